@@ -1,0 +1,165 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+#include "engine/core/Assert.h"
+
+namespace engine {
+namespace {
+Scene* g_current = nullptr;
+}
+
+Scene::Scene() : root_(std::make_unique<Node>("<root>")) {
+    root_->scene_ = this;
+    root_->activeInHierarchy_ = true;
+    g_current = this;
+}
+
+Scene::~Scene() {
+    // Deliver OnDisable/OnDestroy while systems still exist, then free the tree.
+    for (size_t i = 0; i < root_->children_.size(); ++i) root_->children_[i]->DestroyNow();
+    root_->children_.clear();
+    behaviours_.clear();
+    root_.reset();
+    if (g_current == this) g_current = nullptr;
+}
+
+Scene* Scene::Current() { return g_current; }
+void Scene::MakeCurrent() { g_current = this; }
+
+Node* Scene::CreateNode(std::string name, Node* parent) {
+    return (parent ? parent : root_.get())->CreateChild(std::move(name));
+}
+
+Node* Scene::Adopt(std::unique_ptr<Node> node, Node* parent) {
+    return (parent ? parent : root_.get())->AddChild(std::move(node));
+}
+
+Node* Scene::Find(std::string_view name) const {
+    // Unlike Node::FindDeep, inactive subtrees are skipped (like a game object search).
+    std::vector<const Node*> stack{root_.get()};
+    while (!stack.empty()) {
+        const Node* n = stack.back();
+        stack.pop_back();
+        for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) {
+            const Node* c = it->get();
+            if (!c->activeInHierarchy_ || c->destroying_) continue;
+            stack.push_back(c);
+        }
+        if (n != root_.get() && n->name_ == name) return const_cast<Node*>(n);
+    }
+    return nullptr;
+}
+
+void Scene::Register(Behaviour& b) {
+    if (b.sceneSlot_ >= 0) return;
+    b.sceneSlot_ = static_cast<int>(behaviours_.size());
+    behaviours_.push_back(&b);
+    ++liveBehaviours_;
+}
+
+void Scene::Unregister(Behaviour& b) {
+    if (b.sceneSlot_ < 0) return;
+    behaviours_[static_cast<size_t>(b.sceneSlot_)] = nullptr;
+    b.sceneSlot_ = -1;
+    --liveBehaviours_;
+    needsCompact_ = true;
+}
+
+size_t Scene::BehaviourCount() const { return liveBehaviours_; }
+
+void Scene::Compact() {
+    if (!needsCompact_) return;
+    size_t out = 0;
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b) continue;
+        b->sceneSlot_ = static_cast<int>(out);
+        behaviours_[out++] = b;
+    }
+    behaviours_.resize(out);
+    needsCompact_ = false;
+}
+
+void Scene::QueueDestroy(Node& n) { destroyQueue_.emplace_back(&n); }
+void Scene::QueueDestroy(Behaviour& b) { behaviourDestroyQueue_.emplace_back(&b); }
+
+int Scene::AddFrameHook(FramePhase phase, std::function<void()> hook) {
+    hooks_.push_back({nextHookId_, phase, std::move(hook)});
+    return nextHookId_++;
+}
+
+void Scene::RemoveFrameHook(int id) {
+    for (auto& h : hooks_)
+        if (h.id == id) h.fn = nullptr;
+}
+
+void Scene::RunPhase(FramePhase phase) {
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnPhase(phase, *this);
+    for (size_t i = 0; i < hooks_.size(); ++i)
+        if (hooks_[i].phase == phase && hooks_[i].fn) {
+            auto fn = hooks_[i].fn;  // the hook may add hooks
+            fn();
+        }
+}
+
+void Scene::RunBehaviours(bool late) {
+    // Behaviours added during this loop start on the next frame.
+    const size_t count = behaviours_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b || !b->enabled_ || b->destroying_ || !b->node_->activeInHierarchy_) continue;
+        if (!b->started_) {
+            if (late) continue;
+            b->started_ = true;
+            b->Start();
+            if (behaviours_[i] != b || !b->IsActiveAndEnabled()) continue;
+        }
+        if (late)
+            b->LateUpdate();
+        else
+            b->Update();
+    }
+}
+
+void Scene::Step(float rawSeconds) {
+    MakeCurrent();
+    time_.Advance(rawSeconds);
+    RunPhase(FramePhase::Input);
+    RunPhase(FramePhase::Update);
+    RunBehaviours(false);
+    RunPhase(FramePhase::AfterUpdate);
+    RunPhase(FramePhase::Physics);
+    RunPhase(FramePhase::Timers);
+    RunPhase(FramePhase::Animation);
+    RunPhase(FramePhase::LateUpdate);
+    RunBehaviours(true);
+    RunPhase(FramePhase::AfterLate);
+    FlushDestroyed();
+}
+
+void Scene::FlushDestroyed() {
+    // Destruction callbacks may destroy more; loop until the queues stay empty.
+    while (!destroyQueue_.empty() || !behaviourDestroyQueue_.empty()) {
+        auto nodes = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& h : nodes) {
+            Node* n = h.Get();
+            if (!n) continue;  // already gone with an ancestor
+            n->DestroyNow();
+        }
+        for (auto& h : nodes) {
+            Node* n = h.Get();
+            if (!n || !n->parent_) continue;
+            n->Detach();  // the returned owner frees the subtree
+        }
+        auto behaviours = std::move(behaviourDestroyQueue_);
+        behaviourDestroyQueue_.clear();
+        for (auto& h : behaviours)
+            if (Behaviour* b = h.Get()) b->node_->RemoveDestroyedBehaviours();
+    }
+    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return !h.fn; }), hooks_.end());
+    Compact();
+}
+
+}  // namespace engine

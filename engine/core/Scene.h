@@ -1,0 +1,111 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/GameTime.h"
+#include "engine/core/Node.h"
+#include "engine/core/SceneSystem.h"
+
+namespace engine {
+
+/// One game scene: the node tree, its clock, its systems and the frame loop.
+/// Frame: Input -> Update -> AfterUpdate -> Physics -> Timers -> Animation -> LateUpdate ->
+/// AfterLate -> deferred destruction. Drawing is the platform's, after `Step`.
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    /// The scene the game builds into (the most recently made current, else the newest).
+    static Scene* Current();
+    void MakeCurrent();
+
+    /// The invisible root; top-level nodes are its children.
+    Node& Root() { return *root_; }
+    /// Creates an empty node under `parent` (null: the root).
+    Node* CreateNode(std::string name, Node* parent = nullptr);
+    /// Moves a detached tree into the scene under `parent` (null: the root); it wakes there.
+    Node* Adopt(std::unique_ptr<Node> node, Node* parent = nullptr);
+    /// First active node with exactly this name, depth first from the root.
+    Node* Find(std::string_view name) const;
+    /// First behaviour of type T on an active node, depth first.
+    template <typename T>
+    T* FindComponent() const {
+        return root_->GetComponentInChildren<T>(false);
+    }
+
+    GameTime& Time() { return time_; }
+    const GameTime& Time() const { return time_; }
+
+    /// Runs one frame of `rawSeconds` of real time (clamped and scaled by the clock).
+    void Step(float rawSeconds);
+    /// Destroys the nodes and behaviours marked for destruction.
+    void FlushDestroyed();
+    /// Number of behaviours taking part in the frame loop.
+    size_t BehaviourCount() const;
+
+    /// Adds a system; systems are stepped in the order they were added.
+    template <typename T>
+    T& AddSystem(std::unique_ptr<T> system) {
+        T& ref = *system;
+        systems_.push_back({std::type_index(typeid(T)), std::move(system)});
+        return ref;
+    }
+    template <typename T>
+    T* GetSystem() const {
+        for (const auto& s : systems_)
+            if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.system.get());
+        return nullptr;
+    }
+    /// The system of type T, created with its default constructor on first use.
+    template <typename T>
+    T& GetOrAddSystem() {
+        if (T* s = GetSystem<T>()) return *s;
+        return AddSystem(std::make_unique<T>());
+    }
+
+    /// Runs `hook` every frame at `phase`, after that phase's systems. Returns an id for removal.
+    int AddFrameHook(FramePhase phase, std::function<void()> hook);
+    void RemoveFrameHook(int id);
+
+private:
+    friend class Node;
+    friend class Behaviour;
+
+    struct SystemEntry {
+        std::type_index type;
+        std::unique_ptr<SceneSystem> system;
+    };
+    struct Hook {
+        int id;
+        FramePhase phase;
+        std::function<void()> fn;
+    };
+
+    void Register(Behaviour& b);
+    void Unregister(Behaviour& b);
+    void QueueDestroy(Node& n);
+    void QueueDestroy(Behaviour& b);
+    void RunPhase(FramePhase phase);
+    void RunBehaviours(bool late);
+    void Compact();
+
+    GameTime time_;
+    std::vector<SystemEntry> systems_;  // declared before the root: outlives every node
+    std::vector<Hook> hooks_;
+    int nextHookId_ = 1;
+    std::vector<Behaviour*> behaviours_;
+    size_t liveBehaviours_ = 0;
+    bool needsCompact_ = false;
+    std::vector<Handle<Node>> destroyQueue_;
+    std::vector<Handle<Behaviour>> behaviourDestroyQueue_;
+    std::unique_ptr<Node> root_;
+};
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+#include "engine/core/Node.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+
+namespace engine {
+namespace {
+
+struct Recorder : Behaviour {
+    std::vector<std::string>* log;
+    std::string id;
+    Recorder(std::vector<std::string>* l, std::string i) : log(l), id(std::move(i)) {}
+    void Awake() override { log->push_back(id + ":Awake"); }
+    void OnEnable() override { log->push_back(id + ":OnEnable"); }
+    void Start() override { log->push_back(id + ":Start"); }
+    void Update() override { log->push_back(id + ":Update"); }
+    void OnDisable() override { log->push_back(id + ":OnDisable"); }
+    void OnDestroy() override { log->push_back(id + ":OnDestroy"); }
+};
+
+TEST(NodeTest, FindResolvesExactChildNamesOnlyAlongThePath) {
+    Scene scene;
+    Node* player = scene.CreateNode("Player");
+    player->CreateChild("BoxSum")->CreateChild("ChocolateSum 1");
+    EXPECT_NE(player->Find("BoxSum/ChocolateSum 1"), nullptr);
+    EXPECT_EQ(player->Find("ChocolateSum 1"), nullptr);
+    EXPECT_EQ(player->Find("BoxSum/Missing"), nullptr);
+    EXPECT_EQ(player->Find(""), nullptr);
+}
+
+TEST(NodeTest, LifecycleRunsAwakeEnableStartUpdateThenDisableDestroy) {
+    std::vector<std::string> log;
+    Scene scene;
+    Node* n = scene.CreateNode("a");
+    n->AddComponent<Recorder>(&log, "a");
+    scene.Step(0.016f);
+    n->Destroy();
+    EXPECT_EQ(log.size(), 4u);  // destroy is deferred to the end of the frame
+    scene.Step(0.016f);
+    const std::vector<std::string> want{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:Update", "a:OnDisable",
+                                        "a:OnDestroy"};
+    EXPECT_EQ(log, want);
+}
+
+TEST(NodeTest, InactiveNodeWakesOnlyWhenActivated) {
+    std::vector<std::string> log;
+    Scene scene;
+    Node* n = scene.CreateNode("a");
+    n->SetActive(false);
+    n->AddComponent<Recorder>(&log, "a");
+    scene.Step(0.016f);
+    EXPECT_TRUE(log.empty());
+    n->SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:Awake", "a:OnEnable"}));
+}
+
+TEST(NodeTest, DeactivatingParentDisablesChildrenAndHandlesExpireAfterDestroy) {
+    std::vector<std::string> log;
+    Scene scene;
+    Node* parent = scene.CreateNode("p");
+    Node* child = parent->CreateChild("c");
+    child->AddComponent<Recorder>(&log, "c");
+    parent->SetActive(false);
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    EXPECT_EQ(log.back(), "c:OnDisable");
+    Handle<Node> h(child);
+    parent->Destroy();
+    scene.Step(0.016f);
+    EXPECT_FALSE(h);
+}
+
+TEST(NodeTest, SetParentKeepsWorldPlacementWhenAsked) {
+    Scene scene;
+    Node* a = scene.CreateNode("a");
+    a->SetLocalPosition({10, 0, 0});
+    a->SetLocalEulerAngles({0, 90, 0});
+    Node* b = scene.CreateNode("b");
+    b->SetLocalPosition({1, 2, 3});
+    b->SetParent(a, true);
+    EXPECT_NEAR(b->Position().x, 1.0f, 1e-4);
+    EXPECT_NEAR(b->Position().y, 2.0f, 1e-4);
+    EXPECT_NEAR(b->Position().z, 3.0f, 1e-4);
+    Node* c = scene.CreateNode("c");
+    c->SetLocalPosition({5, 5, 5});
+    c->SetParent(a, false);
+    EXPECT_NEAR(glm::length(c->LocalPosition() - glm::vec3(5, 5, 5)), 0.0f, 1e-4);
+    EXPECT_NEAR(c->Position().x, 15.0f, 1e-4);
+}
+
+TEST(NodeTest, EulerAnglesRoundTripAndForwardFollowsYaw) {
+    Node n("n");
+    n.SetLocalEulerAngles({0, 90, 0});
+    EXPECT_NEAR(n.LocalEulerAngles().y, 90.0f, 1e-3);
+    EXPECT_NEAR(n.Forward().x, 1.0f, 1e-4);
+    n.SetLocalEulerAngles({30, 45, 10});
+    const glm::vec3 e = n.LocalEulerAngles();
+    EXPECT_NEAR(e.x, 30.0f, 1e-3);
+    EXPECT_NEAR(e.y, 45.0f, 1e-3);
+    EXPECT_NEAR(e.z, 10.0f, 1e-3);
+}
+
+struct Counter : Behaviour {
+    int calls = 0;
+    void Awake() override { BindMethod("Tick", [this] { ++calls; }); }
+};
+
+TEST(NodeTest, ScheduledCallsRunOnGameTimeAndEndWithTheirBehaviour) {
+    Scene scene;
+    Node* n = scene.CreateNode("n");
+    auto* c = n->AddComponent<Counter>();
+    c->InvokeRepeating("Tick", 0.5f, 0.25f);
+    for (int i = 0; i < 60; ++i) scene.Step(1.0f / 60.0f);  // 1 s: calls at 0.5, 0.75, 1.0
+    EXPECT_GE(c->calls, 2);
+    EXPECT_LE(c->calls, 3);
+    c->CancelInvoke("Tick");
+    const int before = c->calls;
+    for (int i = 0; i < 60; ++i) scene.Step(1.0f / 60.0f);
+    EXPECT_EQ(c->calls, before);
+}
+
+}  // namespace
+}  // namespace engine
