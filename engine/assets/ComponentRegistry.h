@@ -1,0 +1,46 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Node.h"
+
+namespace engine {
+
+/// Builds a component on a node from its prefab parameters; returns it, or null on failure.
+using ComponentFactory = std::function<Behaviour*(Node& node, const nlohmann::json& params)>;
+
+/// Component and behaviour types by registered name, so prefabs can name them.
+class ComponentRegistry {
+public:
+    static ComponentRegistry& Instance();
+    /// Registers a factory; returns true so it can initialise a static. A second registration
+    /// under the same name is a programming error.
+    bool Register(const std::string& type, ComponentFactory factory);
+    /// Registers T, built with its default constructor and then `Load(params)`.
+    template <typename T>
+    bool Register(const std::string& type) {
+        return Register(type, [](Node& node, const nlohmann::json& params) -> Behaviour* {
+            auto* c = node.AddComponent<T>();
+            c->Load(params);
+            return c;
+        });
+    }
+    /// Adds a component of a registered type; logs and returns null for an unknown type.
+    Behaviour* Create(const std::string& type, Node& node, const nlohmann::json& params) const;
+    bool Has(const std::string& type) const { return factories_.count(type) > 0; }
+    std::vector<std::string> Names() const;
+
+private:
+    std::map<std::string, ComponentFactory> factories_;
+};
+
+}  // namespace engine
+
+/// Registers a component type T that has `void Load(const nlohmann::json&)` under its own name.
+#define CL_REGISTER_COMPONENT(T) \
+    static const bool kRegistered_##T [[maybe_unused]] = ::engine::ComponentRegistry::Instance().Register<T>(#T)

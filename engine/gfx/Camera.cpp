@@ -1,0 +1,48 @@
+#include "engine/gfx/Camera.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/JsonRead.h"
+#include "engine/core/Node.h"
+
+namespace engine {
+
+CL_REGISTER_COMPONENT(Camera);
+
+void Camera::Load(const nlohmann::json& params) {
+    fieldOfView = JsonRead::Float(params, "fieldOfView", fieldOfView);
+    nearClip = JsonRead::Float(params, "near", nearClip);
+    farClip = JsonRead::Float(params, "far", farClip);
+}
+
+glm::mat4 Camera::ViewMatrix() const {
+    const Node* n = GetNode();
+    const glm::vec3 eye = n->Position();
+    return glm::lookAtRH(eye, eye + n->Forward(), n->Up());
+}
+
+glm::mat4 Camera::ProjectionMatrix(float aspect) const {
+    return glm::perspectiveRH_NO(glm::radians(fieldOfView), aspect > 0 ? aspect : 1.0f, nearClip, farClip);
+}
+
+glm::vec3 Camera::WorldToScreen(const glm::vec3& world, glm::vec2 size) const {
+    const glm::vec4 view = ViewMatrix() * glm::vec4(world, 1.0f);
+    const glm::vec4 clip = ProjectionMatrix(size.x / size.y) * view;
+    if (std::abs(clip.w) < 1e-6f) return {0, 0, -1};
+    const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+    return {(ndc.x * 0.5f + 0.5f) * size.x, (1.0f - (ndc.y * 0.5f + 0.5f)) * size.y, -view.z};
+}
+
+void Camera::ScreenRay(glm::vec2 pixel, glm::vec2 size, glm::vec3& origin, glm::vec3& direction) const {
+    const glm::mat4 inv = glm::inverse(ViewProjection(size.x / size.y));
+    const glm::vec2 ndc(pixel.x / size.x * 2.0f - 1.0f, 1.0f - pixel.y / size.y * 2.0f);
+    glm::vec4 a = inv * glm::vec4(ndc, -1.0f, 1.0f);
+    glm::vec4 b = inv * glm::vec4(ndc, 1.0f, 1.0f);
+    a /= a.w;
+    b /= b.w;
+    origin = glm::vec3(a);
+    direction = glm::normalize(glm::vec3(b - a));
+}
+
+}  // namespace engine

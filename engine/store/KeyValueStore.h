@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+namespace engine {
+
+/// Persistent key-value store of integers, floats and strings by key. Every write is durable
+/// before the call returns. Reading a key of another type gives the fallback.
+class KeyValueStore {
+public:
+    virtual ~KeyValueStore() = default;
+    virtual int GetInt(const std::string& key, int fallback) const = 0;
+    virtual void SetInt(const std::string& key, int value) = 0;
+    virtual float GetFloat(const std::string& key, float fallback) const = 0;
+    virtual void SetFloat(const std::string& key, float value) = 0;
+    virtual std::string GetString(const std::string& key, const std::string& fallback) const = 0;
+    virtual void SetString(const std::string& key, const std::string& value) = 0;
+    virtual bool HasKey(const std::string& key) const = 0;
+    virtual void DeleteKey(const std::string& key) = 0;
+    virtual void DeleteAll() = 0;
+};
+
+}  // namespace engine
