@@ -17,6 +17,13 @@ void AutoRecycleObj::Load(const nlohmann::json& params) {
 }
 
 void AutoRecycleObj::Start() {
+    started_ = true;
+    Invoke("RecThis", Time);
+}
+
+void AutoRecycleObj::OnEnable() {
+    if (!started_) return;
+    CancelInvoke("RecThis");
     Invoke("RecThis", Time);
 }
 
