@@ -1,34 +1,19 @@
 #include "framework/LocalAssetMgr.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/assets/Prefab.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
-
-namespace {
-
-// Text assets straight from the asset folder until the engine's resource loader serves them.
-std::optional<std::string> ReadText(const std::string& path) {
-    std::ifstream in(std::string(COCOA_ASSET_DIR) + "/" + path + ".txt", std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-}  // namespace
 
 void LocalAssetMgr::Load_RefData(const std::string& name,
                                  const std::function<void(const std::string* text)>& callback) {
     const std::string path = "refdata/" + name;
-    const std::optional<std::string> text = ReadText(path);
+    const std::optional<std::string> text = engine::Resources::LoadText(path);
     if (!text) engine::Log::Error("Failed Load_RefData from " + path);
     if (callback) callback(text ? &*text : nullptr);
 }
 
 PrefabRef LocalAssetMgr::LoadPrefabAt(const std::string& path) {
-    (void)path;
-    return nullptr;  // object templates arrive with the engine's prefab loader
+    return engine::Resources::LoadPrefab(path);
 }
 
 PrefabRef LocalAssetMgr::Load_UI(const std::string& name) {
@@ -53,7 +38,6 @@ PrefabRef LocalAssetMgr::Load_UIPrefab(const std::string& name) {
 }
 
 engine::Node* LocalAssetMgr::Instantiate(const PrefabRef& asset, engine::Node* parent) {
-    (void)asset;
-    (void)parent;
-    return nullptr;
+    if (!asset) return nullptr;
+    return engine::Prefab::Instantiate(*asset, parent);
 }

@@ -39,7 +39,14 @@ TEST_F(LaunchTest, TheFirstFrameInitialisesEverythingAndEntersBattle) {
     EXPECT_EQ(BattleMgr::Instance().state, BattleState::Game);
     EXPECT_TRUE(PlayerMgr::Instance().canMove);
     EXPECT_NE(scene->Find("Pool"), nullptr);
-    EXPECT_EQ(BattleMgr::Instance().MainRoad.Get(), scene->Find("MainRoad"));
+    engine::Node* road = scene->Find("MainRoad");
+    ASSERT_EQ(BattleMgr::Instance().MainRoad.Get(), road);
+    ASSERT_EQ(road->ChildCount(), 3u);
+    EXPECT_EQ(road->Child(0)->Name(), "BG/0(Clone)");
+    EXPECT_EQ(road->Child(1)->Name(), "floor/0(Clone)");
+    EXPECT_EQ(road->Child(2)->Name(), "door/0(Clone)");
+    EXPECT_EQ(BattleMgr::Instance().CustomerPosStart.Get(), road->Child(1)->Find("CustomerPosStart"));
+    EXPECT_NE(BattleMgr::Instance().CustomerPosEnd.Get(), nullptr);
     EXPECT_TRUE(Logged("LoadTable:<shop> start ..."));
     EXPECT_EQ(RefDataMgr::Instance().loadedCount, RefDataMgr::Instance().loadingCount);
     EXPECT_EQ(RefShop::cacheMap.size(), 2u);
@@ -49,6 +56,17 @@ TEST_F(LaunchTest, TheFirstFrameInitialisesEverythingAndEntersBattle) {
     StepFrames(3);
     EXPECT_EQ(LoggedCount(" Launch Awake Begin......"), 1u);
     EXPECT_EQ(LoggedCount("open window fail window is null BattleWindow"), 1u);
+}
+
+TEST_F(LaunchTest, TheSavedSecondWorldLaysItsOwnGroundPieces) {
+    store.SetInt("LEVEL", 1);
+    GameBoot::Install(*scene, store);
+    StepFrames(1);
+    engine::Node* road = scene->Find("MainRoad");
+    ASSERT_EQ(road->ChildCount(), 3u);
+    EXPECT_EQ(road->Child(0)->Name(), "BG/1(Clone)");
+    EXPECT_EQ(road->Child(1)->Name(), "floor/1(Clone)");
+    EXPECT_EQ(road->Child(2)->Name(), "door/1(Clone)");
 }
 
 TEST_F(LaunchTest, SwitchingToTheCurrentStateLogsAndStillSwitches) {

@@ -64,6 +64,27 @@ TEST_F(ObjectPoolTest, AnObjectDestroyedWhileIdleIsNotHandedOut) {
     EXPECT_EQ(pool.Get("money", false), spare);
 }
 
+TEST_F(ObjectPoolTest, OneTemplateServesTheSameAssetNameFromAnyFolderUntilClear) {
+    auto& pool = ObjectPool::Instance();
+    engine::Node* a = pool.GetGO("MainRoad", "floor/0", nullptr, true);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->Name(), "floor/0(Clone)");
+    EXPECT_NE(a->Find("CustomerPosStart"), nullptr);
+    engine::Node* b = pool.GetGO("Elsewhere", "floor/0", nullptr, true);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_FALSE(Logged("Prefab/Elsewhere/floor/0"));
+    EXPECT_EQ(pool.GODic.size(), 1u);
+    pool.Recycle(a, true);
+    EXPECT_EQ(pool.poolDic.at("floor/0(Clone)").size(), 1u);
+
+    pool.Clear();
+    EXPECT_TRUE(pool.poolDic.empty());
+    EXPECT_EQ(a->Parent(), pool.PoolTrans());                               // Clear destroys nothing
+    EXPECT_EQ(pool.GetGO("Elsewhere", "floor/0", nullptr, true), nullptr);  // loaded again, from there
+    EXPECT_TRUE(Logged("Failed Load_UIPrefab from Prefab/Elsewhere/floor/0"));
+}
+
 TEST_F(ObjectPoolTest, AMissingAssetLogsAndGivesNothing) {
     EXPECT_EQ(ObjectPool::Instance().GetGO("Fx", "NoSuchThing", nullptr, true), nullptr);
     EXPECT_TRUE(Logged("Failed Load_UIPrefab from Prefab/Fx/NoSuchThing"));
