@@ -378,8 +378,8 @@ void NavMeshWorld::AddToCrowd(NavAgent& agent) {
     dtCrowdAgentParams p{};
     p.radius = agent.radius;
     p.height = agent.height;
-    p.maxAcceleration = agent.acceleration;
-    p.maxSpeed = agent.speed;
+    p.maxAcceleration = std::max(agent.acceleration, 0.0f);
+    p.maxSpeed = std::max(agent.speed, 0.0f);
     p.collisionQueryRange = agent.radius * 12.0f;
     p.pathOptimizationRange = agent.radius * 30.0f;
     p.separationWeight = 2.0f;
@@ -436,8 +436,8 @@ void NavMeshWorld::ApplyParams(NavAgent& agent) {
         agent.appliedRadius_ == agent.radius && agent.appliedHeight_ == agent.height)
         return;
     dtCrowdAgentParams p = crowd_->getAgent(agent.crowdIndex_)->params;
-    p.maxSpeed = agent.speed;
-    p.maxAcceleration = agent.acceleration;
+    p.maxSpeed = std::max(agent.speed, 0.0f);
+    p.maxAcceleration = std::max(agent.acceleration, 0.0f);
     p.radius = agent.radius;
     p.height = agent.height;
     p.collisionQueryRange = agent.radius * 12.0f;

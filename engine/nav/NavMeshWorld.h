@@ -61,7 +61,7 @@ public:
     bool NearestPoint(const glm::vec3& point, float maxDistance, glm::vec3& out) const;
 
     /// The underlying mesh (null before a bake), for tools and comparisons with the library.
-    const dtNavMesh* RawNavMesh() const { return navMesh_.get(); }
+    dtNavMesh* RawNavMesh() const { return navMesh_.get(); }
 
     void OnPhase(FramePhase phase, Scene& scene) override;
 
