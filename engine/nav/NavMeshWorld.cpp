@@ -470,7 +470,8 @@ void NavMeshWorld::Step(float dt) {
     for (NavAgent* a : agents_) {
         if (a->crowdIndex_ < 0) continue;
         const glm::vec3 now = a->GetNode()->Position();
-        if (glm::distance(now, a->written_) > kMovedEpsilon) {
+        a->written_.y = now.y;  // height is the game's own
+        if (GroundDistance(now, a->written_) > kMovedEpsilon) {
             // Someone else moved the node: carry on from there.
             RemoveFromCrowd(*a);
             AddToCrowd(*a);
@@ -483,9 +484,11 @@ void NavMeshWorld::Step(float dt) {
         if (a->crowdIndex_ < 0) continue;
         dtCrowdAgent* ag = crowd_->getEditableAgent(a->crowdIndex_);
         Node* node = a->GetNode();
-        const float y = a->written_.y;
-        node->SetPosition({ag->npos[0], y, ag->npos[2]});
-        a->written_ = node->Position();
+        if (ag->npos[0] != a->written_.x || ag->npos[2] != a->written_.z) {
+            // Standing agents leave their node's transform untouched.
+            node->SetPosition({ag->npos[0], a->written_.y, ag->npos[2]});
+            a->written_ = node->Position();
+        }
         if (!a->hasDestination_) continue;
         const float stop = std::max(a->stoppingDistance, kArriveEpsilon);
         if (a->arrived_) {

@@ -98,6 +98,22 @@ TEST(NavAgentTest, VelocityFollowsTheSpeedFieldWhenTheGameChangesIt) {
     EXPECT_GT(v.z, 0.0f);
 }
 
+TEST(NavAgentTest, HeightSetByTheGameIsKeptAndDoesNotInterruptTheWalk) {
+    NavTestScene t;
+    ASSERT_TRUE(t.World().Bake(t.scene));
+    NavAgent* agent = t.AddAgent({-6, 0, 0});
+    const glm::vec3 goal{6, 0, 0};
+    agent->SetDestination(goal);
+    for (int i = 0; i < 20; ++i) t.scene.Step(navtest::kFrame);
+    Node* node = agent->GetNode();
+    const float speedBefore = glm::length(agent->Velocity());
+    node->SetPosition(node->Position() + glm::vec3(0, 0.5f, 0));
+    t.scene.Step(navtest::kFrame);
+    EXPECT_NEAR(glm::length(agent->Velocity()), speedBefore, 0.1f);  // not re-placed from a stand
+    EXPECT_GT(t.StepUntil([&] { return agent->ReachedDestination(); }, 300), 0);
+    EXPECT_FLOAT_EQ(node->Position().y, 0.5f);
+}
+
 struct OffMeshCase {
     const char* what;
     glm::vec3 asked;
