@@ -47,6 +47,7 @@ bool AnyExists(const std::filesystem::path& file) {
 
 }  // namespace
 
+// The soundness check runs before the writing connection opens, hence the comma expression.
 SqliteStore::SqliteStore(const std::filesystem::path& file) : database_((CheckSound(file), file)) {
     if (database_.IsReadOnly()) throw SqliteError(SQLITE_READONLY, "the file is write-protected", false);
     const std::string mode = database_.QueryText("PRAGMA journal_mode=WAL");
@@ -70,18 +71,25 @@ SqliteStore::SqliteStore(const std::filesystem::path& file) : database_((CheckSo
 void SqliteStore::CheckSound(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return;  // nothing to check; opening reports the rest
-    // Read-only, so that a damaged file and its journal are kept exactly as they were: a
-    // writing connection would replay or delete the journal when it closes.
-    SqliteDatabase database(file, SqliteDatabase::Access::ReadOnly);
-    // The first read takes the file header: a file that is no database fails here.
-    const std::string check = database.QueryText("PRAGMA quick_check");
-    if (check != "ok")
-        throw SqliteError(SQLITE_CORRUPT, fmt::format("quick_check: {}", OneLine(check)), true);
-    const std::string columns = database.QueryText(
-        "SELECT group_concat(name, ',') FROM (SELECT name FROM pragma_table_info('entries') ORDER BY cid)");
-    if (!columns.empty() && columns != ExpectedColumns)
-        throw SqliteError(SQLITE_FORMAT, fmt::format("unknown layout of the entries table ({})", columns),
-                          true);
+    try {
+        // Read-only, so that a damaged file and its journal are kept exactly as they were: a
+        // writing connection would replay or delete the journal when it closes.
+        SqliteDatabase database(file, SqliteDatabase::Access::ReadOnly);
+        // The first read takes the file header: a file that is no database fails here.
+        const std::string check = database.QueryText("PRAGMA quick_check");
+        if (check != "ok")
+            throw SqliteError(SQLITE_CORRUPT, fmt::format("quick_check: {}", OneLine(check)), true);
+        const std::string columns = database.QueryText(
+            "SELECT group_concat(name, ',') FROM (SELECT name FROM pragma_table_info('entries') ORDER BY "
+            "cid)");
+        if (!columns.empty() && columns != ExpectedColumns)
+            throw SqliteError(SQLITE_FORMAT, fmt::format("unknown layout of the entries table ({})", columns),
+                              true);
+    } catch (const SqliteError& e) {
+        // Only damage is decided here; whatever else kept a reader out, the writing open meets
+        // again and reports (or, like a journal only a writer may replay, gets past).
+        if (e.Damaged()) throw;
+    }
 }
 
 SqliteStoreOpening SqliteStore::Open(const std::filesystem::path& file) {
@@ -101,8 +109,12 @@ SqliteStoreOpening SqliteStore::Open(const std::filesystem::path& file) {
     std::error_code ec;
     result.keptAside = KeepAside(file, std::time(nullptr), ec);
     if (ec) {
-        result.error = fmt::format("the save file \"{}\" is damaged ({}) and cannot be moved aside: {}",
-                                   file.string(), damage, ec.message());
+        const std::string kept =
+            result.keptAside.empty()
+                ? ""
+                : fmt::format(" (the file itself is kept as \"{}\")", result.keptAside.string());
+        result.error = fmt::format("the save file \"{}\" is damaged ({}) and cannot be moved aside: {}{}",
+                                   file.string(), damage, ec.message(), kept);
         return result;
     }
     Log::Errorf("the save file \"{}\" is damaged ({}); kept it as \"{}\" and started a fresh one",
@@ -136,7 +148,7 @@ std::filesystem::path SqliteStore::KeepAside(const std::filesystem::path& file, 
         if (std::filesystem::exists(std::filesystem::symlink_status(companion, ignored)))
             std::filesystem::rename(companion, WithSuffix(target, suffix), error);
         // A companion left behind would be replayed into the fresh store: stop and report.
-        if (error) return {};
+        if (error) return target;
     }
     return target;
 }

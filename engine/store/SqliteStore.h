@@ -35,7 +35,8 @@ public:
 
     /// Renames `file` to "<name>.corrupt-<UTC time of utcNow>" beside it, with "-1", "-2", ...
     /// added when that name is taken, and moves its "-wal"/"-shm" companions along with it.
-    /// Never replaces an existing file. Returns the new path, or sets `error` and returns empty.
+    /// Never replaces an existing file. Returns the new path (empty if the file stayed) and sets
+    /// `error` when anything could not be moved.
     static std::filesystem::path KeepAside(const std::filesystem::path& file, std::time_t utcNow,
                                            std::error_code& error);
 

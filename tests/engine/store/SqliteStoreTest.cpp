@@ -73,6 +73,7 @@ TEST_F(SqliteStoreTest, AWriteIsCommittedBeforeTheCallReturns) {
 struct DamagedFile {
     const char* name;
     void (*make)(const std::filesystem::path& file);
+    friend void PrintTo(const DamagedFile& d, std::ostream* os) { *os << d.name; }
 };
 
 void WriteGarbage(const std::filesystem::path& file) {
