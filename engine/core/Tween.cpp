@@ -13,6 +13,10 @@
 namespace engine {
 namespace {
 
+// Float sums of frame times fall a hair short of the duration (100 x 0.01f < 1): well under a
+// frame, so a tween still ends on the step that reaches its duration.
+constexpr float kTimeSlack = 1e-5f;
+
 /// A value read and written through functions, blended by `Blend(from, to, eased)`.
 template <typename T, typename Blend>
 class ValueChannel : public Tween::Channel {
@@ -274,7 +278,7 @@ void Tween::Advance(float dt) {
         channel_->Begin();
     }
     elapsed_ += dt;
-    if (elapsed_ >= duration_) {
+    if (elapsed_ + kTimeSlack >= duration_) {
         Finish();
         return;
     }
