@@ -85,6 +85,11 @@ RoutineHandle Routine::Start() && {
     return RoutineRunner::Of(*scene).Start(std::move(*this));
 }
 
+bool RoutineHandle::IsRunning() const {
+    const RoutineRun* run = run_.Get();
+    return run && run->Live();
+}
+
 void RoutineHandle::Stop() const {
     if (RoutineRun* run = run_.Get()) {
         run->ended = true;

@@ -74,7 +74,8 @@ public:
     RoutineHandle() = default;
     explicit RoutineHandle(const Handle<RoutineRun>& run) : run_(run) {}
 
-    bool IsRunning() const { return static_cast<bool>(run_); }
+    /// Not finished, not stopped, and its owner (if it has one) not destroyed.
+    bool IsRunning() const;
     explicit operator bool() const { return IsRunning(); }
     /// Stops the routine: no further step runs. Safe from inside its own steps.
     void Stop() const;

@@ -45,22 +45,16 @@ void RoutineRunner::StopAll(const Behaviour& owner) {
 
 bool RoutineRunner::IsRunning(const std::string& name) const {
     return std::any_of(runs_.begin(), runs_.end(),
-                       [&](const auto& r) { return !r->ended && !OwnerGone(*r) && r->name == name; });
+                       [&](const auto& r) { return r->Live() && r->name == name; });
 }
 
 size_t RoutineRunner::RunningCount() const {
     return static_cast<size_t>(
-        std::count_if(runs_.begin(), runs_.end(), [](const auto& r) { return !r->ended && !OwnerGone(*r); }));
+        std::count_if(runs_.begin(), runs_.end(), [](const auto& r) { return r->Live(); }));
 }
 
 double RoutineRunner::Now(const RoutineRun& run) const {
     return run.unscaled ? scene_.Time().unscaledTime : scene_.Time().time;
-}
-
-bool RoutineRunner::OwnerGone(const RoutineRun& run) {
-    if (!run.hasOwner) return false;
-    const Behaviour* b = run.owner.Get();
-    return !b || b->IsDestroying();
 }
 
 void RoutineRunner::End(RoutineRun& run) {
@@ -72,7 +66,7 @@ void RoutineRunner::Advance(RoutineRun& run) {
     using Kind = Routine::StepKind;
     for (;;) {
         if (run.ended) return;
-        if (OwnerGone(run)) {
+        if (run.OwnerGone()) {
             End(run);
             return;
         }

@@ -24,6 +24,14 @@ struct RoutineRun {
     std::shared_ptr<LifeToken> token = std::make_shared<LifeToken>();
 
     const std::shared_ptr<LifeToken>& Token() const { return token; }
+    /// Neither ended nor left without its owner.
+    bool Live() const { return !ended && !OwnerGone(); }
+    /// It had an owner and that owner is gone or being destroyed.
+    bool OwnerGone() const {
+        if (!hasOwner) return false;
+        const Behaviour* b = owner.Get();
+        return !b || b->IsDestroying();
+    }
 };
 
 /// Runs the timed routines of one scene in FramePhase::Timers. Routines started from a step
@@ -53,7 +61,6 @@ public:
 private:
     double Now(const RoutineRun& run) const;
     void Advance(RoutineRun& run);
-    static bool OwnerGone(const RoutineRun& run);
     static void End(RoutineRun& run);
 
     Scene& scene_;
