@@ -13,6 +13,7 @@ namespace {
 
 /// Frame number (1 = first Step) of every call, recorded against the scene clock.
 struct FrameLog {
+    explicit FrameLog(Scene& s) : scene(s) {}
     Scene& scene;
     std::vector<int64_t> frames;
     std::function<void()> Mark() {
@@ -30,7 +31,7 @@ TEST(RoutineTest, WaitActsOnTheFirstFrameAtOrPastItsTime) {
     };
     for (const auto& c : cases) {
         Scene scene;
-        FrameLog log{scene};
+        FrameLog log(scene);
         Routine().Wait(c.wait).Do(log.Mark()).Start();
         for (int i = 0; i < 100; ++i) scene.Step(c.frame);
         EXPECT_EQ(log.frames, (std::vector<int64_t>{c.wantFrame})) << c.frame << " " << c.wait;
