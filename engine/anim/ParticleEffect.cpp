@@ -111,6 +111,8 @@ void ParticleEffect::PlaySelf() {
     cycleTime_ = 0.0f;
     emitCarry_ = 0.0f;
     Emit(burst);
+    // A one-shot burst has nothing left to emit: it ends with its last particle.
+    if (!loop && rate <= 0.0f) emitting_ = false;
 }
 
 void ParticleEffect::StopSelf(bool clear) {
