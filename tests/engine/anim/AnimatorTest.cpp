@@ -250,7 +250,9 @@ TEST_F(AnimatorFixture, MissingPathsParametersAndStatesAreLoggedNotFatal) {
                            {Track("Body/Missing", "position", Keys({{0.0f, {1, 1, 1}}})),
                             Track("Body/Arm", "scale", Keys({{0.0f, 2.0}}))},
                            {{{"time", 0.1}, {"function", "NobodyListens"}}});
-    Animator* a = Make({{"layers", {{{"states", {{{"name", "s"}, {"clip", clip}}}}}}}});
+    Animator* a = Make(
+        {{"layers",
+          {{{"states", {{{"name", "s"}, {"clip", clip}}, {{"name", "gone"}, {"clip", "no_such_clip"}}}}}}}});
     a->SetFloat("nope", 1.0f);
     a->SetTrigger("nope");
     a->Play("nope", 0, 0.0f);
@@ -260,6 +262,9 @@ TEST_F(AnimatorFixture, MissingPathsParametersAndStatesAreLoggedNotFatal) {
     EXPECT_TRUE(a->GetCurrentState(5).name.empty());
     scene.Step(0.2f);
     EXPECT_EQ(arm->LocalScale(), glm::vec3(2.0f));
+    a->Play("gone");  // its clip asset is missing: an empty state
+    scene.Step(0.2f);
+    EXPECT_EQ(a->GetCurrentState(0).name, "gone");
 }
 
 TEST_F(AnimatorFixture, UnkeyedPropertiesAreLeftToGameCode) {
