@@ -4,8 +4,8 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "engine/anim/AnimAssets.h"
 #include "engine/assets/JsonRead.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -122,8 +122,11 @@ std::shared_ptr<const AnimationClip> AnimationClip::FromJson(const nlohmann::jso
 std::shared_ptr<const AnimationClip> AnimationClip::Load(const std::string& name) {
     auto& cache = Cache();
     if (auto it = cache.find(name); it != cache.end()) return it->second;
-    auto json = AnimAssets::LoadJson("anim/" + name);
-    if (!json) return nullptr;
+    auto json = Resources::LoadJson("anim/" + name);
+    if (!json) {
+        Log::Warningf("animation clip anim/{} not found", name);
+        return nullptr;
+    }
     auto clip = FromJson(*json, name);
     cache[name] = clip;
     return clip;

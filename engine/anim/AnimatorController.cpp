@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "engine/anim/AnimAssets.h"
 #include "engine/assets/JsonRead.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -168,8 +168,11 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const nlo
 std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::string& name) {
     auto& cache = Cache();
     if (auto it = cache.find(name); it != cache.end()) return it->second;
-    auto json = AnimAssets::LoadJson("anim/" + name);
-    if (!json) return nullptr;
+    auto json = Resources::LoadJson("anim/" + name);
+    if (!json) {
+        Log::Warningf("animation controller anim/{} not found", name);
+        return nullptr;
+    }
     auto c = FromJson(*json, name);
     cache[name] = c;
     return c;

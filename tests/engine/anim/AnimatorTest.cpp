@@ -1,13 +1,17 @@
 #include "engine/anim/Animator.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -295,6 +299,36 @@ TEST(AnimatorPrefabTest, LoadsAnInlineControllerFromPrefabParameters) {
     a->SetBool("IsCreate", true);
     scene.Step(0.016f);
     EXPECT_EQ(a->GetCurrentState(0).name, "create");
+}
+
+TEST(AnimatorAssetTest, ControllerAndClipLoadByNameFromTheAnimFolder) {
+    namespace fs = std::filesystem;
+    const std::string oldRoot = Resources::Root();
+    const fs::path root = fs::temp_directory_path() / ("anim_assets_" + std::to_string(::getpid()));
+    fs::create_directories(root / "anim");
+    std::ofstream(root / "anim" / "tree.json")
+        << R"({"layers": [{"states": [{"name": "create", "clip": "tree_grow"}]}]})";
+    std::ofstream(root / "anim" / "tree_grow.json")
+        << R"({"tracks": [{"path": "", "property": "scale", "keys": [{"time": 0, "value": 0.1}, {"time": 1, "value": 1}]}]})";
+    Resources::SetRoot(root.string());
+    AnimationClip::ClearCache();
+    AnimatorController::ClearCache();
+    {
+        Scene scene;
+        Node* tree = scene.CreateNode("cocoaTree");
+        auto* a = dynamic_cast<Animator*>(ComponentRegistry::Instance().Create(
+            "Animator", *tree, {{"type", "Animator"}, {"controller", "tree"}}));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(AnimatorController::Load("tree").get(), a->Controller());  // loaded once, shared
+        scene.Step(0.25f);
+        scene.Step(0.25f);
+        EXPECT_NEAR(tree->LocalScale().x, 0.55f, 1e-4f);
+        EXPECT_EQ(AnimatorController::Load("missing"), nullptr);
+    }
+    AnimationClip::ClearCache();
+    AnimatorController::ClearCache();
+    Resources::SetRoot(oldRoot);
+    fs::remove_all(root);
 }
 
 TEST(AnimatorSystemTest, DisabledAnimatorsAreNotStepped) {

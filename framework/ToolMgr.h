@@ -1,0 +1,9 @@
+#pragma once
+#include <cstdint>
+
+/// Small timing helpers of the framework.
+class ToolMgr {
+public:
+    /// a for t <= 0, b for t >= 1, else a + (b - a) * t in single precision, truncated toward 0.
+    static int64_t Lerp(int64_t a, int64_t b, float t);
+};
