@@ -356,7 +356,7 @@ struct PhysicsWorld::Impl {
 
     // ---- stepping ----
 
-    void Step(float dt) {
+    void Step() {
         lastSubsteps = 0;
         Dispatch();
         if (colliders.empty()) return;
@@ -382,7 +382,6 @@ struct PhysicsWorld::Impl {
         }
         const int n = std::clamp(static_cast<int>(std::ceil(longest / MaxSubstepDistance)), 1, kMaxSubsteps);
         lastSubsteps = n;
-        const float subDt = dt / static_cast<float>(n);
         for (int i = 1; i <= n; ++i) {
             const float t = static_cast<float>(i) / static_cast<float>(n);
             for (Collider* c : moving) {
@@ -392,7 +391,9 @@ struct PhysicsWorld::Impl {
                 c->bandY_ = last ? c->targetY_ : c->startY_ + (c->targetY_ - c->startY_) * t;
                 PlaceBody(*c, pos, c->targetAngle_);
             }
-            world.Step(subDt, 1, 1);
+            // Bodies are placed, never integrated: a zero time step only updates contacts and
+            // skips Box2D's island solver (measured at about 40% of a step with timings on).
+            world.Step(0.0f, 1, 1);
             UpdateBands();
             Dispatch();
         }
@@ -609,7 +610,8 @@ bool PhysicsWorld::GetLayerCollision(int a, int b) const {
 }
 
 void PhysicsWorld::Step(float deltaTime) {
-    impl_->Step(deltaTime);
+    (void)deltaTime;  // poses come from the nodes; the frame's length changes nothing here
+    impl_->Step();
 }
 
 void PhysicsWorld::OnPhase(FramePhase phase, Scene& scene) {

@@ -50,7 +50,9 @@ public:
     /// Whether layers `a` and `b` meet; false for a layer out of range.
     bool GetLayerCollision(int a, int b) const;
 
-    /// Syncs bodies to their nodes, steps the world by `deltaTime` seconds and delivers events.
+    /// Syncs bodies to their nodes, updates contacts and delivers events for a frame of
+    /// `deltaTime` seconds. Bodies follow their nodes and carry no speed, so the result does
+    /// not depend on `deltaTime` (a paused frame still sees what moved).
     void Step(float deltaTime);
     void OnPhase(FramePhase phase, Scene& scene) override;
 
