@@ -23,11 +23,15 @@ class Node;
 /// nodes when the first collider pair of the two nodes starts touching, OnTriggerExit when the
 /// last one stops. A pair counts only if at least one of the two colliders is a trigger, the
 /// layers collide in the matrix and the height bands overlap; two colliders on the same node
-/// never meet. Events are delivered after each (sub-)step, ordered by the creation serials of
+/// never meet (a child node's colliders do meet its parent's). Events go to every behaviour of
+/// the node that is not being destroyed, enabled or not, so a disabled counter stays right.
+/// Events are delivered after each (sub-)step, ordered by the creation serials of
 /// the collider pair that first joined the two nodes. A collider that is disabled, whose node
 /// is deactivated or destroyed, or that leaves the scene ends its contacts at once: the leave
 /// events are delivered before the call that caused them returns. Re-activated inside a volume
-/// it enters again on the next step. Handlers may destroy, deactivate or create nodes.
+/// it enters again on the next step. Handlers may destroy, deactivate or create nodes: leaves
+/// they cause are delivered inside their call, after the event being delivered has reached
+/// every behaviour. A closing scene sends no events.
 ///
 /// A body that moved more than MaxSubstepDistance since the last step is swept: the step is cut
 /// into sub-steps along the straight path, so a thin volume crossed in one frame still gets an

@@ -25,7 +25,8 @@ struct PadWorld {
     Log log;
     Node* pad = nullptr;
     Node* walker = nullptr;
-    Census* census = nullptr;
+    Census* census = nullptr;        ///< on the pad
+    Census* walkerCensus = nullptr;  ///< on the walker
 
     PadWorld() {
         pad = AddBox(scene, "pad", glm::vec3(0.0f), glm::vec2(2.0f), true);
@@ -33,6 +34,7 @@ struct PadWorld {
         census = pad->AddComponent<Census>();
         walker = AddCircle(scene, "walker", glm::vec3(-3.0f, 0.0f, 0.0f), 0.25f);
         walker->AddComponent<ContactLog>(&log);
+        walkerCensus = walker->AddComponent<Census>();
     }
     void WalkTo(float x) {
         walker->SetPosition(glm::vec3(x, 0.0f, 0.0f));
@@ -64,6 +66,7 @@ TEST(PhysicsWorldTest, EveryWayOfRemovingAColliderInsideGivesExactlyOneLeave) {
     struct Case {
         const char* name;
         std::function<void(PadWorld&)> end;
+        bool padSurvives = true;
     };
     const std::vector<Case> cases{
         {"deactivate node", [](PadWorld& w) { w.walker->SetActive(false); }},
@@ -77,7 +80,7 @@ TEST(PhysicsWorldTest, EveryWayOfRemovingAColliderInsideGivesExactlyOneLeave) {
              holder->SetActive(false);
          }},
         {"detach and free", [](PadWorld& w) { w.walker->Detach().reset(); }},
-        {"destroy the volume", [](PadWorld& w) { w.pad->Destroy(); }},
+        {"destroy the volume", [](PadWorld& w) { w.pad->Destroy(); }, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,9 +88,10 @@ TEST(PhysicsWorldTest, EveryWayOfRemovingAColliderInsideGivesExactlyOneLeave) {
         w.PutInside();
         c.end(w);
         for (int i = 0; i < 3; ++i) w.scene.Step(kFrame);
-        EXPECT_EQ(w.census->exits, 1);
-        EXPECT_EQ(w.census->faults, 0);
-        EXPECT_TRUE(w.census->inside.empty());
+        const Census* survivor = c.padSurvives ? w.census : w.walkerCensus;
+        EXPECT_EQ(survivor->exits, 1);
+        EXPECT_EQ(survivor->faults, 0);
+        EXPECT_TRUE(survivor->inside.empty());
         EXPECT_EQ(std::count(w.log.begin(), w.log.end(), "pad exit walker"), 1);
         EXPECT_EQ(std::count(w.log.begin(), w.log.end(), "walker exit pad"), 1);
     }
