@@ -1,10 +1,7 @@
-// Entry point placeholder until the command line lands.
-#include "engine/core/Log.h"
-#include "engine/core/Scene.h"
+#include "app/App.h"
 
-int main() {
-    engine::Scene scene;
-    for (int i = 0; i < 60; ++i) scene.Step(1.0f / 60.0f);
-    engine::Log::Info("frames 60");
-    return 0;
+int main(int argc, char** argv) {
+    // The game's framework is installed here once it exists; until then the scene stays empty.
+    app::App::GameInstaller installGame;
+    return app::App::Main(argc, argv, installGame);
 }

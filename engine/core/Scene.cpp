@@ -24,8 +24,12 @@ Scene::~Scene() {
     if (g_current == this) g_current = nullptr;
 }
 
-Scene* Scene::Current() { return g_current; }
-void Scene::MakeCurrent() { g_current = this; }
+Scene* Scene::Current() {
+    return g_current;
+}
+void Scene::MakeCurrent() {
+    g_current = this;
+}
 
 Node* Scene::CreateNode(std::string name, Node* parent) {
     return (parent ? parent : root_.get())->CreateChild(std::move(name));
@@ -66,7 +70,9 @@ void Scene::Unregister(Behaviour& b) {
     needsCompact_ = true;
 }
 
-size_t Scene::BehaviourCount() const { return liveBehaviours_; }
+size_t Scene::BehaviourCount() const {
+    return liveBehaviours_;
+}
 
 void Scene::Compact() {
     if (!needsCompact_) return;
@@ -81,8 +87,12 @@ void Scene::Compact() {
     needsCompact_ = false;
 }
 
-void Scene::QueueDestroy(Node& n) { destroyQueue_.emplace_back(&n); }
-void Scene::QueueDestroy(Behaviour& b) { behaviourDestroyQueue_.emplace_back(&b); }
+void Scene::QueueDestroy(Node& n) {
+    destroyQueue_.emplace_back(&n);
+}
+void Scene::QueueDestroy(Behaviour& b) {
+    behaviourDestroyQueue_.emplace_back(&b);
+}
 
 int Scene::AddFrameHook(FramePhase phase, std::function<void()> hook) {
     hooks_.push_back({nextHookId_, phase, std::move(hook)});
@@ -108,7 +118,9 @@ void Scene::RunBehaviours(bool late) {
     const size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
-        if (!b || !b->enabled_ || b->destroying_ || !b->node_->activeInHierarchy_) continue;
+        // enableSent_ holds exactly while the behaviour is enabled on an active node, and
+        // lives in the behaviour itself: no visit to the node's memory for a skipped check.
+        if (!b || !b->enableSent_ || b->destroying_) continue;
         if (!b->started_) {
             if (late) continue;
             b->started_ = true;
@@ -158,7 +170,8 @@ void Scene::FlushDestroyed() {
         for (auto& h : behaviours)
             if (Behaviour* b = h.Get()) b->node_->RemoveDestroyedBehaviours();
     }
-    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return !h.fn; }), hooks_.end());
+    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return !h.fn; }),
+                 hooks_.end());
     Compact();
 }
 
