@@ -25,7 +25,8 @@ void ChocolateEndControl::OnStart(int code) {
     for (const auto& model : condition)
         if (engine::Node* n = model.Get()) n->SetActive(false);
     if (code < 0 || code >= static_cast<int>(condition.size())) {
-        engine::Log::Warningf("ChocolateEndControl: {} has no model for item code {}", GetNode()->Path(), code);
+        engine::Log::Warningf("ChocolateEndControl: {} has no model for item code {}", GetNode()->Path(),
+                              code);
         return;
     }
     if (engine::Node* n = condition[static_cast<size_t>(code)].Get()) n->SetActive(true);

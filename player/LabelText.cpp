@@ -21,7 +21,7 @@ template <typename T>
 bool SetOn(engine::Node* label, const std::string& value) {
     T* t = label->GetComponent<T>();
     if (!t) return false;
-    if constexpr (requires(T& x) { x.text = value; })
+    if constexpr (requires(T & x) { x.text = value; })
         t->text = value;
     else
         t->SetText(value);
@@ -84,14 +84,16 @@ int LabelText::Number(const engine::Node* label) {
 engine::TweenHandle LabelText::CountTo(engine::Node* label, int target, float seconds) {
     auto& counts = Counts();
     // Entries of ended counts are dropped as we go; a dead label's entry is never dereferenced.
-    for (auto it = counts.begin(); it != counts.end();) it = it->second.IsPlaying() ? std::next(it) : counts.erase(it);
+    for (auto it = counts.begin(); it != counts.end();)
+        it = it->second.IsPlaying() ? std::next(it) : counts.erase(it);
     if (!label) return {};
     if (auto it = counts.find(label); it != counts.end()) it->second.Kill();
     engine::Handle<engine::Node> node(label);
     const int from = Number(label);
     engine::TweenHandle h = engine::Tween::Int([from] { return from; },
                                                [node](int v) {
-                                                   if (engine::Node* n = node.Get()) Set(n, std::to_string(v));
+                                                   if (engine::Node* n = node.Get())
+                                                       Set(n, std::to_string(v));
                                                },
                                                target, seconds)
                                 .SetTarget(label);
