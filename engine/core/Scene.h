@@ -100,7 +100,8 @@ private:
     std::vector<SystemEntry> systems_;  // declared before the root: outlives every node
     std::vector<Hook> hooks_;
     int nextHookId_ = 1;
-    std::vector<Behaviour*> behaviours_;
+    std::vector<Behaviour*> behaviours_;      // Update (and Start before the first one)
+    std::vector<Behaviour*> lateBehaviours_;  // LateUpdate
     size_t liveBehaviours_ = 0;
     bool needsCompact_ = false;
     std::vector<Handle<Node>> destroyQueue_;
