@@ -10,6 +10,8 @@ void WoodBacketControl::Load(const nlohmann::json& params) {
 }
 
 void WoodBacketControl::Awake() {
+    // A basket kept hidden wakes only when first shown, possibly after OnStart filled it.
+    if (found_) return;
     FindParts();
     AllToDisable();
 }

@@ -202,6 +202,7 @@ void cocoaControl::MoveToBox(engine::Node* model) {
     isMoveCocoa = true;
     ++nowBoxNumTrue;
     if (nowBoxNumTrue >= BoxNumMax) isFull = true;
+    ResetCocoaUI();  // "Max" shows as soon as the box is counted full
 }
 
 void cocoaControl::DropFlight(engine::Node* model) {

@@ -133,12 +133,14 @@ TEST_P(PlayerUpgradeTest, EveryLevelLoadsTheNextPriceOfItsWorld) {
     EXPECT_EQ(Mgr().SpeedMoney(), c.speed[0]);
     for (int lv = 1; lv <= PlayerMgr::PowerLvMax; ++lv) {
         Mgr().PowerLv(lv);
-        EXPECT_EQ(Mgr().PowerMoney(), lv < PlayerMgr::PowerLvMax ? c.power[static_cast<size_t>(lv)] : 0) << lv;
+        EXPECT_EQ(Mgr().PowerMoney(), lv < PlayerMgr::PowerLvMax ? c.power[static_cast<size_t>(lv)] : 0)
+            << lv;
         EXPECT_EQ(Control().Power, lv + 5);
     }
     for (int lv = 1; lv <= PlayerMgr::SpeedLvMax; ++lv) {
         Mgr().SpeedLv(lv);
-        EXPECT_EQ(Mgr().SpeedMoney(), lv < PlayerMgr::SpeedLvMax ? c.speed[static_cast<size_t>(lv)] : 0) << lv;
+        EXPECT_EQ(Mgr().SpeedMoney(), lv < PlayerMgr::SpeedLvMax ? c.speed[static_cast<size_t>(lv)] : 0)
+            << lv;
         EXPECT_FLOAT_EQ(Mgr().speed, 0.14f + 0.02f * lv);
     }
     const std::string w = std::to_string(c.world);
@@ -151,11 +153,13 @@ std::vector<int> Times(std::vector<int> v, int k) {
     return v;
 }
 
-const std::vector<int> kPower{100, 500, 538, 583, 636, 700, 777, 875, 1000, 1166, 1400, 1750, 2333, 3500, 7000};
+const std::vector<int> kPower{100,  500,  538,  583,  636,  700,  777, 875,
+                              1000, 1166, 1400, 1750, 2333, 3500, 7000};
 const std::vector<int> kSpeed{100, 1000, 2000, 3000, 4000, 5000};
 
 INSTANTIATE_TEST_SUITE_P(Worlds, PlayerUpgradeTest,
-                         testing::Values(PriceCase{0, kPower, kSpeed}, PriceCase{1, Times(kPower, 2), Times(kSpeed, 2)}));
+                         testing::Values(PriceCase{0, kPower, kSpeed},
+                                         PriceCase{1, Times(kPower, 2), Times(kSpeed, 2)}));
 
 TEST_F(PlayerMgrTest, ALevelPastTheTopChangesNothing) {
     Mgr().PowerLv(3);

@@ -6,9 +6,7 @@
 /// Records every payload of one message type while it lives.
 class BusRecorder {
 public:
-    explicit BusRecorder(SendType type) : type_(type) {
-        Send::RegisterMsg(type_, Callback());
-    }
+    explicit BusRecorder(SendType type) : type_(type) { Send::RegisterMsg(type_, Callback()); }
     ~BusRecorder() { Send::UnregisterMsg(type_, Callback()); }
     BusRecorder(const BusRecorder&) = delete;
     BusRecorder& operator=(const BusRecorder&) = delete;

@@ -40,36 +40,38 @@ inline json Basket() {
 /// The player character "Player"/"Char".
 inline json Char(int slots = 6) {
     // The rig chain down to the axe, innermost last.
-    const char* rig[] = {"Hips", "Spine", "Spine1", "Spine2", "RightShoulder", "RightArm", "RightForeArm", "RightHand"};
+    const char* rig[] = {"Hips",          "Spine",    "Spine1",       "Spine2",
+                         "RightShoulder", "RightArm", "RightForeArm", "RightHand"};
     json chain = {{"name", "axe"}};
     for (int i = 7; i >= 0; --i) chain = {{"name", rig[i]}, {"children", json::array({chain})}};
     return {{"name", "Char"},
             {"tag", "Player"},
             {"layer", 11},
             {"components", json::array({{{"type", "PlayerControl"}}})},
-            {"children",
-             json::array({{{"name", "AttrackPos"},
-                           {"tag", "Attrack"},
-                           {"components", json::array({{{"type", "AttrackControl"}}})}},
-                          {{"name", "GuideArrowRoot"}},
-                          {{"name", "Armature"}, {"children", json::array({chain})}},
-                          {{"name", "BoxSum"},
-                           {"children", json::array({Basket(), Stack("ChocolateSum", slots),
-                                                     Stack("ChocolateSum 1", slots)})}}})}};
+            {"children", json::array({{{"name", "AttrackPos"},
+                                       {"tag", "Attrack"},
+                                       {"components", json::array({{{"type", "AttrackControl"}}})}},
+                                      {{"name", "GuideArrowRoot"}},
+                                      {{"name", "Armature"}, {"children", json::array({chain})}},
+                                      {{"name", "BoxSum"},
+                                       {"children", json::array({Basket(), Stack("ChocolateSum", slots),
+                                                                 Stack("ChocolateSum 1", slots)})}}})}};
 }
 
 /// A tree base "garden"/"cocoaBase".
 inline json CocoaBase() {
-    return {{"name", "cocoaBase"},
-            {"components", json::array({{{"type", "cocoaControl"}}})},
-            {"children",
-             json::array({{{"name", "tree"}, {"tag", "cocoaTree"}, {"children", Leaves("pod", 10)}},
-                          {{"name", "Unlock"}, {"children", json::array({Label("num")})}},
-                          {{"name", "woodBacket"},
-                           {"components", json::array({{{"type", "BoxControl"}}})},
-                           {"children", json::array({{{"name", "cocoa"}, {"children", Leaves("slot", 10)}},
-                                                     {{"name", "sign"}, {"children", json::array({Label("num")})}}})}},
-                          {{"name", "area"}, {"components", json::array({{{"type", "CocoaBaseTrigger"}}})}}})}};
+    return {
+        {"name", "cocoaBase"},
+        {"components", json::array({{{"type", "cocoaControl"}}})},
+        {"children",
+         json::array(
+             {{{"name", "tree"}, {"tag", "cocoaTree"}, {"children", Leaves("pod", 10)}},
+              {{"name", "Unlock"}, {"children", json::array({Label("num")})}},
+              {{"name", "woodBacket"},
+               {"components", json::array({{{"type", "BoxControl"}}})},
+               {"children", json::array({{{"name", "cocoa"}, {"children", Leaves("slot", 10)}},
+                                         {{"name", "sign"}, {"children", json::array({Label("num")})}}})}},
+              {{"name", "area"}, {"components", json::array({{{"type", "CocoaBaseTrigger"}}})}}})}};
 }
 
 /// Puts `doc` into the pool's template cache under `asset`.
