@@ -16,6 +16,7 @@ Scene::Scene() : root_(std::make_unique<Node>("<root>")) {
 }
 
 Scene::~Scene() {
+    closing_ = true;
     // Deliver OnDisable/OnDestroy while systems still exist, then free the tree.
     for (size_t i = 0; i < root_->children_.size(); ++i) root_->children_[i]->DestroyNow();
     root_->children_.clear();

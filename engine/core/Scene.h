@@ -25,6 +25,8 @@ public:
     /// The scene the game builds into (the most recently made current, else the newest).
     static Scene* Current();
     void MakeCurrent();
+    /// True while the scene is being destroyed (its nodes are torn down; no contact events).
+    bool IsClosing() const { return closing_; }
 
     /// The invisible root; top-level nodes are its children.
     Node& Root() { return *root_; }
@@ -97,6 +99,7 @@ private:
     void Compact();
 
     GameTime time_;
+    bool closing_ = false;
     std::vector<SystemEntry> systems_;  // declared before the root: outlives every node
     std::vector<Hook> hooks_;
     int nextHookId_ = 1;
