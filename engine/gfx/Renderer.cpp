@@ -1,6 +1,7 @@
 #include "engine/gfx/Renderer.h"
 
 #include <glm/gtc/type_ptr.hpp>
+#include "engine/platform/DriverAllocations.h"
 
 #include "engine/core/Log.h"
 #include "engine/gfx/FontAtlas.h"
@@ -211,6 +212,7 @@ GLint Renderer::Program::Uniform(const GlFunctions& gl, const char* name) {
 std::unique_ptr<Renderer> Renderer::Create(const GlFunctions& gl, const std::string& shaderHeader,
                                            const FontAtlas* font, std::string* error) {
     std::unique_ptr<Renderer> r(new Renderer(gl));
+    const DriverAllocations driverScope;
     std::string why;
     if (!r->Init(shaderHeader, font, why)) {
         Log::Errorf("renderer: {}", why);
@@ -352,6 +354,7 @@ void Renderer::BindInstanceAttribs(GLuint firstLocation, int vec4Count, size_t s
 }
 
 void Renderer::Draw(const FrameDrawList& frame, const Viewport& viewport, glm::ivec2 drawableSize) {
+    const DriverAllocations driverScope;
     lastDrawCalls_ = 0;
     const glm::ivec2 vpSize = glm::max(viewport.size, glm::ivec2(1));
     const GLint vpY = drawableSize.y - viewport.origin.y - vpSize.y;  // GL counts rows from the bottom

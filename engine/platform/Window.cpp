@@ -1,5 +1,7 @@
 #include "engine/platform/Window.h"
 
+#include "engine/platform/DriverAllocations.h"
+
 #include <SDL.h>
 
 #include "engine/core/Log.h"
@@ -49,6 +51,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         return nullptr;
     };
     std::unique_ptr<Window> w(new Window());
+    const DriverAllocations driverScope;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return fail(std::string("cannot start video: ") + SDL_GetError());
     w->videoInit_ = true;
@@ -88,6 +91,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
 }
 
 Window::~Window() {
+    const DriverAllocations driverScope;
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -124,6 +128,7 @@ void Window::SetFullscreen(bool on) {
 }
 
 void Window::Swap() {
+    const DriverAllocations driverScope;
     SDL_GL_SwapWindow(window_);
 }
 
