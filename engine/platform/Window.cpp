@@ -128,3 +128,12 @@ void Window::Swap() {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+bool Window::IsOffscreen() const {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
+}
+
+}  // namespace engine
