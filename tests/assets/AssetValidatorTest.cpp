@@ -23,6 +23,7 @@
 #include "engine/gfx/WorldText.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/physics/Collider.h"
+#include "player/PlayerControl.h"
 #include "support/FreshGame.h"
 
 namespace {
@@ -90,12 +91,7 @@ const std::vector<Need>& Needs() {
              11,
              {"CircleCollider", "CharacterMover", "Animator", "PlayerControl"},
              -1},
-            {"Prefab/Player/Char",
-             "Armature/Hips/Spine/Shoulder.R/Arm.R/Forearm.R/Hand.R/axe",
-             "",
-             -1,
-             {"MeshRenderer"},
-             -1},
+            {"Prefab/Player/Char", PlayerControl::AxePath, "", -1, {"MeshRenderer"}, -1},
             {"Prefab/Player/Char", "AttrackPos", "Attrack", -1, {"AttrackControl", "CircleCollider"}, -1},
             {"Prefab/Player/Char", "GuideArrowRoot", "", -1, {}, -1},
             {"Prefab/Player/Char", "BoxSum/woodBacket", "", -1, {"WoodBacketControl"}, -1},
