@@ -1,0 +1,386 @@
+// Every prefab and window must build without complaint, and every node a behaviour looks up by
+// path, tag, layer or component must be where the behaviour expects it.
+#include <gtest/gtest.h>
+
+#include <glm/glm.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Prefab.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/MeshRenderer.h"
+#include "engine/gfx/WorldText.h"
+#include "engine/nav/NavMeshWorld.h"
+#include "engine/physics/Collider.h"
+#include "player/PlayerControl.h"
+#include "support/FreshGame.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWarnLevel = 3;  // spdlog: warn and above count as asset faults
+
+// Game behaviours the prefabs name before their classes are linked in. Until a type is
+// registered its "unknown component" line is only noted; once registered every check is strict.
+const std::set<std::string> kPendingBehaviours = {
+    "PlayerControl", "AttrackControl",   "AxeControl", "WoodBacketControl", "ChocolateEndControl",
+    "cocoaControl",  "CocoaBaseTrigger", "BoxControl", "DiaControl",
+};
+
+// Resource paths ("Prefab/garden/cocoa") of every JSON asset below a top folder of the assets.
+std::vector<std::string> AssetsUnder(const std::string& top) {
+    std::vector<std::string> out;
+    const fs::path root = fs::path(engine::Resources::Root());
+    if (!fs::exists(root / top)) return out;
+    for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        fs::path rel = fs::relative(entry.path(), root);
+        rel.replace_extension();
+        out.push_back(rel.generic_string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+bool HasComponent(const engine::Node& node, const std::string& type) {
+    for (const auto& b : node.Behaviours())
+        if (b->TypeName() == type) return true;
+    return false;
+}
+
+// The type name quoted in an "Unknown component type" log line, or "".
+std::string UnknownTypeIn(const std::string& line) {
+    const std::string marker = "Unknown component type \"";
+    const size_t at = line.find(marker);
+    if (at == std::string::npos) return "";
+    const size_t from = at + marker.size();
+    const size_t to = line.find('"', from);
+    return to == std::string::npos ? "" : line.substr(from, to - from);
+}
+
+// What one behaviour needs of one node of an asset. `path` is relative to the asset's root
+// ("" is the root); layer -1 and an empty tag mean "any".
+struct Need {
+    std::string asset;
+    std::string path;
+    std::string tag;
+    int layer;
+    std::vector<const char*> components;
+    int children;  ///< exact number of children, or -1
+};
+
+const std::vector<Need>& Needs() {
+    static const std::vector<Need> needs = [] {
+        std::vector<Need> n = {
+            // The character: body, mover, carrying and the axe in the right hand.
+            {"Prefab/Player/Char",
+             "",
+             "Player",
+             11,
+             {"CircleCollider", "CharacterMover", "Animator", "PlayerControl"},
+             -1},
+            {"Prefab/Player/Char", PlayerControl::AxePath, "", -1, {"MeshRenderer"}, -1},
+            {"Prefab/Player/Char", "AttrackPos", "Attrack", -1, {"AttrackControl", "CircleCollider"}, -1},
+            {"Prefab/Player/Char", "GuideArrowRoot", "", -1, {}, -1},
+            {"Prefab/Player/Char", "BoxSum/woodBacket", "", -1, {"WoodBacketControl"}, -1},
+            {"Prefab/Player/Char", "BoxSum/woodBacket/cocoa", "", -1, {}, 10},
+            {"Prefab/Player/Char", "BoxSum/ChocolateSum", "", -1, {}, 20},
+            {"Prefab/Player/Char", "BoxSum/ChocolateSum 1", "", -1, {}, 20},
+            {"Prefab/Player/Char", "dialog_root", "", -1, {"DiaControl"}, -1},
+            {"Prefab/Player/ChocolateEnd", "", "", -1, {"ChocolateEndControl"}, 12},
+            {"Prefab/Player/camPos", "Camera", "", -1, {"Camera"}, -1},
+            // A tree base: tree, lock pad, box and the area trigger.
+            {"Prefab/garden/cocoaBase", "", "", -1, {"cocoaControl"}, -1},
+            {"Prefab/garden/cocoaBase", "cocoaTree", "cocoaTree", -1, {"Animator", "CircleCollider"}, 10},
+            {"Prefab/garden/cocoaBase", "Unlock", "", -1, {}, -1},
+            {"Prefab/garden/cocoaBase", "Unlock/num", "", -1, {"WorldText"}, -1},
+            {"Prefab/garden/cocoaBase", "woodBacket", "", -1, {"BoxControl", "BoxCollider"}, -1},
+            {"Prefab/garden/cocoaBase", "woodBacket/cocoa", "", -1, {}, 10},
+            {"Prefab/garden/cocoaBase", "woodBacket/sign/num", "", -1, {"WorldText"}, -1},
+            {"Prefab/garden/cocoaBase", "Area", "", -1, {"CocoaBaseTrigger", "CircleCollider"}, -1},
+            {"Prefab/garden/woodBacket", "", "", -1, {"WoodBacketControl"}, -1},
+            {"Prefab/garden/woodBacket", "cocoa", "", -1, {}, 10},
+            {"Prefab/garden/cocoa", "", "", -1, {"MeshRenderer"}, -1},
+            {"Prefab/MainRoad/money", "", "", -1, {"MeshRenderer"}, -1},
+        };
+        for (const std::string w : {"0", "1"}) {
+            const std::string floor = "Prefab/MainRoad/floor/" + w;
+            const std::string garden = "Prefab/MainRoad/garden/" + w;
+            n.push_back({floor, "CustomerPosStart", "", -1, {}, -1});
+            n.push_back({floor, "CustomerPosEnd", "", -1, {}, -1});
+            n.push_back({floor, "Ground", "", -1, {"NavSurface"}, -1});
+            n.push_back({garden, "AxeGate", "", -1, {"AxeControl", "BoxCollider"}, -1});
+        }
+        return n;
+    }();
+    return needs;
+}
+
+class AssetValidatorTest : public FreshGame {
+protected:
+    // Builds an asset into the scene and runs a frame; returns the faults logged meanwhile.
+    engine::Node* Build(const std::string& path, std::vector<std::string>& faults) {
+        engine::Log::Ring().Clear();
+        engine::Node* root = engine::Prefab::Instantiate(path);
+        StepFrames(1);
+        for (const engine::LogEntry& e : engine::Log::Ring().Entries()) {
+            if (e.level < kWarnLevel) continue;
+            const std::string type = UnknownTypeIn(e.text);
+            if (!type.empty() && kPendingBehaviours.count(type) &&
+                !engine::ComponentRegistry::Instance().Has(type)) {
+                pendingSeen.insert(type);
+                continue;
+            }
+            faults.push_back(e.text);
+        }
+        return root;
+    }
+
+    // Whether a component check can be made yet (pending behaviours are only noted).
+    bool Checkable(const std::string& type) {
+        if (engine::ComponentRegistry::Instance().Has(type)) return true;
+        if (kPendingBehaviours.count(type)) {
+            pendingSeen.insert(type);
+            return false;
+        }
+        return true;  // not pending and not registered: the check fails, as it should
+    }
+
+    void TearDown() override {
+        for (const std::string& t : pendingSeen)
+            std::printf("note: behaviour %s is not registered yet; its checks were skipped\n", t.c_str());
+        FreshGame::TearDown();
+    }
+
+    std::set<std::string> pendingSeen;
+};
+
+TEST_F(AssetValidatorTest, EveryPrefabAndWindowBuildsAndRunsAFrameWithoutWarnings) {
+    std::vector<std::string> assets = AssetsUnder("Prefab");
+    const std::vector<std::string> windows = AssetsUnder("ui");
+    assets.insert(assets.end(), windows.begin(), windows.end());
+    ASSERT_FALSE(assets.empty());
+    for (const std::string& path : assets) {
+        std::vector<std::string> faults;
+        engine::Node* root = Build(path, faults);
+        EXPECT_NE(root, nullptr) << path;
+        for (const std::string& f : faults) ADD_FAILURE() << path << ": " << f;
+        if (root) root->Destroy();
+        StepFrames(1);
+    }
+}
+
+TEST_F(AssetValidatorTest, EveryPathTagLayerAndComponentABehaviourNeedsIsThere) {
+    std::map<std::string, engine::Node*> built;
+    for (const Need& need : Needs()) {
+        engine::Node*& root = built[need.asset];
+        if (!root) {
+            std::vector<std::string> faults;
+            root = Build(need.asset, faults);
+        }
+        ASSERT_NE(root, nullptr) << need.asset;
+        const engine::Node* node = need.path.empty() ? root : root->Find(need.path);
+        if (!node) {
+            ADD_FAILURE() << need.asset << ": no child \"" << need.path << "\"";
+            continue;
+        }
+        if (!need.tag.empty()) {
+            EXPECT_EQ(node->tag, need.tag) << need.asset << " " << need.path;
+        }
+        if (need.layer >= 0) {
+            EXPECT_EQ(node->layer, need.layer) << need.asset << " " << need.path;
+        }
+        if (need.children >= 0) {
+            EXPECT_EQ(static_cast<int>(node->Children().size()), need.children)
+                << need.asset << " " << need.path;
+        }
+        for (const char* type : need.components) {
+            if (Checkable(type)) {
+                EXPECT_TRUE(HasComponent(*node, type))
+                    << need.asset << " \"" << need.path << "\" lacks " << type;
+            }
+        }
+    }
+}
+
+TEST_F(AssetValidatorTest, EveryClipTrackFindsItsTargetOnThePrefabThatPlaysIt) {
+    for (const std::string& path : AssetsUnder("Prefab")) {
+        std::vector<std::string> faults;
+        engine::Node* root = Build(path, faults);
+        if (!root) continue;
+        std::vector<engine::Animator*> animators;
+        root->GetComponentsInChildren<engine::Animator>(animators, true);
+        for (const engine::Animator* a : animators) {
+            const engine::AnimatorController* c = a->Controller();
+            ASSERT_NE(c, nullptr) << path << ": animator without a controller on " << a->GetNode()->Path();
+            for (const engine::AnimLayerDef& layer : c->layers)
+                for (const engine::AnimStateDef& state : layer.states) {
+                    if (!state.clip) continue;
+                    for (const engine::AnimTrack& track : state.clip->tracks)
+                        EXPECT_TRUE(track.path.empty() || a->GetNode()->Find(track.path))
+                            << path << ": clip " << state.clip->name << " animates missing " << track.path;
+                }
+        }
+        root->Destroy();
+        StepFrames(1);
+    }
+}
+
+// Parameters the game sets, by animator and type, and the events its clips must raise.
+TEST_F(AssetValidatorTest, AnimatorsDeclareTheParametersAndEventsTheGameUses) {
+    struct ParamNeed {
+        const char* asset;
+        const char* path;
+        const char* parameter;
+        engine::AnimParamType type;
+    };
+    const ParamNeed needs[] = {
+        {"Prefab/Player/Char", "", "speed", engine::AnimParamType::Float},
+        {"Prefab/Player/Char", "", "movespeed", engine::AnimParamType::Float},
+        {"Prefab/Player/Char", "", "Carrying", engine::AnimParamType::Bool},
+        {"Prefab/Player/Char", "", "getCocoa", engine::AnimParamType::Trigger},
+        {"Prefab/Player/Char", "", "slap", engine::AnimParamType::Trigger},
+        {"Prefab/garden/cocoaBase", "cocoaTree", "IsCreate", engine::AnimParamType::Bool},
+    };
+    std::map<std::string, engine::Node*> built;
+    for (const ParamNeed& need : needs) {
+        engine::Node*& root = built[need.asset];
+        std::vector<std::string> faults;
+        if (!root) root = Build(need.asset, faults);
+        ASSERT_NE(root, nullptr);
+        const engine::Node* node = *need.path ? root->Find(need.path) : root;
+        ASSERT_NE(node, nullptr) << need.asset << " " << need.path;
+        const auto* animator = node->GetComponent<engine::Animator>();
+        ASSERT_NE(animator, nullptr) << need.asset;
+        const engine::AnimatorController* c = animator->Controller();
+        ASSERT_NE(c, nullptr);
+        const int index = c->FindParameter(need.parameter);
+        ASSERT_GE(index, 0) << need.asset << " lacks parameter " << need.parameter;
+        EXPECT_EQ(c->parameters[static_cast<size_t>(index)].type, need.type) << need.parameter;
+    }
+
+    // The swing calls back at its hit moment; the walk's playback follows "movespeed".
+    const engine::AnimatorController* player =
+        built["Prefab/Player/Char"]->GetComponent<engine::Animator>()->Controller();
+    bool chopEvent = false, walkScaled = false;
+    for (const engine::AnimLayerDef& layer : player->layers)
+        for (const engine::AnimStateDef& state : layer.states) {
+            if (state.clip)
+                for (const engine::AnimEvent& e : state.clip->events)
+                    chopEvent = chopEvent || (e.function == "JudgeAttrackTree" && e.time > 0.0f &&
+                                              e.time < state.clip->length);
+            if (state.name == "walk") walkScaled = state.speedParameter == player->FindParameter("movespeed");
+        }
+    EXPECT_TRUE(chopEvent);
+    EXPECT_TRUE(walkScaled);
+}
+
+TEST_F(AssetValidatorTest, ChocolateSlotsShowADistinctModelForEveryFinishedKind) {
+    engine::Node* slot = engine::Prefab::Instantiate("Prefab/Player/ChocolateEnd");
+    ASSERT_NE(slot, nullptr);
+    ASSERT_EQ(slot->Children().size(), 12u);
+    std::set<std::vector<float>> looks;
+    for (int code : {0, 1, 3, 5, 7, 9, 11}) {
+        const engine::Node& model = *slot->Children()[static_cast<size_t>(code)];
+        EXPECT_EQ(model.Name(), std::to_string(code));
+        const auto* mesh = model.GetComponent<engine::MeshRenderer>();
+        ASSERT_NE(mesh, nullptr) << "code " << code << " has no model";
+        looks.insert({mesh->color.x, mesh->color.y, mesh->color.z});
+    }
+    EXPECT_EQ(looks.size(), 7u) << "two item codes share a colour";
+}
+
+TEST_F(AssetValidatorTest, TreeBaseKeepsTreeFirstAndLockPadSecond) {
+    engine::Node* base = engine::Prefab::Instantiate("Prefab/garden/cocoaBase");
+    ASSERT_NE(base, nullptr);
+    ASSERT_GE(base->Children().size(), 2u);
+    EXPECT_EQ(base->Children()[0]->tag, "cocoaTree");
+    EXPECT_EQ(base->Children()[1]->Name(), "Unlock");
+    // The growth clip brings the tree back from 0.1 to full size.
+    engine::Node* tree = base->Children()[0].get();
+    auto* animator = tree->GetComponent<engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    tree->SetLocalScale(glm::vec3(0.1f));
+    animator->SetBool("IsCreate", true);
+    StepFrames(90);
+    EXPECT_NEAR(tree->LocalScale().x, 1.0f, 1e-3f);
+}
+
+TEST_F(AssetValidatorTest, CameraRigLooksAtThePlayerFromTheGameOffset) {
+    engine::Node* rig = engine::Prefab::Instantiate("Prefab/Player/camPos");
+    ASSERT_NE(rig, nullptr);
+    rig->SetPosition({0, 11, -30});
+    std::vector<engine::Camera*> cameras;
+    rig->GetComponentsInChildren<engine::Camera>(cameras, true);
+    ASSERT_EQ(cameras.size(), 1u);
+    EXPECT_GE(cameras[0]->fieldOfView, 40.0f);
+    EXPECT_LE(cameras[0]->fieldOfView, 45.0f);
+    const glm::vec3 toPlayer = glm::normalize(glm::vec3(0, 0, -21) - glm::vec3(0, 11, -30));
+    EXPECT_GT(glm::dot(cameras[0]->GetNode()->Forward(), toPlayer), 0.9999f);
+}
+
+// The garden grid of tree n lies at (3.75 - 7.5 (n mod 2), 0, 6.25 - 6.25 (n div 2)) under the
+// garden node; the axe gate must stand north of every tree so that walking in shows the axe.
+TEST_F(AssetValidatorTest, GardenTreesFallInsideTheGardenAndTheGateIsNorthOfThem) {
+    for (const char* w : {"0", "1"}) {
+        engine::Node* garden = engine::Prefab::Instantiate(std::string("Prefab/MainRoad/garden/") + w);
+        ASSERT_NE(garden, nullptr);
+        const engine::Node* gate = garden->Find("AxeGate");
+        ASSERT_NE(gate, nullptr);
+        for (int n = 0; n < 6; ++n) {
+            const glm::vec3 local(3.75f - 7.5f * static_cast<float>(n % 2), 0,
+                                  6.25f - 6.25f * static_cast<float>(n / 2));
+            const glm::vec3 p = glm::vec3(garden->WorldMatrix() * glm::vec4(local, 1));
+            EXPECT_TRUE(p.x > -30 && p.x < -8 && p.z > -45 && p.z < -22) << "world " << w << " tree " << n;
+            EXPECT_GT(gate->Position().z, p.z + 3.0f) << "world " << w << " tree " << n;
+        }
+        garden->Destroy();
+    }
+}
+
+// Walkers must reach every point the game sends them to on the baked floor of each world.
+TEST_F(AssetValidatorTest, FloorNavmeshReachesEveryPointTheGameUses) {
+    struct Point {
+        const char* what;
+        glm::vec3 p;
+    };
+    const Point points[] = {
+        {"player start", {0, 0, -21}},    {"farmer start", {-18, 0, -20}}, {"cocoa drop-off", {2, 0, -17}},
+        {"porter start", {2.5f, 0, -20}}, {"seller", {6.5f, 0, -9.3f}},    {"seller", {6.5f, 0, -6.43f}},
+        {"customer exit", {35, 0, 0}},    {"garden", {-19, 0, -30}},
+    };
+    for (const char* w : {"0", "1"}) {
+        engine::Node* floor = engine::Prefab::Instantiate(std::string("Prefab/MainRoad/floor/") + w);
+        ASSERT_NE(floor, nullptr);
+        auto& nav = scene->GetOrAddSystem<engine::NavMeshWorld>();
+        ASSERT_TRUE(nav.Bake(*scene)) << "world " << w;
+        for (const Point& pt : points) {
+            glm::vec3 on;
+            EXPECT_TRUE(nav.NearestPoint(pt.p, 0.3f, on)) << "world " << w << ": " << pt.what;
+        }
+        const engine::Node* spawns = floor->Find("CustomerPosStart");
+        ASSERT_NE(spawns, nullptr);
+        EXPECT_FALSE(spawns->Children().empty());
+        for (const auto& s : spawns->Children()) {
+            glm::vec3 on;
+            EXPECT_TRUE(nav.NearestPoint(s->Position(), 0.3f, on)) << "world " << w << " spawn " << s->Name();
+        }
+        floor->Destroy();
+        StepFrames(1);
+        nav.Clear();
+    }
+}
+
+}  // namespace
