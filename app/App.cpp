@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "app/SceneDump.h"
+#include "app/Script.h"
+#include "app/ScriptRunner.h"
 #include "app/WindowLoop.h"
 #include "engine/core/InputState.h"
 #include "engine/core/Log.h"
@@ -16,6 +18,8 @@
 #include "engine/store/SaveLocation.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/ui/UiSystem.h"
+#include "player/PlayerMgr.h"
+#include "sdkbundle/AdManager.h"
 
 namespace app {
 namespace {
@@ -47,6 +51,15 @@ private:
     void (*previousTerm_)(int) = SIG_DFL;
 };
 
+std::optional<glm::vec3> PlayerPosition() {
+    if (engine::Node* player = PlayerMgr::Instance().Player.Get()) return player->Position();
+    return std::nullopt;
+}
+
+void SetAdMode(const std::string& word) {
+    if (const auto mode = AdManager::ParseMode(word)) AdManager::SetMode(*mode);
+}
+
 }  // namespace
 
 App::App(AppOptions options) : options_(std::move(options)) {}
@@ -57,6 +70,18 @@ void App::SetGameInstaller(GameInstaller installer) {
 
 int App::Run(std::ostream& out, std::ostream& err) {
     if (!options_.logLevel.empty()) engine::Log::SetLevel(options_.logLevel);
+
+    std::optional<ScriptRunner> script;
+    if (!options_.scriptPath.empty()) {
+        ScriptParse parse = Script::Load(options_.scriptPath);
+        if (!parse.script) {
+            err << "cocoaloop: script " << options_.scriptPath;
+            if (parse.errorLine > 0) err << " line " << parse.errorLine;
+            err << ": " << parse.error << "\n";
+            return CannotStart;
+        }
+        script.emplace(std::move(*parse.script), ScriptRunner::Hooks{PlayerPosition, nullptr, SetAdMode});
+    }
 
     const auto location = engine::SaveLocation::FromEnvironment(options_.savePath, SaveFolder, SaveFileName);
     if (!location.error.empty()) {
@@ -91,15 +116,23 @@ int App::Run(std::ostream& out, std::ostream& err) {
         window->SetScreenshotFolder(location.file.parent_path().string());
         input.screenSize = window->ViewportSize();
     }
+    if (window && script) {
+        WindowLoop* loop = window.get();
+        script->SetWindowToViewport([loop](glm::vec2 p) { return loop->WindowToViewport(p); });
+    }
+    SetAdMode(options_.adMode);
     if (installGame_) installGame_(scene, *opening.store);
 
     // Offscreen and headless runs use fixed frames so that a seed repeats exactly; a window on
-    // a display runs on the wall clock until it is closed (or the asked frames are done).
+    // a display runs on the wall clock until it is closed (or the asked frames are done). A
+    // script with neither --frames nor --seconds ends the run once it has played out.
     const bool realTime = window && !window->Offscreen();
-    const bool bounded = !realTime || options_.HasFrameLimit();
+    const bool untilScriptEnds = script && !options_.HasFrameLimit();
+    const bool bounded = (!realTime || options_.HasFrameLimit()) && !untilScriptEnds;
     std::string screenshot = options_.screenshotPath;
     if (window && window->Offscreen() && screenshot.empty())
         screenshot = (location.file.parent_path() / "offscreen.png").string();
+    bool screenshotTaken = false;
 
     StopOnSignal stopOnSignal;
     const int64_t frameCount = options_.FrameCount();
@@ -116,15 +149,24 @@ int App::Run(std::ostream& out, std::ostream& err) {
                 last = now;
             }
         }
+        // The game sets itself up on its first frame; the script plays from the second on, so
+        // that the player and the world exist when it starts.
+        if (script && frame > 0) {
+            if (untilScriptEnds && script->Finished()) break;
+            if (!script->BeforeFrame(scene, dt)) break;
+        }
         scene.Step(dt);
         if (window) {
             const bool lastFrame = bounded && frame + 1 == frameCount;
             window->Draw(scene, lastFrame ? screenshot : std::string());
+            screenshotTaken = screenshotTaken || lastFrame;
             // No vertical sync: keep a window from spinning far past what a screen shows.
             if (realTime) std::this_thread::sleep_until(last + std::chrono::microseconds(8000));
         }
     }
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
+    // A run that ended early (script, quit) still leaves the screenshot it was asked for.
+    if (window && !screenshot.empty() && !screenshotTaken) window->Draw(scene, screenshot);
 
     if (!options_.dumpScenePath.empty()) SceneDump::Write(SceneDump::Nodes(scene), options_.dumpScenePath);
     if (!options_.dumpUiPath.empty()) {
@@ -135,6 +177,11 @@ int App::Run(std::ostream& out, std::ostream& err) {
         out << "cocoaloop: no display here; ran offscreen and wrote a screenshot to " << screenshot
             << std::endl;
 
+    if (script && script->ErrorLine() != 0) {
+        err << "cocoaloop: script " << options_.scriptPath << " line " << script->ErrorLine() << ": "
+            << script->Error() << "\n";
+        return CannotStart;
+    }
     out << fmt::format("cocoaloop: {} frames, {:.2f} game seconds, {:.2f} wall seconds", frame,
                        scene.Time().time, wall.count())
         << std::endl;

@@ -6,6 +6,7 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <cctype>
 #include <cmath>
 
 namespace app {
@@ -82,6 +83,20 @@ void AppOptions::Declare(CLI::App& cli) {
     cli.add_option("--dump-ui", dumpUiPath, "Write every interface node as JSON at exit")->type_name("PATH");
     cli.add_option("--dump-scene", dumpScenePath, "Write every scene node as JSON at exit")
         ->type_name("PATH");
+    cli.add_option("--script", scriptPath,
+                   "Play timed input from FILE (wait, down, drag, up, stick, walkto, tap, ads, quit)")
+        ->type_name("FILE");
+    cli.add_option_function<std::string>(
+           "--ads",
+           [this](const std::string& v) {
+               std::string mode;
+               for (char c : v) mode += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+               if (mode != "ready" && mode != "never" && mode != "instant")
+                   throw CLI::ValidationError("--ads", "expects ready, never or instant");
+               adMode = mode;
+           },
+           "Ad network: ready (ads load and show), never (no ad ever loads), instant (rewards at once)")
+        ->type_name("MODE");
     cli.add_option("--log-level", logLevel, "Lowest log level printed (default info)")
         ->type_name("LEVEL")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "warning", "error", "critical", "off"}));

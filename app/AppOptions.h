@@ -34,6 +34,10 @@ public:
     std::string screenshotPath;  ///< --screenshot PATH: PNG of the last frame drawn
     std::string dumpUiPath;      ///< --dump-ui PATH: JSON of every interface node at exit
     std::string dumpScenePath;   ///< --dump-scene PATH: JSON of every scene node at exit
+    /// --script FILE: timed input played into the game. Without --frames or --seconds the run
+    /// ends when the script has played out.
+    std::string scriptPath;
+    std::string adMode = "ready";  ///< --ads ready|never|instant: how the ad network behaves
 
     /// Frames the run lasts: --frames, else --seconds rounded up to whole frames, else DefaultFrames.
     int64_t FrameCount() const;

@@ -60,6 +60,11 @@ glm::vec2 WindowLoop::ViewportSize() const {
     return glm::vec2(window_->GameViewport().size);
 }
 
+glm::vec2 WindowLoop::WindowToViewport(glm::vec2 windowPoint) const {
+    return engine::Letterbox::WindowToViewport(windowPoint, window_->Size(), window_->DrawableSize(),
+                                               window_->GameViewport());
+}
+
 FrameResult WindowLoop::PollInput(engine::Scene& scene) {
     auto& input = scene.GetOrAddSystem<engine::InputState>();
     if (!events_) events_ = std::make_unique<engine::PlatformEvents>(input, scene.Time());

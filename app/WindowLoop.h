@@ -44,6 +44,8 @@ public:
     void SetScreenshotFolder(std::string folder) { screenshotFolder_ = std::move(folder); }
     /// The game picture's size in pixels.
     glm::vec2 ViewportSize() const;
+    /// A window position in points (top-left origin) to game picture pixels, through the letterbox.
+    glm::vec2 WindowToViewport(glm::vec2 windowPoint) const;
 
 private:
     WindowLoop() = default;
