@@ -325,8 +325,10 @@ TEST_F(AssetValidatorTest, CameraRigLooksAtThePlayerFromTheGameOffset) {
     std::vector<engine::Camera*> cameras;
     rig->GetComponentsInChildren<engine::Camera>(cameras, true);
     ASSERT_EQ(cameras.size(), 1u);
-    EXPECT_GE(cameras[0]->fieldOfView, 40.0f);
-    EXPECT_LE(cameras[0]->fieldOfView, 45.0f);
+    // Vertical field of view of a portrait screen: narrower shows too little ground around the
+    // player to find the way, wider bends the edges of the picture.
+    EXPECT_GE(cameras[0]->fieldOfView, 50.0f);
+    EXPECT_LE(cameras[0]->fieldOfView, 70.0f);
     const glm::vec3 toPlayer = glm::normalize(glm::vec3(0, 0, -21) - glm::vec3(0, 11, -30));
     EXPECT_GT(glm::dot(cameras[0]->GetNode()->Forward(), toPlayer), 0.9999f);
 }
