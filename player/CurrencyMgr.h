@@ -9,4 +9,11 @@ public:
     void Init() {}
     /// Tears its part of the world down.
     void Clear() {}
+    /// The balance.
+    int Gold() const { return m_gold; }
+    /// Sets the balance.
+    void Gold(int value) { m_gold = value; }
+
+private:
+    int m_gold = 0;
 };

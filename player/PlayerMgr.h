@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/core/LifeToken.h"
+#include "engine/core/Node.h"
 #include "framework/Singleton.h"
 
 // Player movement, upgrades and the joystick: its behaviour comes with its feature; start-up calls these
@@ -6,6 +8,11 @@
 /// Player movement, upgrades and the joystick.
 class PlayerMgr : public Singleton<PlayerMgr> {
 public:
+    /// The HUD's joystick root, its base ("In", first child) and knob ("Out", the base's first child).
+    engine::Handle<engine::Node> MouseControl, In, Out;
+    /// Size of the HUD's root interface area, interface units.
+    float initwidth = 0.0f;
+    float initheight = 0.0f;
     /// The joystick may move the player.
     bool canMove = false;
 
