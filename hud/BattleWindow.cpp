@@ -106,7 +106,8 @@ void BattleWindow::InitCtrl() {
             SourceTxt1.emplace_back(Util::GetChildControl<engine::Text>(child.get(), "num"));
         }
     if (SourceNum.size() < FirstChocolateCounter + ChocolateKinds)
-        engine::Log::Warningf("BattleWindow: SourceRoot has {} counters, fewer than the 7 it shows", SourceNum.size());
+        engine::Log::Warningf("BattleWindow: SourceRoot has {} counters, fewer than the 7 it shows",
+                              SourceNum.size());
     if (!SourceNum.empty()) SourceNum[GoldCounter] = CurrencyMgr::Instance().Gold();
 
     WorkerBtn = Util::GetChildControl<engine::Button>(root, "WorkerBtn");
@@ -129,7 +130,8 @@ void BattleWindow::InitCtrl() {
             }
         }
     if (btnPage.size() != ListPage.size())
-        engine::Log::Warningf("BattleWindow: the staff panel has {} tabs for {} pages", btnPage.size(), ListPage.size());
+        engine::Log::Warningf("BattleWindow: the staff panel has {} tabs for {} pages", btnPage.size(),
+                              ListPage.size());
 
     ShowPage(0);
     SetShown(WorkerStatus, false);
@@ -165,18 +167,21 @@ void BattleWindow::InitMsg() {
         using engine::PointerEventKind;
         dragListener_ = area->AddListener(PointerEventKind::Drag, [this](const auto& e) { OnDrag(e); });
         upListener_ = area->AddListener(PointerEventKind::PointerUp, [this](const auto& e) { OnPointUp(e); });
-        downListener_ = area->AddListener(PointerEventKind::PointerDown, [this](const auto& e) { OnPointDown(e); });
+        downListener_ =
+            area->AddListener(PointerEventKind::PointerDown, [this](const auto& e) { OnPointDown(e); });
     }
     Send::RegisterMsg(SendType::GoldChange, BroadcastCallBack(this, &BattleWindow::ChangeGold));
     Send::RegisterMsg(SendType::ChocoaCarryChange, BroadcastCallBack(this, &BattleWindow::ChangeChocoaCarry));
-    Send::RegisterMsg(SendType::ChocolateNumChange, BroadcastCallBack(this, &BattleWindow::ChangeChocolateNum));
+    Send::RegisterMsg(SendType::ChocolateNumChange,
+                      BroadcastCallBack(this, &BattleWindow::ChangeChocolateNum));
 
     // Buttons live inside the window and are wired once: the window is never destroyed before them.
     if (wired_) return;
     wired_ = true;
     if (engine::Button* b = button.Get()) b->onClick.AddListener([this] { ShowLogViewer(); });
     if (engine::Button* b = WorkerBtn.Get()) b->onClick.AddListener([this] { OnWorkerBtn(); });
-    if (engine::Button* b = WorkerStatusClose.Get()) b->onClick.AddListener([this] { OnWorkerStatusClose(); });
+    if (engine::Button* b = WorkerStatusClose.Get())
+        b->onClick.AddListener([this] { OnWorkerStatusClose(); });
     for (size_t i = 0; i < btnPage.size(); ++i)
         if (engine::Button* b = btnPage[i].Get()) b->onClick.AddListener([this, i] { OnPage(i); });
 }
@@ -190,8 +195,10 @@ void BattleWindow::ClearMsg() {
     }
     downListener_ = dragListener_ = upListener_ = 0;
     Send::UnregisterMsg(SendType::GoldChange, BroadcastCallBack(this, &BattleWindow::ChangeGold));
-    Send::UnregisterMsg(SendType::ChocoaCarryChange, BroadcastCallBack(this, &BattleWindow::ChangeChocoaCarry));
-    Send::UnregisterMsg(SendType::ChocolateNumChange, BroadcastCallBack(this, &BattleWindow::ChangeChocolateNum));
+    Send::UnregisterMsg(SendType::ChocoaCarryChange,
+                        BroadcastCallBack(this, &BattleWindow::ChangeChocoaCarry));
+    Send::UnregisterMsg(SendType::ChocolateNumChange,
+                        BroadcastCallBack(this, &BattleWindow::ChangeChocolateNum));
 }
 
 void BattleWindow::OnPointDown(const engine::PointerEventData& e) {

@@ -28,7 +28,8 @@ void LogViewer::Awake() {
     panel = Util::GetChildControl<engine::Node>(root, "Panel");
     btnClose = Util::GetChildControl<engine::Button>(root, "Panel/Close");
     lines = Util::GetChildControl<engine::Node>(root, "Panel/Lines");
-    if (!panel || !btnClose || !lines) engine::Log::Error("LogViewer: its asset lacks Panel, Panel/Close or Panel/Lines");
+    if (!panel || !btnClose || !lines)
+        engine::Log::Error("LogViewer: its asset lacks Panel, Panel/Close or Panel/Lines");
     texts_.clear();
     if (engine::Node* l = lines.Get())
         for (const auto& child : l->Children())

@@ -46,8 +46,8 @@ void AdManager::ShowInterstitialAD() {
         ++network.interstitialsDropped;
         return;
     }
-    auto* window =
-        dynamic_cast<InterstitialAdWindow*>(WindowMgr::Instance().GetWindow(InterstitialAdWindow::WindowName));
+    auto* window = dynamic_cast<InterstitialAdWindow*>(
+        WindowMgr::Instance().GetWindow(InterstitialAdWindow::WindowName));
     if (!window) {
         ++network.interstitialsDropped;
         return;

@@ -23,7 +23,8 @@ void InterstitialAdWindow::OnPreOpen() {
 }
 
 void InterstitialAdWindow::InitMsg() {
-    if (engine::Button* b = btnClose.Get()) closeListener_ = b->onClick.AddListener([this] { CloseWindow(); });
+    if (engine::Button* b = btnClose.Get())
+        closeListener_ = b->onClick.AddListener([this] { CloseWindow(); });
 }
 
 void InterstitialAdWindow::ClearMsg() {

@@ -14,14 +14,15 @@ CL_REGISTER_COMPONENT(RewardAdWindow);
 
 void RewardAdWindow::InitCtrl() {
     engine::Node* root = GetNode();
-    txtTitle = Util::GetChildControl<engine::Text>(root, "Panel/Title");
+    txtTitle = Util::GetChildControl<engine::Text>(root, "Panel/Header/Title");
     txtPlacement = Util::GetChildControl<engine::Text>(root, "Panel/Placement");
     txtCountdown = Util::GetChildControl<engine::Text>(root, "Panel/Countdown");
     btnClose = Util::GetChildControl<engine::Button>(root, "Panel/Close");
     if (!btnClose) engine::Log::Error("RewardAd: no close button at Panel/Close");
 }
 
-void RewardAdWindow::Begin(const std::string& adName, std::function<void()> done, std::function<void()> failed) {
+void RewardAdWindow::Begin(const std::string& adName, std::function<void()> done,
+                           std::function<void()> failed) {
     done_ = std::move(done);
     failed_ = std::move(failed);
     remaining_ = AdNetwork::Instance().rewardSeconds;
@@ -45,7 +46,8 @@ void RewardAdWindow::Begin(const std::string& adName, std::function<void()> done
 }
 
 void RewardAdWindow::InitMsg() {
-    if (engine::Button* b = btnClose.Get()) closeListener_ = b->onClick.AddListener([this] { CloseWindow(); });
+    if (engine::Button* b = btnClose.Get())
+        closeListener_ = b->onClick.AddListener([this] { CloseWindow(); });
 }
 
 void RewardAdWindow::ClearMsg() {

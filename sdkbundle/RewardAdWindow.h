@@ -17,7 +17,7 @@ public:
     /// Name the window manager knows it by (the asset "ui/Win_RewardAd").
     static constexpr const char* WindowName = "RewardAd";
 
-    engine::Handle<engine::Text> txtTitle;      ///< "Panel/Title"
+    engine::Handle<engine::Text> txtTitle;      ///< "Panel/Header/Title"
     engine::Handle<engine::Text> txtPlacement;  ///< "Panel/Placement"
     engine::Handle<engine::Text> txtCountdown;  ///< "Panel/Countdown"
     engine::Handle<engine::Button> btnClose;    ///< "Panel/Close"
