@@ -5,12 +5,17 @@
 #include <chrono>
 #include <csignal>
 #include <iostream>
+#include <thread>
 
+#include "app/SceneDump.h"
+#include "app/WindowLoop.h"
+#include "engine/core/InputState.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/store/SaveLocation.h"
 #include "engine/store/SqliteStore.h"
+#include "engine/ui/UiSystem.h"
 
 namespace app {
 namespace {
@@ -70,20 +75,65 @@ int App::Run(std::ostream& out, std::ostream& err) {
     }
     engine::Log::Infof("save file: {}", location.file.string());
 
-    if (!options_.headless) out << "cocoaloop: the window comes later; running headless" << std::endl;
-
     engine::Random::Seed(options_.seed);
     // Declared after the store: the scene, and every behaviour that may still save, goes first.
     engine::Scene scene;
+    auto& input = scene.GetOrAddSystem<engine::InputState>();
+    scene.GetOrAddSystem<engine::UiSystem>();
+    std::unique_ptr<WindowLoop> window;
+    if (!options_.headless) {
+        std::string problem;
+        window = WindowLoop::Open(options_.windowWidth, options_.windowHeight, &problem);
+        if (!window) {
+            err << "cocoaloop: " << problem << "\n";
+            return CannotStart;
+        }
+        window->SetScreenshotFolder(location.file.parent_path().string());
+        input.screenSize = window->ViewportSize();
+    }
     if (installGame_) installGame_(scene, *opening.store);
+
+    // Offscreen and headless runs use fixed frames so that a seed repeats exactly; a window on
+    // a display runs on the wall clock until it is closed (or the asked frames are done).
+    const bool realTime = window && !window->Offscreen();
+    const bool bounded = !realTime || options_.HasFrameLimit();
+    std::string screenshot = options_.screenshotPath;
+    if (window && window->Offscreen() && screenshot.empty())
+        screenshot = (location.file.parent_path() / "offscreen.png").string();
 
     StopOnSignal stopOnSignal;
     const int64_t frameCount = options_.FrameCount();
     const auto wallStart = std::chrono::steady_clock::now();
+    auto last = wallStart;
     int64_t frame = 0;
-    for (; frame < frameCount && !g_stopRequested; ++frame)
-        scene.Step(static_cast<float>(AppOptions::FrameSeconds));
+    for (; (!bounded || frame < frameCount) && !g_stopRequested; ++frame) {
+        float dt = static_cast<float>(AppOptions::FrameSeconds);
+        if (window) {
+            if (window->PollInput(scene).quit) break;
+            if (realTime) {
+                const auto now = std::chrono::steady_clock::now();
+                dt = std::chrono::duration<float>(now - last).count();
+                last = now;
+            }
+        }
+        scene.Step(dt);
+        if (window) {
+            const bool lastFrame = bounded && frame + 1 == frameCount;
+            window->Draw(scene, lastFrame ? screenshot : std::string());
+            // No vertical sync: keep a window from spinning far past what a screen shows.
+            if (realTime) std::this_thread::sleep_until(last + std::chrono::microseconds(8000));
+        }
+    }
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
+
+    if (!options_.dumpScenePath.empty()) SceneDump::Write(SceneDump::Nodes(scene), options_.dumpScenePath);
+    if (!options_.dumpUiPath.empty()) {
+        auto& ui = scene.GetOrAddSystem<engine::UiSystem>();
+        SceneDump::Write(ui.DumpJson(scene, input.screenSize), options_.dumpUiPath);
+    }
+    if (window && window->Offscreen() && options_.screenshotPath.empty())
+        out << "cocoaloop: no display here; ran offscreen and wrote a screenshot to " << screenshot
+            << std::endl;
 
     out << fmt::format("cocoaloop: {} frames, {:.2f} game seconds, {:.2f} wall seconds", frame,
                        scene.Time().time, wall.count())

@@ -1,5 +1,7 @@
 #include "app/AppOptions.h"
 
+#include <cstdio>
+
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
@@ -63,6 +65,23 @@ void AppOptions::Declare(CLI::App& cli) {
            "--seed", [this](const std::string& v) { seed = ParseDecimal<uint64_t>(v, "--seed"); },
            "Seed of the game's random numbers (default 1)")
         ->type_name("N");
+    cli.add_option_function<std::string>(
+           "--size",
+           [this](const std::string& v) {
+               int w = 0, h = 0;
+               char x = 0, extra = 0;
+               if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') ||
+                   w < 64 || h < 64 || w > 16384 || h > 16384)
+                   throw CLI::ValidationError("--size", "expects WxH, e.g. 540x960 (64 to 16384 each)");
+               windowWidth = w;
+               windowHeight = h;
+           },
+           "Window size in points (default 540x960)")
+        ->type_name("WxH");
+    cli.add_option("--screenshot", screenshotPath, "Write a PNG of the last frame drawn")->type_name("PATH");
+    cli.add_option("--dump-ui", dumpUiPath, "Write every interface node as JSON at exit")->type_name("PATH");
+    cli.add_option("--dump-scene", dumpScenePath, "Write every scene node as JSON at exit")
+        ->type_name("PATH");
     cli.add_option("--log-level", logLevel, "Lowest log level printed (default info)")
         ->type_name("LEVEL")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "warning", "error", "critical", "off"}));

@@ -29,9 +29,16 @@ public:
     std::string savePath;           ///< --save PATH: save file; empty means the default location
     uint64_t seed = 1;              ///< --seed N: seed of the random stream
     std::string logLevel;           ///< --log-level LEVEL: lowest level printed; empty keeps the default
+    int windowWidth = 540;          ///< --size WxH: window size in points (portrait by default)
+    int windowHeight = 960;
+    std::string screenshotPath;  ///< --screenshot PATH: PNG of the last frame drawn
+    std::string dumpUiPath;      ///< --dump-ui PATH: JSON of every interface node at exit
+    std::string dumpScenePath;   ///< --dump-scene PATH: JSON of every scene node at exit
 
     /// Frames the run lasts: --frames, else --seconds rounded up to whole frames, else DefaultFrames.
     int64_t FrameCount() const;
+    /// Whether --frames or --seconds bounds the run (a window otherwise runs until closed).
+    bool HasFrameLimit() const { return frames.has_value() || seconds.has_value(); }
 
     /// Reads a command line (without the program name). Never throws and never prints.
     static AppOptionsParse Parse(const std::vector<std::string>& args);

@@ -1,7 +1,8 @@
 #include "app/App.h"
+#include "framework/GameBoot.h"
 
 int main(int argc, char** argv) {
-    // The game's framework is installed here once it exists; until then the scene stays empty.
-    app::App::GameInstaller installGame;
-    return app::App::Main(argc, argv, installGame);
+    return app::App::Main(argc, argv, [](engine::Scene& scene, engine::KeyValueStore& store) {
+        GameBoot::Install(scene, store);
+    });
 }

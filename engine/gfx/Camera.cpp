@@ -19,11 +19,13 @@ void Camera::Load(const nlohmann::json& params) {
 glm::mat4 Camera::ViewMatrix() const {
     const Node* n = GetNode();
     const glm::vec3 eye = n->Position();
-    return glm::lookAtRH(eye, eye + n->Forward(), n->Up());
+    // Left-handed view: looking along +z with +y up puts world +x on the right of the screen,
+    // as the game's layout (east at +x, north at +z) expects.
+    return glm::lookAtLH(eye, eye + n->Forward(), n->Up());
 }
 
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {
-    return glm::perspectiveRH_NO(glm::radians(fieldOfView), aspect > 0 ? aspect : 1.0f, nearClip, farClip);
+    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect > 0 ? aspect : 1.0f, nearClip, farClip);
 }
 
 glm::vec3 Camera::WorldToScreen(const glm::vec3& world, glm::vec2 size) const {
@@ -31,7 +33,7 @@ glm::vec3 Camera::WorldToScreen(const glm::vec3& world, glm::vec2 size) const {
     const glm::vec4 clip = ProjectionMatrix(size.x / size.y) * view;
     if (std::abs(clip.w) < 1e-6f) return {0, 0, -1};
     const glm::vec3 ndc = glm::vec3(clip) / clip.w;
-    return {(ndc.x * 0.5f + 0.5f) * size.x, (1.0f - (ndc.y * 0.5f + 0.5f)) * size.y, -view.z};
+    return {(ndc.x * 0.5f + 0.5f) * size.x, (1.0f - (ndc.y * 0.5f + 0.5f)) * size.y, view.z};
 }
 
 void Camera::ScreenRay(glm::vec2 pixel, glm::vec2 size, glm::vec3& origin, glm::vec3& direction) const {

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-/// Perspective camera on its node: the node's +z is the view direction, +y up.
+/// Perspective camera on its node: the node's +z is the view direction, +y up, +x to the
+/// right of the screen (a left-handed view).
 /// The renderer draws from the first active camera; the math needs no graphics context.
 class Camera : public Behaviour {
 public:

@@ -1,6 +1,10 @@
 #include "app/App.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
 
 #include <algorithm>
 #include <sstream>
@@ -71,12 +75,34 @@ TEST(AppTest, SecondsRunTheMatchingNumberOfFixedFrames) {
     EXPECT_EQ(SimulatedPart(run.out), "cocoaloop: 90 frames, 1.50 game seconds");
 }
 
-TEST(AppTest, WithoutHeadlessItSaysTheWindowComesLaterAndStillRuns) {
+TEST(AppTest, WithoutADisplayTheWindowedRunDrawsOffscreenAndSaysWhereItsScreenshotWent) {
+    // The test environment selects SDL's offscreen driver, as a machine with no display would.
     TempFolder folder;
     const RunResult run = RunApp({"--frames", "3", "--save", (folder / "p.db").string()});
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.out.rfind("cocoaloop: the window comes later", 0), 0u) << run.out;
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string shot = (folder / "offscreen.png").string();
+    EXPECT_NE(run.out.find("wrote a screenshot to " + shot), std::string::npos) << run.out;
+    EXPECT_TRUE(std::filesystem::exists(shot));
     EXPECT_EQ(run.draws.size(), 3u);
+}
+
+TEST(AppTest, ScreenshotAndDumpsAreWrittenWhereTheCommandLineSays) {
+    TempFolder folder;
+    const std::string shot = (folder / "a.png").string(), ui = (folder / "ui.json").string(),
+                      nodes = (folder / "scene.json").string();
+    const RunResult run = RunApp({"--frames", "2", "--save", (folder / "p.db").string(), "--screenshot", shot,
+                                  "--dump-ui", ui, "--dump-scene", nodes});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    EXPECT_EQ(run.out.find("offscreen.png"), std::string::npos);
+    std::ifstream sceneFile(nodes);
+    const auto dumped = nlohmann::json::parse(sceneFile, nullptr, false);
+    ASSERT_TRUE(dumped.is_array());
+    bool sawRecorder = false;
+    for (const auto& n : dumped) sawRecorder = sawRecorder || n.value("path", "") == "recorder";
+    EXPECT_TRUE(sawRecorder);
+    std::ifstream uiFile(ui);
+    EXPECT_TRUE(nlohmann::json::parse(uiFile, nullptr, false).is_array());
 }
 
 TEST(AppTest, TheSameSeedRepeatsTheRunAndAnotherSeedDoesNot) {

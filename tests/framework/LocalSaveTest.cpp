@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/RefTask.h"
-#include "support/TestMemoryStore.h"
+#include "engine/store/MemoryStore.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ class LocalSaveTest : public ::testing::Test {
 protected:
     void SetUp() override { LocalSave::SetStore(&store); }
     void TearDown() override { LocalSave::SetStore(nullptr); }
-    TestMemoryStore store;
+    engine::MemoryStore store;
 };
 
 TEST_F(LocalSaveTest, BooleansAreTrueOnlyForExactlyOne) {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/core/Scene.h"
-#include "support/TestMemoryStore.h"
+#include "engine/store/MemoryStore.h"
 
 /// Every test starts from a fresh game: no manager instances, a new current scene, an empty
 /// in-memory progress store installed in LocalSave and an empty log ring.
@@ -15,6 +15,6 @@ protected:
     /// Runs `n` frames of `dt` seconds each.
     void StepFrames(int n, float dt = 1.0f / 60.0f);
 
-    TestMemoryStore store;
+    engine::MemoryStore store;
     std::unique_ptr<engine::Scene> scene;
 };

@@ -1,0 +1,91 @@
+#include "app/WindowLoop.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/core/InputState.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/gfx/FontAtlas.h"
+#include "engine/gfx/Renderer.h"
+#include "engine/gfx/Screenshot.h"
+#include "engine/platform/PlatformEvents.h"
+#include "engine/platform/Window.h"
+#include "engine/ui/UiSystem.h"
+
+namespace app {
+
+std::unique_ptr<WindowLoop> WindowLoop::Open(int width, int height, std::string* error) {
+    std::unique_ptr<WindowLoop> loop(new WindowLoop());
+    engine::WindowOptions options;
+    options.size = {width, height};
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    loop->offscreen_ = driver && std::strcmp(driver, "offscreen") == 0;
+    options.hidden = loop->offscreen_;
+    std::string reason;
+    loop->window_ = engine::Window::Create(options, &reason);
+    if (!loop->window_ && !loop->offscreen_) {
+        engine::Log::Warningf("no display ({}): drawing offscreen", reason);
+        engine::Window::UseOffscreenDriver();
+        loop->offscreen_ = true;
+        options.hidden = true;
+        loop->window_ = engine::Window::Create(options, &reason);
+    }
+    if (!loop->window_) {
+        if (error) *error = "cannot open a window or an offscreen surface: " + reason;
+        return nullptr;
+    }
+    // SDL may settle on its offscreen driver by itself when no display answers.
+    loop->offscreen_ = loop->offscreen_ || loop->window_->IsOffscreen();
+    loop->font_ = engine::FontAtlas::Load("", &reason);
+    if (!loop->font_) {
+        if (error) *error = "no font: " + reason;
+        return nullptr;
+    }
+    loop->renderer_ = engine::Renderer::Create(loop->window_->Gl(), loop->window_->ShaderHeader(),
+                                               loop->font_.get(), &reason);
+    if (!loop->renderer_) {
+        if (error) *error = "cannot start the renderer: " + reason;
+        return nullptr;
+    }
+    loop->builder_.SetFont(loop->font_.get());
+    return loop;
+}
+
+WindowLoop::~WindowLoop() {
+    renderer_.reset();  // GL objects go while the context lives
+}
+
+glm::vec2 WindowLoop::ViewportSize() const {
+    return glm::vec2(window_->GameViewport().size);
+}
+
+FrameResult WindowLoop::PollInput(engine::Scene& scene) {
+    auto& input = scene.GetOrAddSystem<engine::InputState>();
+    if (!events_) events_ = std::make_unique<engine::PlatformEvents>(input, scene.Time());
+    const engine::PlatformRequests requests = events_->Poll(*window_);
+    input.screenSize = ViewportSize();
+    screenshotRequested_ = screenshotRequested_ || requests.screenshot;
+    return {requests.quit, requests.screenshot};
+}
+
+void WindowLoop::Draw(engine::Scene& scene, const std::string& screenshotPath) {
+    const glm::vec2 size = ViewportSize();
+    ui_.clear();
+    if (auto* ui = scene.GetSystem<engine::UiSystem>()) ui->BuildDrawList(ui_, size);
+    builder_.Build(scene, size, ui_, frame_);
+    const engine::Viewport viewport = window_->GameViewport();
+    const glm::ivec2 drawable = window_->DrawableSize();
+    renderer_->Draw(frame_, viewport, drawable);
+    if (!screenshotPath.empty())
+        engine::Screenshot::Save(window_->Gl(), viewport, drawable.y, screenshotPath);
+    if (screenshotRequested_) {
+        screenshotRequested_ = false;
+        const std::string path = engine::Screenshot::NextPath(screenshotFolder_);
+        if (engine::Screenshot::Save(window_->Gl(), viewport, drawable.y, path))
+            engine::Log::Infof("screenshot written to {}", path);
+    }
+    window_->Swap();
+}
+
+}  // namespace app

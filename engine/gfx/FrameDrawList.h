@@ -1,0 +1,88 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/gfx/PrimitiveMesh.h"
+#include "engine/gfx/SceneLighting.h"
+
+namespace engine {
+
+/// Per-instance data of a mesh draw: world matrix and straight-alpha colour (80 bytes).
+struct MeshInstance {
+    glm::mat4 model{1.0f};
+    glm::vec4 color{1.0f};
+};
+
+/// Instances of one mesh drawn in one call.
+struct MeshBatch {
+    MeshKey mesh;
+    bool transparent = false;
+    std::vector<MeshInstance> instances;
+};
+
+/// A soft elliptical shadow lying flat at `center`.
+struct ShadowInstance {
+    glm::vec4 centerRadiusX{0.0f};   ///< world centre xyz, half width along x
+    glm::vec4 radiusZOpacity{0.0f};  ///< half depth along z, centre darkness, unused, unused
+};
+
+/// One glyph of world text: a parallelogram origin + axisX * u + axisY * v over u, v in 0..1.
+struct WorldGlyphInstance {
+    glm::vec4 origin{0.0f};  ///< xyz, w = 1 when outlined
+    glm::vec4 axisX{0.0f};   ///< xyz, w = outline reach in atlas u
+    glm::vec4 axisY{0.0f};   ///< xyz, w = outline reach in atlas v
+    glm::vec4 uv{0.0f};      ///< u0, v0, u1, v1
+    glm::vec4 color{1.0f};
+};
+
+/// What a UiInstance draws.
+enum class UiInstanceKind { RoundedRect = 0, Glyph = 1, OutlinedGlyph = 2 };
+
+/// One interface rectangle in viewport pixels (top-left origin): a rounded, optionally
+/// partly filled quad, or a glyph from the font atlas.
+struct UiInstance {
+    glm::vec4 rect{0.0f};  ///< x, y, width, height
+    glm::vec4 color{1.0f};
+    glm::vec4 uv{0.0f};       ///< glyphs: u0, v0, u1, v1
+    glm::vec4 params{0.0f};   ///< kind, corner radius, fill method, fill amount
+    glm::vec4 params2{0.0f};  ///< rotation (radians, clockwise), outline reach u, v, unused
+};
+
+/// A run of UI instances drawn in one call, in list order.
+struct UiBatch {
+    size_t first = 0;
+    size_t count = 0;
+};
+
+/// Everything one frame draws, built on the CPU by DrawListBuilder and drawn by Renderer.
+struct FrameDrawList {
+    bool hasCamera = false;
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    glm::vec3 cameraPosition{0.0f};
+    glm::vec2 viewportSize{540.0f, 960.0f};
+    LightSettings lighting;
+
+    std::vector<MeshBatch> opaque;       ///< one batch per distinct mesh
+    std::vector<MeshBatch> transparent;  ///< runs of one mesh, farthest first
+    std::vector<ShadowInstance> shadows;
+    std::vector<WorldGlyphInstance> worldGlyphs;
+    std::vector<UiInstance> ui;
+    std::vector<UiBatch> uiBatches;
+
+    /// GL draw calls this list takes.
+    size_t DrawCallCount() const {
+        return opaque.size() + transparent.size() + (shadows.empty() ? 0 : 1) +
+               (worldGlyphs.empty() ? 0 : 1) + uiBatches.size();
+    }
+    size_t MeshInstanceCount() const {
+        size_t n = 0;
+        for (const auto& b : opaque) n += b.instances.size();
+        for (const auto& b : transparent) n += b.instances.size();
+        return n;
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// The parametric shapes a MeshRenderer can draw. Solids are centred on their origin; the
+/// flat shapes (quad, ring) lie in the XZ plane facing +y.
+enum class MeshShape : uint8_t { Box, RoundedBox, Cylinder, Cone, Sphere, Capsule, Quad, Ring };
+
+/// Identifies one built mesh: the shape and the parameters it uses (others are zero, so equal
+/// shapes compare equal whatever the prefab left unset).
+struct MeshKey {
+    MeshShape shape = MeshShape::Box;
+    glm::vec3 size{1.0f};       ///< box, rounded box, quad (x, z): full extents
+    float radius = 0.0f;        ///< cylinder, cone, sphere, capsule, ring (outer)
+    float height = 0.0f;        ///< cylinder, cone, capsule (total, caps included)
+    float innerRadius = 0.0f;   ///< ring
+    float cornerRadius = 0.0f;  ///< rounded box
+    int segments = 0;           ///< around the axis for round shapes
+
+    /// Zeroes the parameters this shape ignores and clamps the rest into buildable ranges.
+    MeshKey Normalized() const;
+    bool operator==(const MeshKey& o) const;
+    size_t Hash() const;
+};
+
+struct MeshKeyHash {
+    size_t operator()(const MeshKey& k) const { return k.Hash(); }
+};
+
+/// One mesh vertex: position and unit normal, in the mesh's own space.
+struct MeshVertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+};
+
+/// Triangles (counter-clockwise seen from outside) of a built primitive, with its bounds.
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<uint32_t> indices;
+    glm::vec3 boundsMin{0.0f};
+    glm::vec3 boundsMax{0.0f};
+};
+
+/// Builds the triangles of a parametric primitive (pure CPU; the renderer uploads them once).
+class PrimitiveMesh {
+public:
+    static MeshData Build(const MeshKey& key);
+    /// Reads a shape name ("box", "roundedBox", "cylinder", "cone", "sphere", "capsule",
+    /// "quad", "ring"); false for an unknown one.
+    static bool ParseShape(const std::string& name, MeshShape& out);
+    static const char* ShapeName(MeshShape shape);
+    /// Bounds without building the triangles (used per frame for shadows and sorting).
+    static void Bounds(const MeshKey& key, glm::vec3& min, glm::vec3& max);
+};
+
+}  // namespace engine

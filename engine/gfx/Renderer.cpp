@@ -1,0 +1,512 @@
+#include "engine/gfx/Renderer.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/gfx/FontAtlas.h"
+
+namespace engine {
+namespace {
+
+// ---- shaders (a version and precision header is put in front of each) ----
+
+const char* kMeshVs = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec4 iColor;
+uniform mat4 uViewProjection;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    // Inverse transpose keeps normals right under squash-and-stretch scaling.
+    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vColor = iColor;
+    gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
+}
+)";
+
+const char* kMeshFs = R"(
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec3 uSkyColor;
+uniform vec3 uGroundColor;
+uniform float uAmbient;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) * uAmbient;
+    vec3 light = ambient + uSunColor * max(dot(n, uToSun), 0.0);
+    fragColor = vec4(vColor.rgb * light, vColor.a);
+}
+)";
+
+const char* kShadowVs = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iCenterRadiusX;
+layout(location = 2) in vec4 iRadiusZOpacity;
+uniform mat4 uViewProjection;
+out vec2 vOffset;
+out float vOpacity;
+void main() {
+    vOffset = aCorner * 2.0 - 1.0;
+    vOpacity = iRadiusZOpacity.y;
+    vec3 p = iCenterRadiusX.xyz + vec3(vOffset.x * iCenterRadiusX.w, 0.0, vOffset.y * iRadiusZOpacity.x);
+    gl_Position = uViewProjection * vec4(p, 1.0);
+}
+)";
+
+const char* kShadowFs = R"(
+in vec2 vOffset;
+in float vOpacity;
+uniform vec3 uShadowColor;
+out vec4 fragColor;
+void main() {
+    float r = length(vOffset);
+    float a = vOpacity * (1.0 - smoothstep(0.4, 1.0, r));
+    fragColor = vec4(uShadowColor, a);
+}
+)";
+
+// Shared by world and interface text: coverage, sharpened when the atlas is magnified, and an
+// outline taken as the widest coverage around the pixel, composited under the ink.
+const char* kGlyphFunctions = R"(
+uniform sampler2D uAtlas;
+uniform vec2 uAtlasSize;
+const vec3 kOutlineColor = vec3(0.14, 0.09, 0.07);
+vec4 Glyph(vec2 uv, vec4 color, bool outlined, vec2 reach) {
+    float texelsPerPixel = max(fwidth(uv.x) * uAtlasSize.x, 1e-4);
+    float sharpen = max(1.0 / texelsPerPixel, 1.0);
+    float ink = clamp((texture(uAtlas, uv).r - 0.5) * sharpen + 0.5, 0.0, 1.0);
+    if (!outlined) return vec4(color.rgb, color.a * ink);
+    float rim = 0.0;
+    for (int i = 0; i < 12; ++i) {
+        float a = float(i) * 0.5235988;
+        vec2 d = vec2(cos(a), sin(a));
+        rim = max(rim, texture(uAtlas, uv + d * reach).r);
+        rim = max(rim, texture(uAtlas, uv + d * reach * 0.5).r);
+    }
+    rim = clamp(rim * 1.6, 0.0, 1.0);
+    float alpha = ink + rim * (1.0 - ink);
+    vec3 rgb = (color.rgb * ink + kOutlineColor * rim * (1.0 - ink)) / max(alpha, 1e-4);
+    return vec4(rgb, alpha * color.a);
+}
+)";
+
+const char* kWorldTextVs = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iOrigin;
+layout(location = 2) in vec4 iAxisX;
+layout(location = 3) in vec4 iAxisY;
+layout(location = 4) in vec4 iUv;
+layout(location = 5) in vec4 iColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vOutline;
+void main() {
+    vec3 p = iOrigin.xyz + iAxisX.xyz * aCorner.x + iAxisY.xyz * aCorner.y;
+    vUv = mix(iUv.xy, iUv.zw, aCorner);
+    vColor = iColor;
+    vOutline = vec3(iOrigin.w, iAxisX.w, iAxisY.w);
+    gl_Position = uViewProjection * vec4(p, 1.0);
+}
+)";
+
+const char* kWorldTextFs = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vOutline;
+out vec4 fragColor;
+void main() {
+    fragColor = Glyph(vUv, vColor, vOutline.x > 0.5, vOutline.yz);
+    if (fragColor.a < 0.004) discard;
+}
+)";
+
+const char* kUiVs = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iRect;
+layout(location = 2) in vec4 iColor;
+layout(location = 3) in vec4 iUv;
+layout(location = 4) in vec4 iParams;
+layout(location = 5) in vec4 iParams2;
+uniform vec2 uScreenSize;
+out vec2 vLocal;
+out vec2 vUv;
+out vec4 vColor;
+flat out vec4 vParams;
+flat out vec4 vParams2;
+flat out vec2 vSize;
+void main() {
+    vec2 size = iRect.zw;
+    vLocal = (aCorner - 0.5) * size;
+    // Clockwise on screen: y runs down, so a positive angle in these axes turns clockwise.
+    float c = cos(iParams2.x), s = sin(iParams2.x);
+    vec2 p = iRect.xy + size * 0.5 + vec2(c * vLocal.x - s * vLocal.y, s * vLocal.x + c * vLocal.y);
+    vUv = mix(iUv.xy, iUv.zw, aCorner);
+    vColor = iColor;
+    vParams = iParams;
+    vParams2 = iParams2;
+    vSize = size;
+    gl_Position = vec4(p.x / uScreenSize.x * 2.0 - 1.0, 1.0 - p.y / uScreenSize.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFs = R"(
+in vec2 vLocal;
+in vec2 vUv;
+in vec4 vColor;
+flat in vec4 vParams;
+flat in vec4 vParams2;
+flat in vec2 vSize;
+out vec4 fragColor;
+void main() {
+    int kind = int(vParams.x + 0.5);
+    if (kind != 0) {
+        fragColor = Glyph(vUv, vColor, kind == 2, vParams2.yz);
+        return;
+    }
+    vec2 halfSize = vSize * 0.5;
+    float r = min(vParams.y, min(halfSize.x, halfSize.y));
+    vec2 q = abs(vLocal) - halfSize + r;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+    float coverage = clamp(0.5 - d, 0.0, 1.0);
+    int fill = int(vParams.z + 0.5);
+    float amount = vParams.w;
+    if (fill == 1) {         // horizontal, from the left
+        coverage *= clamp(amount * vSize.x - (vLocal.x + halfSize.x) + 0.5, 0.0, 1.0);
+    } else if (fill == 2) {  // vertical, from the bottom
+        coverage *= clamp(amount * vSize.y - (halfSize.y - vLocal.y) + 0.5, 0.0, 1.0);
+    } else if (fill == 3) {  // radial, clockwise from the top
+        float a = atan(vLocal.x, -vLocal.y);
+        if (a < 0.0) a += 6.2831853;
+        float edge = (amount * 6.2831853 - a) * max(length(vLocal), 1.0);
+        coverage *= amount >= 1.0 ? 1.0 : clamp(edge + 0.5, 0.0, 1.0);
+    }
+    fragColor = vec4(vColor.rgb, vColor.a * coverage);
+}
+)";
+
+constexpr size_t kVec4 = sizeof(float) * 4;
+constexpr GLuint kLastInstanceLocation = 6;
+
+}  // namespace
+
+GLint Renderer::Program::Uniform(const GlFunctions& gl, const char* name) {
+    auto it = uniforms.find(name);
+    if (it != uniforms.end()) return it->second;
+    const GLint loc = gl.GetUniformLocation(program.Id(), name);
+    uniforms.emplace(name, loc);
+    return loc;
+}
+
+std::unique_ptr<Renderer> Renderer::Create(const GlFunctions& gl, const std::string& shaderHeader,
+                                           const FontAtlas* font, std::string* error) {
+    std::unique_ptr<Renderer> r(new Renderer(gl));
+    std::string why;
+    if (!r->Init(shaderHeader, font, why)) {
+        Log::Errorf("renderer: {}", why);
+        if (error) *error = why;
+        return nullptr;
+    }
+    return r;
+}
+
+Renderer::~Renderer() = default;
+
+bool Renderer::BuildProgram(Program& p, const std::string& header, const char* vs, const char* fs,
+                            std::string& error) {
+    auto compile = [&](GLenum stage, const std::string& source, GlObject& out) {
+        out = GlObject(gl_, GlObject::Kind::Shader, stage);
+        const char* text = source.c_str();
+        gl_.ShaderSource(out.Id(), 1, &text, nullptr);
+        gl_.CompileShader(out.Id());
+        GLint ok = 0;
+        gl_.GetShaderiv(out.Id(), gl::CompileStatus, &ok);
+        if (ok) return true;
+        char log[2048] = {};
+        gl_.GetShaderInfoLog(out.Id(), sizeof log - 1, nullptr, log);
+        error = std::string(stage == gl::VertexShader ? "vertex" : "fragment") + " shader: " + log;
+        return false;
+    };
+    GlObject vsObj, fsObj;
+    if (!compile(gl::VertexShader, header + vs, vsObj)) return false;
+    if (!compile(gl::FragmentShader, header + kGlyphFunctions + fs, fsObj)) return false;
+    p.program = GlObject(gl_, GlObject::Kind::Program);
+    gl_.AttachShader(p.program.Id(), vsObj.Id());
+    gl_.AttachShader(p.program.Id(), fsObj.Id());
+    gl_.LinkProgram(p.program.Id());
+    GLint ok = 0;
+    gl_.GetProgramiv(p.program.Id(), gl::LinkStatus, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        gl_.GetProgramInfoLog(p.program.Id(), sizeof log - 1, nullptr, log);
+        error = std::string("link: ") + log;
+        return false;
+    }
+    gl_.UseProgram(p.program.Id());
+    gl_.Uniform1i(p.Uniform(gl_, "uAtlas"), 0);
+    return true;
+}
+
+bool Renderer::Init(const std::string& header, const FontAtlas* font, std::string& error) {
+    if (!BuildProgram(meshProgram_, header, kMeshVs, kMeshFs, error) ||
+        !BuildProgram(shadowProgram_, header, kShadowVs, kShadowFs, error) ||
+        !BuildProgram(worldTextProgram_, header, kWorldTextVs, kWorldTextFs, error) ||
+        !BuildProgram(uiProgram_, header, kUiVs, kUiFs, error))
+        return false;
+
+    const float corners[] = {0, 0, 1, 0, 0, 1, 1, 1};
+    quadVertices_ = GlObject(gl_, GlObject::Kind::Buffer);
+    gl_.BindBuffer(gl::ArrayBuffer, quadVertices_.Id());
+    gl_.BufferData(gl::ArrayBuffer, sizeof corners, corners, gl::StaticDraw);
+    instanceVao_ = GlObject(gl_, GlObject::Kind::VertexArray);
+    for (GlObject* b : {&meshInstances_, &shadowInstances_, &glyphInstances_, &uiInstances_})
+        *b = GlObject(gl_, GlObject::Kind::Buffer);
+
+    atlas_ = GlObject(gl_, GlObject::Kind::Texture);
+    gl_.ActiveTexture(gl::Texture0);
+    gl_.BindTexture(gl::Texture2D, atlas_.Id());
+    gl_.PixelStorei(gl::UnpackAlignment, 1);
+    if (font) {
+        atlasSize_ = {static_cast<float>(font->Width()), static_cast<float>(font->Height())};
+        gl_.TexImage2D(gl::Texture2D, 0, static_cast<GLint>(gl::R8), font->Width(), font->Height(), 0,
+                       gl::Red, gl::UnsignedByte, font->Pixels().data());
+    } else {
+        const unsigned char empty = 0;
+        gl_.TexImage2D(gl::Texture2D, 0, static_cast<GLint>(gl::R8), 1, 1, 0, gl::Red, gl::UnsignedByte,
+                       &empty);
+    }
+    gl_.GenerateMipmap(gl::Texture2D);
+    gl_.TexParameteri(gl::Texture2D, gl::TextureMinFilter, static_cast<GLint>(gl::LinearMipmapLinear));
+    gl_.TexParameteri(gl::Texture2D, gl::TextureMagFilter, static_cast<GLint>(gl::Linear));
+    gl_.TexParameteri(gl::Texture2D, gl::TextureWrapS, static_cast<GLint>(gl::ClampToEdge));
+    gl_.TexParameteri(gl::Texture2D, gl::TextureWrapT, static_cast<GLint>(gl::ClampToEdge));
+
+    const GLenum err = gl_.GetError();
+    if (err != gl::NoError) {
+        error = "GL error " + std::to_string(err) + " while setting up";
+        return false;
+    }
+    return true;
+}
+
+Renderer::GpuMesh& Renderer::MeshFor(const MeshKey& key) {
+    auto it = meshes_.find(key);
+    if (it != meshes_.end()) return it->second;
+    const MeshData data = PrimitiveMesh::Build(key);
+    GpuMesh m;
+    m.vao = GlObject(gl_, GlObject::Kind::VertexArray);
+    m.vertices = GlObject(gl_, GlObject::Kind::Buffer);
+    m.indices = GlObject(gl_, GlObject::Kind::Buffer);
+    m.indexCount = static_cast<GLsizei>(data.indices.size());
+    gl_.BindVertexArray(m.vao.Id());
+    gl_.BindBuffer(gl::ArrayBuffer, m.vertices.Id());
+    gl_.BufferData(gl::ArrayBuffer, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                   data.vertices.data(), gl::StaticDraw);
+    gl_.EnableVertexAttribArray(0);
+    gl_.VertexAttribPointer(0, 3, gl::Float, 0, sizeof(MeshVertex), nullptr);
+    gl_.EnableVertexAttribArray(1);
+    gl_.VertexAttribPointer(1, 3, gl::Float, 0, sizeof(MeshVertex),
+                            reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    gl_.BindBuffer(gl::ElementArrayBuffer, m.indices.Id());
+    gl_.BufferData(gl::ElementArrayBuffer, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                   data.indices.data(), gl::StaticDraw);
+    for (GLuint i = 2; i <= 6; ++i) {
+        gl_.EnableVertexAttribArray(i);
+        gl_.VertexAttribDivisor(i, 1);
+    }
+    gl_.BindVertexArray(0);
+    return meshes_.emplace(key, std::move(m)).first->second;
+}
+
+void Renderer::Upload(GlObject& buffer, size_t& capacity, const void* data, size_t bytes) {
+    gl_.BindBuffer(gl::ArrayBuffer, buffer.Id());
+    if (bytes > capacity) {
+        capacity = bytes + bytes / 2;
+        gl_.BufferData(gl::ArrayBuffer, static_cast<GLsizeiptr>(capacity), nullptr, gl::StreamDraw);
+    }
+    gl_.BufferSubData(gl::ArrayBuffer, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+void Renderer::BindInstanceAttribs(GLuint firstLocation, int vec4Count, size_t stride, size_t offset) {
+    for (int i = 0; i < vec4Count; ++i) {
+        const GLuint loc = firstLocation + static_cast<GLuint>(i);
+        gl_.EnableVertexAttribArray(loc);
+        gl_.VertexAttribPointer(loc, 4, gl::Float, 0, static_cast<GLsizei>(stride),
+                                reinterpret_cast<const void*>(offset + kVec4 * static_cast<size_t>(i)));
+        gl_.VertexAttribDivisor(loc, 1);
+    }
+    // The quad passes share one vertex array: switch off what a wider pass left enabled, so
+    // no attribute reads past the end of a smaller instance buffer.
+    for (GLuint loc = firstLocation + static_cast<GLuint>(vec4Count); loc <= kLastInstanceLocation; ++loc)
+        gl_.DisableVertexAttribArray(loc);
+}
+
+void Renderer::Draw(const FrameDrawList& frame, const Viewport& viewport, glm::ivec2 drawableSize) {
+    lastDrawCalls_ = 0;
+    const glm::ivec2 vpSize = glm::max(viewport.size, glm::ivec2(1));
+    const GLint vpY = drawableSize.y - viewport.origin.y - vpSize.y;  // GL counts rows from the bottom
+
+    gl_.Disable(gl::ScissorTest);
+    gl_.Viewport(0, 0, drawableSize.x, drawableSize.y);
+    gl_.ClearColor(0, 0, 0, 1);
+    gl_.Clear(gl::ColorBufferBit);
+    gl_.Enable(gl::ScissorTest);
+    gl_.Scissor(viewport.origin.x, vpY, vpSize.x, vpSize.y);
+    gl_.Viewport(viewport.origin.x, vpY, vpSize.x, vpSize.y);
+    const glm::vec4 sky = frame.lighting.clearColor;
+    gl_.ClearColor(sky.x, sky.y, sky.z, 1.0f);
+    gl_.DepthMask(1);
+    gl_.Clear(gl::ColorBufferBit | gl::DepthBufferBit);
+    gl_.ActiveTexture(gl::Texture0);
+    gl_.BindTexture(gl::Texture2D, atlas_.Id());
+    gl_.BlendFuncSeparate(gl::SrcAlpha, gl::OneMinusSrcAlpha, gl::One, gl::OneMinusSrcAlpha);
+
+    if (frame.hasCamera) {
+        DrawMeshes(frame);
+        DrawShadows(frame);
+        DrawWorldText(frame);
+    }
+    DrawUi(frame);
+    gl_.BindVertexArray(0);
+    gl_.Disable(gl::ScissorTest);
+}
+
+void Renderer::DrawMeshes(const FrameDrawList& frame) {
+    staging_.clear();
+    for (const auto* list : {&frame.opaque, &frame.transparent})
+        for (const MeshBatch& b : *list)
+            staging_.insert(staging_.end(), b.instances.begin(), b.instances.end());
+    if (staging_.empty()) return;
+    Upload(meshInstances_, meshInstanceBytes_, staging_.data(), staging_.size() * sizeof(MeshInstance));
+
+    const glm::mat4 viewProjection = frame.projection * frame.view;
+    const LightSettings& l = frame.lighting;
+    gl_.UseProgram(meshProgram_.program.Id());
+    const GlFunctions& g = gl_;
+    g.UniformMatrix4fv(meshProgram_.Uniform(g, "uViewProjection"), 1, 0, glm::value_ptr(viewProjection));
+    g.Uniform3f(meshProgram_.Uniform(g, "uSkyColor"), l.skyColor.x, l.skyColor.y, l.skyColor.z);
+    g.Uniform3f(meshProgram_.Uniform(g, "uGroundColor"), l.groundColor.x, l.groundColor.y, l.groundColor.z);
+    g.Uniform1f(meshProgram_.Uniform(g, "uAmbient"), l.ambientIntensity);
+    const glm::vec3 toSun = -glm::normalize(l.sunDirection);
+    g.Uniform3f(meshProgram_.Uniform(g, "uToSun"), toSun.x, toSun.y, toSun.z);
+    const glm::vec3 sun = l.sunColor * l.sunIntensity;
+    g.Uniform3f(meshProgram_.Uniform(g, "uSunColor"), sun.x, sun.y, sun.z);
+
+    // Meshes wind counter-clockwise seen from outside in right-handed terms. The usual GL
+    // right-handed view and projection has a negative determinant; a left-handed one (x to
+    // the right while looking along +z) mirrors the picture and turns front faces clockwise.
+    const bool mirrored = glm::determinant(frame.projection * frame.view) > 0.0f;
+    g.FrontFace(mirrored ? gl::Cw : gl::Ccw);
+    g.CullFace(gl::Back);
+    g.Enable(gl::DepthTest);
+    g.DepthFunc(gl::Lequal);
+
+    size_t offset = 0;
+    auto drawBatch = [&](const MeshBatch& b) {
+        GpuMesh& m = MeshFor(b.mesh);
+        g.BindVertexArray(m.vao.Id());
+        g.BindBuffer(gl::ArrayBuffer, meshInstances_.Id());
+        BindInstanceAttribs(2, 5, sizeof(MeshInstance), offset * sizeof(MeshInstance));
+        g.DrawElementsInstanced(gl::Triangles, m.indexCount, gl::UnsignedInt, nullptr,
+                                static_cast<GLsizei>(b.instances.size()));
+        offset += b.instances.size();
+        ++lastDrawCalls_;
+    };
+    g.Enable(gl::CullFaceCap);
+    g.Disable(gl::Blend);
+    g.DepthMask(1);
+    for (const MeshBatch& b : frame.opaque) drawBatch(b);
+    // Transparent meshes show their back faces too but do not hide what lies behind them.
+    g.Disable(gl::CullFaceCap);
+    g.Enable(gl::Blend);
+    g.DepthMask(0);
+    for (const MeshBatch& b : frame.transparent) drawBatch(b);
+    g.DepthMask(1);
+}
+
+void Renderer::DrawShadows(const FrameDrawList& frame) {
+    if (frame.shadows.empty()) return;
+    Upload(shadowInstances_, shadowInstanceBytes_, frame.shadows.data(),
+           frame.shadows.size() * sizeof(ShadowInstance));
+    const glm::mat4 viewProjection = frame.projection * frame.view;
+    gl_.UseProgram(shadowProgram_.program.Id());
+    gl_.UniformMatrix4fv(shadowProgram_.Uniform(gl_, "uViewProjection"), 1, 0,
+                         glm::value_ptr(viewProjection));
+    gl_.Uniform3f(shadowProgram_.Uniform(gl_, "uShadowColor"), 0.12f, 0.10f, 0.16f);
+    gl_.BindVertexArray(instanceVao_.Id());
+    gl_.BindBuffer(gl::ArrayBuffer, quadVertices_.Id());
+    gl_.EnableVertexAttribArray(0);
+    gl_.VertexAttribPointer(0, 2, gl::Float, 0, 0, nullptr);
+    gl_.BindBuffer(gl::ArrayBuffer, shadowInstances_.Id());
+    BindInstanceAttribs(1, 2, sizeof(ShadowInstance), 0);
+    gl_.Disable(gl::CullFaceCap);
+    gl_.Enable(gl::DepthTest);
+    gl_.DepthMask(0);
+    gl_.Enable(gl::Blend);
+    gl_.Enable(gl::PolygonOffsetFill);
+    gl_.PolygonOffset(-1.0f, -4.0f);
+    gl_.DrawArraysInstanced(gl::TriangleStrip, 0, 4, static_cast<GLsizei>(frame.shadows.size()));
+    gl_.Disable(gl::PolygonOffsetFill);
+    gl_.DepthMask(1);
+    ++lastDrawCalls_;
+}
+
+void Renderer::DrawWorldText(const FrameDrawList& frame) {
+    if (frame.worldGlyphs.empty()) return;
+    Upload(glyphInstances_, glyphInstanceBytes_, frame.worldGlyphs.data(),
+           frame.worldGlyphs.size() * sizeof(WorldGlyphInstance));
+    const glm::mat4 viewProjection = frame.projection * frame.view;
+    gl_.UseProgram(worldTextProgram_.program.Id());
+    gl_.UniformMatrix4fv(worldTextProgram_.Uniform(gl_, "uViewProjection"), 1, 0,
+                         glm::value_ptr(viewProjection));
+    gl_.Uniform2f(worldTextProgram_.Uniform(gl_, "uAtlasSize"), atlasSize_.x, atlasSize_.y);
+    gl_.BindVertexArray(instanceVao_.Id());
+    gl_.BindBuffer(gl::ArrayBuffer, quadVertices_.Id());
+    gl_.EnableVertexAttribArray(0);
+    gl_.VertexAttribPointer(0, 2, gl::Float, 0, 0, nullptr);
+    gl_.BindBuffer(gl::ArrayBuffer, glyphInstances_.Id());
+    BindInstanceAttribs(1, 5, sizeof(WorldGlyphInstance), 0);
+    gl_.Disable(gl::CullFaceCap);
+    gl_.Enable(gl::DepthTest);
+    gl_.DepthMask(0);
+    gl_.Enable(gl::Blend);
+    gl_.DrawArraysInstanced(gl::TriangleStrip, 0, 4, static_cast<GLsizei>(frame.worldGlyphs.size()));
+    gl_.DepthMask(1);
+    ++lastDrawCalls_;
+}
+
+void Renderer::DrawUi(const FrameDrawList& frame) {
+    if (frame.ui.empty()) return;
+    Upload(uiInstances_, uiInstanceBytes_, frame.ui.data(), frame.ui.size() * sizeof(UiInstance));
+    gl_.UseProgram(uiProgram_.program.Id());
+    gl_.Uniform2f(uiProgram_.Uniform(gl_, "uScreenSize"), frame.viewportSize.x, frame.viewportSize.y);
+    gl_.Uniform2f(uiProgram_.Uniform(gl_, "uAtlasSize"), atlasSize_.x, atlasSize_.y);
+    gl_.Disable(gl::DepthTest);
+    gl_.Disable(gl::CullFaceCap);
+    gl_.DepthMask(0);
+    gl_.Enable(gl::Blend);
+    gl_.BindVertexArray(instanceVao_.Id());
+    gl_.BindBuffer(gl::ArrayBuffer, quadVertices_.Id());
+    gl_.EnableVertexAttribArray(0);
+    gl_.VertexAttribPointer(0, 2, gl::Float, 0, 0, nullptr);
+    for (const UiBatch& b : frame.uiBatches) {
+        if (b.count == 0 || b.first + b.count > frame.ui.size()) continue;
+        gl_.BindBuffer(gl::ArrayBuffer, uiInstances_.Id());
+        BindInstanceAttribs(1, 5, sizeof(UiInstance), b.first * sizeof(UiInstance));
+        gl_.DrawArraysInstanced(gl::TriangleStrip, 0, 4, static_cast<GLsizei>(b.count));
+        ++lastDrawCalls_;
+    }
+    gl_.DepthMask(1);
+}
+
+}  // namespace engine

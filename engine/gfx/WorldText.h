@@ -1,0 +1,28 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+#include "engine/core/Behaviour.h"
+
+namespace engine {
+
+/// A text label in the world (prices over pads, names over machines), centred on its node.
+/// Billboarded labels face the camera; flat ones lie in the node's XZ plane, reading along
+/// its +x with the node's +z as "up" on the page.
+/// Prefab parameters: "text", "size" (line height in world units), "color", "billboard",
+/// "outline", "offset" [x,y,z].
+class WorldText : public Behaviour {
+public:
+    std::string text;
+    float size = 0.6f;  ///< line height, world units
+    glm::vec4 color{1.0f};
+    bool billboard = true;
+    bool outline = true;     ///< dark rim for legibility over any ground
+    glm::vec3 offset{0.0f};  ///< anchor relative to the node, node units
+
+    void Load(const nlohmann::json& params);
+};
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <string>
+
+#include "engine/gfx/GlFunctions.h"
+#include "engine/platform/Letterbox.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+/// How to open the game window.
+struct WindowOptions {
+    std::string title = "Cocoa Loop";
+    glm::ivec2 size{540, 960};  ///< window size in points; portrait by default
+    bool resizable = true;
+    bool fullscreen = false;
+    bool hidden = false;  ///< no visible window (offscreen tests, screenshots)
+};
+
+/// The SDL window and its GL context (OpenGL ES 3.0 where available, else GL 3.3 core), with
+/// the context's GL entry points. Owns SDL's video subsystem for its lifetime; destroy every
+/// GL object (the Renderer) before the window.
+class Window {
+public:
+    /// Opens a window; null (and the reason logged and in `error`) when no display or no GL
+    /// context can be had, so the caller can retry after `UseOffscreenDriver`.
+    static std::unique_ptr<Window> Create(const WindowOptions& options, std::string* error = nullptr);
+    /// Selects SDL's offscreen video driver (EGL, no display) for the next `Create`.
+    static void UseOffscreenDriver();
+
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    SDL_Window* Handle() const { return window_; }
+    const GlFunctions& Gl() const { return gl_; }
+    /// True when SDL draws to an offscreen surface (no display): what SDL chose, not what was asked.
+    bool IsOffscreen() const;
+    /// True on an OpenGL ES context (shaders take the "#version 300 es" header).
+    bool IsEs() const { return es_; }
+    /// The version line and precision header that shaders start with on this context.
+    const char* ShaderHeader() const;
+
+    /// Window size in points (mouse coordinates).
+    glm::ivec2 Size() const;
+    /// Drawable size in pixels (the framebuffer).
+    glm::ivec2 DrawableSize() const;
+    /// The letterboxed game picture inside the drawable.
+    Viewport GameViewport() const { return Letterbox::Fit(DrawableSize()); }
+    void SetSize(glm::ivec2 size);
+    bool IsFullscreen() const;
+    void SetFullscreen(bool on);
+    void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
+    /// Shows the finished frame.
+    void Swap();
+
+private:
+    Window() = default;
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;  // SDL_GLContext
+    bool es_ = false;
+    bool videoInit_ = false;
+    GlFunctions gl_;
+};
+
+}  // namespace engine
