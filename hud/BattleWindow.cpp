@@ -23,7 +23,7 @@ namespace {
 /// Pool folder of the tip markers.
 constexpr const char* kTipFolder = "Fx";
 /// Space between two shown counters of a row, layout units.
-constexpr float kCounterGap = 18.0f;
+constexpr float kCounterGap = 14.0f;
 
 /// Element `i` of a payload as an integer; false (logged) when it is missing or not one.
 bool IntArg(const MsgArgs& p, size_t i, const char* message, int& out) {
@@ -275,7 +275,9 @@ void BattleWindow::RefreshRow(const std::vector<engine::Handle<engine::Node>>& o
         }
         if (!counter) continue;
         counter->SetActive(shown);
-        // Shown counters stand side by side from the row's left edge, in counter order.
+        // The carried goods stand side by side from the row's left edge, in counter order; gold
+        // keeps its own place.
+        if (i == GoldCounter) continue;
         if (auto* rect = counter->GetComponent<engine::RectTransform>(); rect && shown) {
             rect->SetAnchoredPosition({x, rect->AnchoredPosition().y});
             x += rect->LayoutSize().x + kCounterGap;
