@@ -10,14 +10,14 @@
 
 namespace engine {
 
-std::array<uint8_t, 4> Image::At(int x, int y) const {
+std::array<uint8_t, 4> ScreenImage::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
     const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
     return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
 }
 
-Image Screenshot::Capture(const GlFunctions& gl, const Viewport& viewport, int drawableHeight) {
-    Image img;
+ScreenImage Screenshot::Capture(const GlFunctions& gl, const Viewport& viewport, int drawableHeight) {
+    ScreenImage img;
     img.width = std::max(viewport.size.x, 0);
     img.height = std::max(viewport.size.y, 0);
     if (img.width == 0 || img.height == 0) return img;
@@ -36,7 +36,7 @@ Image Screenshot::Capture(const GlFunctions& gl, const Viewport& viewport, int d
     return img;
 }
 
-bool Screenshot::WritePng(const Image& image, const std::string& path) {
+bool Screenshot::WritePng(const ScreenImage& image, const std::string& path) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() < static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
         Log::Errorf("screenshot: nothing to write to {}", path);

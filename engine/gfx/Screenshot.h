@@ -10,7 +10,7 @@
 namespace engine {
 
 /// An RGBA picture, 8 bits a channel, row 0 at the top.
-struct Image {
+struct ScreenImage {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;
@@ -22,9 +22,9 @@ struct Image {
 class Screenshot {
 public:
     /// The game picture of the current framebuffer (call after drawing, before swapping).
-    static Image Capture(const GlFunctions& gl, const Viewport& viewport, int drawableHeight);
+    static ScreenImage Capture(const GlFunctions& gl, const Viewport& viewport, int drawableHeight);
     /// Writes a PNG, creating missing folders; false (logged) on failure.
-    static bool WritePng(const Image& image, const std::string& path);
+    static bool WritePng(const ScreenImage& image, const std::string& path);
     /// Capture + WritePng.
     static bool Save(const GlFunctions& gl, const Viewport& viewport, int drawableHeight,
                      const std::string& path);

@@ -148,13 +148,13 @@ protected:
         window_.reset();
     }
 
-    Image RenderFrame() {
+    ScreenImage RenderFrame() {
         const glm::ivec2 drawable = window_->DrawableSize();
         const Viewport viewport = Letterbox::Fit(drawable);
         DrawListBuilder builder(font_.get());
         builder.Build(scene_, glm::vec2(viewport.size), ui_, frame_);
         renderer_->Draw(frame_, viewport, drawable);
-        Image img = Screenshot::Capture(window_->Gl(), viewport, drawable.y);
+        ScreenImage img = Screenshot::Capture(window_->Gl(), viewport, drawable.y);
         if (const char* path = std::getenv("COCOA_GFX_PREVIEW")) Screenshot::WritePng(img, path);
         return img;
     }
@@ -170,7 +170,7 @@ protected:
 };
 
 TEST_F(RendererTest, BoxLitFromAboveShowsNearItsOwnColourOnTop) {
-    const Image img = RenderFrame();
+    const ScreenImage img = RenderFrame();
     ASSERT_EQ(img.width, 540);
     const glm::vec3 top = camera_->WorldToScreen({0, 2, -21}, {img.width, img.height});
     const glm::vec4 seen = ToColor(img.At(static_cast<int>(top.x), static_cast<int>(top.y) + 6));
@@ -178,7 +178,7 @@ TEST_F(RendererTest, BoxLitFromAboveShowsNearItsOwnColourOnTop) {
 }
 
 TEST_F(RendererTest, SkyShowsWhereNothingIsDrawn) {
-    const Image img = RenderFrame();
+    const ScreenImage img = RenderFrame();
     const glm::vec4 sky = frame_.lighting.clearColor;
     // Beyond the far edge of the grass, between the panel and the bar.
     const glm::vec3 farEdge = camera_->WorldToScreen({0, 0, -13}, {img.width, img.height});
@@ -188,7 +188,7 @@ TEST_F(RendererTest, SkyShowsWhereNothingIsDrawn) {
 }
 
 TEST_F(RendererTest, BlobShadowDarkensTheGroundBesideTheBox) {
-    const Image img = RenderFrame();
+    const ScreenImage img = RenderFrame();
     // The ground just beside the box's base on the camera side lies in its blob shadow.
     const glm::vec3 shaded = camera_->WorldToScreen({0, 0, -22.1f}, {img.width, img.height});
     const glm::vec3 open = camera_->WorldToScreen({2.0f, 0, -26.5f}, {img.width, img.height});
@@ -199,20 +199,20 @@ TEST_F(RendererTest, BlobShadowDarkensTheGroundBesideTheBox) {
 }
 
 TEST_F(RendererTest, UiQuadHasItsColourAndRoundedCorners) {
-    const Image img = RenderFrame();
+    const ScreenImage img = RenderFrame();
     EXPECT_LT(ColorDistance(ToColor(img.At(120, 95)), kPanelBlue), 0.02f);
     // The very corner lies outside the 18 px radius.
     EXPECT_GT(ColorDistance(ToColor(img.At(21, 21)), kPanelBlue), 0.2f);
 }
 
 TEST_F(RendererTest, HorizontalFillStopsAtItsAmount) {
-    const Image img = RenderFrame();
+    const ScreenImage img = RenderFrame();
     const glm::vec4 green{0.35f, 0.85f, 0.35f, 1.0f};
     EXPECT_LT(ColorDistance(ToColor(img.At(300 + 100, 54)), green), 0.03f);
     EXPECT_GT(ColorDistance(ToColor(img.At(300 + 150, 54)), green), 0.2f);
 }
 
-int CountPixels(const Image& img, glm::ivec2 from, glm::ivec2 to, bool light) {
+int CountPixels(const ScreenImage& img, glm::ivec2 from, glm::ivec2 to, bool light) {
     int n = 0;
     for (int y = from.y; y < to.y; ++y)
         for (int x = from.x; x < to.x; ++x) {
@@ -224,13 +224,13 @@ int CountPixels(const Image& img, glm::ivec2 from, glm::ivec2 to, bool light) {
 }
 
 TEST_F(RendererTest, InterfaceTextHasLightInkAndDarkOutline) {
-    const Image img = RenderFrame();
+    const ScreenImage img = RenderFrame();
     EXPECT_GT(CountPixels(img, {20, 20}, {220, 100}, true), 150);
     EXPECT_GT(CountPixels(img, {20, 20}, {220, 100}, false), 150);
 }
 
 TEST_F(RendererTest, WorldLabelHasInkAndOutlineAroundItsAnchor) {
-    const Image img = RenderFrame();
+    const ScreenImage img = RenderFrame();
     const glm::vec3 anchor = camera_->WorldToScreen({0, 3.2f, -21}, {img.width, img.height});
     const glm::ivec2 c(anchor);
     int yellow = 0;
@@ -244,7 +244,7 @@ TEST_F(RendererTest, WorldLabelHasInkAndOutlineAroundItsAnchor) {
 }
 
 TEST_F(RendererTest, FadedMeshBlendsWithWhatIsBehindIt) {
-    Image img = RenderFrame();
+    ScreenImage img = RenderFrame();
     const glm::vec3 top = camera_->WorldToScreen({0, 2, -21}, {img.width, img.height});
     const glm::ivec2 p(static_cast<int>(top.x), static_cast<int>(top.y) + 6);
     const glm::vec4 solid = ToColor(img.At(p.x, p.y));
@@ -268,7 +268,7 @@ TEST_F(RendererTest, LetterboxLeavesBlackBarsBesideThePicture) {
     DrawListBuilder builder(font_.get());
     builder.Build(scene_, glm::vec2(viewport.size), ui_, frame_);
     renderer_->Draw(frame_, viewport, drawable);
-    const Image all = Screenshot::Capture(window_->Gl(), Viewport{{0, 0}, drawable}, drawable.y);
+    const ScreenImage all = Screenshot::Capture(window_->Gl(), Viewport{{0, 0}, drawable}, drawable.y);
     EXPECT_EQ(ToColor(all.At(50, 300)), glm::vec4(0, 0, 0, 1));
     EXPECT_EQ(ToColor(all.At(500, 300)), glm::vec4(0, 0, 0, 1));
     EXPECT_NE(ToColor(all.At(270, 300)), glm::vec4(0, 0, 0, 1));
