@@ -10,4 +10,6 @@ public:
     void Init() {}
     /// Tears its part of the world down.
     void Clear() {}
+    /// Refreshes which halls are shown (the first hall appears once a tree is unlocked).
+    void SetView() {}
 };

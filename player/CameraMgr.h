@@ -1,14 +1,37 @@
 #pragma once
+#include <glm/glm.hpp>
+
+#include "engine/core/LifeToken.h"
+#include "engine/core/Node.h"
 #include "framework/Singleton.h"
 
-// The following camera: its behaviour comes with its feature; start-up calls these entry points already.
-/// The following camera.
+/// The following camera: keeps a fixed offset from the player with exponential smoothing, or
+/// for a while looks at another object from half that distance.
 class CameraMgr : public Singleton<CameraMgr> {
 public:
-    /// Loads this world's keys and builds its part of the world.
-    void Init() {}
+    /// Share of the remaining gap closed per second (clamped to the whole gap per frame).
+    static constexpr float DefaultSmoothing = 5.0f;
+
+    engine::Handle<engine::Node> CameraF;
+    /// The camera rig (pool "Player"/"camPos").
+    engine::Handle<engine::Node> Camera;
+    /// Player position - camera position, measured when the camera is set up.
+    glm::vec3 Dir{0.0f};
+    bool isOther = false;
+    engine::Handle<engine::Node> nowOther;
+    float timeLong = 0.0f;
+    float nowTime = 0.0f;
+    float smoothing = DefaultSmoothing;
+    glm::vec3 targetCamPos{0.0f};
+
+    void Init();
+    void InitCamera();
+    /// Looks at `ObjectGo` for `_timeLong` seconds, then returns to the player.
+    void MoveToOther(engine::Node* ObjectGo, float _timeLong);
+    void MoveToPlayer();
     /// After-frame step, driven by Launch.
-    void OnLateUpdate() {}
-    /// Tears its part of the world down.
-    void Clear() {}
+    void OnLateUpdate();
+    void Clear();
+    void InitMsg() {}
+    void ClearMsg() {}
 };

@@ -1,27 +1,98 @@
 #pragma once
+#include <glm/glm.hpp>
+
+#include <array>
+#include <string>
+
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
+#include "framework/MsgArgs.h"
 #include "framework/Singleton.h"
+#include "player/PlayerMoveCondition.h"
 
-// Player movement, upgrades and the joystick: its behaviour comes with its feature; start-up calls these
-// entry points already.
-/// Player movement, upgrades and the joystick.
+class AttrackControl;
+class PlayerControl;
+
+/// The player character: spawning, the floating joystick, walking and facing, the two upgrade
+/// tracks (capacity and speed), and the coin flights of pay-in pads.
 class PlayerMgr : public Singleton<PlayerMgr> {
 public:
+    // ---- save keys (stem + world) and tables ----
+    static constexpr const char* POWERLV = "POWERLV";
+    static constexpr const char* POWERMONEY = "POWERMONEY";
+    static constexpr const char* SPEEDLV = "SPEEDLV";
+    static constexpr const char* SPEEDMONEY = "SPEEDMONEY";
+    static constexpr int PowerLvMax = 15;
+    static constexpr int SpeedLvMax = 6;
+    /// Price of the next speed level by level (world 0); 0 at the top.
+    static constexpr std::array<int, SpeedLvMax + 1> SpeedLvMoney{100, 1000, 2000, 3000, 4000, 5000, 0};
+    /// Joystick knob radius, pixels.
+    static constexpr float JoystickRadius = 40.0f;
+    /// Squared-deflection share (of the full radius) above which the player walks.
+    static constexpr float MoveThreshold = 0.1f;
+
+    /// Price of the next capacity level by level (world 0): 100, then 7000 / (15 - level), 0 at the top.
+    static std::array<int, PowerLvMax + 1> PowerLvMoney();
+    /// Walking factor of a speed level: 0.14 + 0.02 x level.
+    static float SpeedOf(int speedLv) { return 0.14f + 0.02f * static_cast<float>(speedLv); }
+
+    engine::Handle<engine::Node> PlayerF;
+    engine::Handle<engine::Node> Player;
+    engine::Handle<PlayerControl> playerControl;
+    engine::Handle<AttrackControl> attrackControl;
+    engine::Handle<engine::Node> ArrowRoot;
+    /// Screen position (pixels, y up, z 0) where the current touch began, and the last drag.
+    glm::vec3 MouseEnter{0.0f};
+    glm::vec3 MouseDrag{0.0f};
+    /// Joystick deflection in pixels, length at most 40.
+    glm::vec3 nowDirection{0.0f};
     /// The HUD's joystick root, its base ("In", first child) and knob ("Out", the base's first child).
     engine::Handle<engine::Node> MouseControl, In, Out;
     /// Size of the HUD's root interface area, interface units.
     float initwidth = 0.0f;
     float initheight = 0.0f;
-    /// The joystick may move the player.
     bool canMove = false;
+    /// Walking factor: world units per second per pixel of deflection.
+    float speed = 0.2f;
+    PlayerMoveCondition playerMoveCondition = PlayerMoveCondition::Idle;
 
-    /// Loads this world's keys and builds its part of the world.
-    void Init() {}
-    /// Lets the joystick move the player.
+    void Init();
+    void InitPlayer();
+    void InitMsg();
+    void ClearMsg();
+    void Clear();
     void StartBattle() { canMove = true; }
-    /// Per-frame step, driven by Launch.
-    void OnUpdate() {}
-    /// Tears its part of the world down.
-    void Clear() {}
+    void OnCtrlDown(const MsgArgs& payload);
+    void OnCtrlDrag(const MsgArgs& payload);
+    void OnCtrlUp(const MsgArgs& payload);
+    /// Per-frame step: animation, walking state, move and facing.
+    void OnUpdate();
+
+    // ---- upgrades ----
+    int PowerLv() const { return m_PowerLv; }
+    /// Buys capacity level `value` (0..15; above does nothing): capacity value + 5, next price saved.
+    void PowerLv(int value);
+    int PowerMoney() const { return m_PowerMoney; }
+    void PowerMoney(int value);
+    int SpeedLv() const { return m_SpeedLv; }
+    /// Buys speed level `value` (0..6; above does nothing): walking factor and next price saved.
+    void SpeedLv(int value);
+    int SpeedMoney() const { return m_SpeedMoney; }
+    void SpeedMoney(int value);
+
+    // ---- pay-in pads ----
+    /// One paying tick: four coins fly from the player to world `EndPos`; an interstitial is requested.
+    void ShowDecreaseGold(glm::vec3 EndPos);
+    /// Returns a coin to the pool (parent kept).
+    void RecycleGold(engine::Node* coin);
+
+private:
+    void LoadUpgrades();
+    void MoveCharacter(engine::Node& character, const glm::vec3& delta);
+    static bool ReadPointer(const MsgArgs& payload, glm::vec3& out);
+
+    int m_PowerLv = 0;
+    int m_PowerMoney = 0;
+    int m_SpeedLv = 0;
+    int m_SpeedMoney = 0;
 };

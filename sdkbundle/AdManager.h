@@ -23,7 +23,8 @@ public:
     static void ShowRewardAD(const std::string& _adName, std::function<void()> doneCallBack,
                              std::function<void()> failedCallBack);
     /// Requests an interstitial; returns at once. One shows only when the interval since the
-    /// previous interstitial or rewarded ad has passed and no other ad is on screen.
+    /// previous interstitial or rewarded ad (before any: since the session began) has passed and
+    /// no other ad is on screen.
     static void ShowInterstitialAD();
 
     /// Selects the network's behaviour (default Ready).

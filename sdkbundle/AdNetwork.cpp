@@ -15,7 +15,10 @@ double AdNetwork::Now() {
 }
 
 bool AdNetwork::IntervalPassed() const {
-    return !hasLastAd_ || Now() - lastAdTime_ >= interstitialInterval;
+    // Before any ad the interval counts from the start of the session: no interstitial greets
+    // a player who has just started.
+    const double since = hasLastAd_ ? lastAdTime_ : 0.0;
+    return Now() - since >= interstitialInterval;
 }
 
 void AdNetwork::RunLater(std::function<void()> fn) {

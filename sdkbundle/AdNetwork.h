@@ -37,7 +37,7 @@ public:
         lastAdTime_ = Now();
         hasLastAd_ = true;
     }
-    /// Whether the interval since the last ad (if any) has passed.
+    /// Whether the interval since the last ad (or, before any, since the session began) has passed.
     bool IntervalPassed() const;
 
     /// Runs `fn` on a frame after the current one (driven by the scene's AdNetworkTicker).

@@ -146,6 +146,9 @@ TEST_F(AdManagerTest, ModesDecideWhatIsShown) {
 }
 
 TEST_F(AdManagerTest, InterstitialsKeepTheirIntervalAndARewardedAdRestartsIt) {
+    AdManager::ShowInterstitialAD();  // the session has just begun
+    EXPECT_FALSE(InterstitialOpen());
+    Seconds(30.0f);
     AdManager::ShowInterstitialAD();
     EXPECT_TRUE(InterstitialOpen());
     EXPECT_EQ(AdManager::InterstitialsShown(), 1);
@@ -154,7 +157,7 @@ TEST_F(AdManagerTest, InterstitialsKeepTheirIntervalAndARewardedAdRestartsIt) {
 
     AdManager::ShowInterstitialAD();  // 2 s after the last
     EXPECT_FALSE(InterstitialOpen());
-    EXPECT_EQ(AdManager::InterstitialsDropped(), 1);
+    EXPECT_EQ(AdManager::InterstitialsDropped(), 2);
 
     Seconds(29.0f);
     ShowReward();  // ends 3 s later: the interval starts again there
@@ -168,9 +171,9 @@ TEST_F(AdManagerTest, InterstitialsKeepTheirIntervalAndARewardedAdRestartsIt) {
     Seconds(1.5f);
     AdManager::ShowInterstitialAD();
     EXPECT_TRUE(InterstitialOpen());
-    EXPECT_EQ(AdManager::InterstitialRequests(), 5);
+    EXPECT_EQ(AdManager::InterstitialRequests(), 6);
     EXPECT_EQ(AdManager::InterstitialsShown(), 2);
-    EXPECT_EQ(AdManager::InterstitialsDropped(), 3);
+    EXPECT_EQ(AdManager::InterstitialsDropped(), 4);
     // No rewarded ad over an interstitial.
     EXPECT_FALSE(AdManager::IsRewardADReady());
     AdManager::ResetStatistics();

@@ -1,0 +1,52 @@
+#include "garden/BoxControl.h"
+
+#include <algorithm>
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "garden/cocoaControl.h"
+
+CL_REGISTER_COMPONENT(BoxControl);
+
+namespace {
+constexpr int kWorkerLayer = 7;
+
+bool IsFarmer(const engine::Node& n) {
+    return n.tag == "Player" && n.layer == kWorkerLayer;
+}
+}  // namespace
+
+void BoxControl::Load(const nlohmann::json& params) {
+    (void)params;
+}
+
+void BoxControl::Awake() {
+    engine::Node* parent = GetNode()->Parent();
+    _cocoaControl = parent ? parent->GetComponent<cocoaControl>() : nullptr;
+    if (!_cocoaControl)
+        engine::Log::Warningf("BoxControl: {} is not under a cocoaControl", GetNode()->Path());
+}
+
+void BoxControl::OnTriggerEnter(engine::Node& other) {
+    if (!IsFarmer(other)) return;
+    if (std::find(person.begin(), person.end(), engine::Handle<engine::Node>(&other)) == person.end())
+        person.emplace_back(&other);
+}
+
+void BoxControl::OnTriggerExit(engine::Node& other) {
+    if (!IsFarmer(other)) return;
+    const engine::Handle<engine::Node> h(&other);
+    if (auto it = std::find(person.begin(), person.end(), h); it != person.end()) person.erase(it);
+}
+
+void BoxControl::BoxDisEmpty(int num) {
+    isEmpty = false;
+    BoxMoveOnce = true;
+    nowNum = num;
+}
+
+void BoxControl::BoxFull() {
+    isFull = true;
+    isEmpty = false;
+    BoxMoveOnce = true;
+}

@@ -1,0 +1,19 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/LifeToken.h"
+
+class cocoaControl;
+
+/// The tree's area volume (a child of the tree base): forwards its contacts to the tree.
+class CocoaBaseTrigger : public engine::Behaviour {
+public:
+    engine::Handle<cocoaControl> _cocoaControl;
+
+    /// No asset-set fields.
+    void Load(const nlohmann::json& params);
+    void Awake() override;
+    void OnTriggerEnter(engine::Node& other) override;
+    void OnTriggerExit(engine::Node& other) override;
+};

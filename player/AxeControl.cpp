@@ -1,0 +1,36 @@
+#include "player/AxeControl.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "player/PlayerControl.h"
+#include "player/PlayerMgr.h"
+
+CL_REGISTER_COMPONENT(AxeControl);
+
+namespace {
+constexpr int kWorkerLayer = 7;
+}
+
+void AxeControl::Load(const nlohmann::json& params) {
+    (void)params;
+}
+
+PlayerControl* AxeControl::PlayerOf(engine::Node& other) {
+    // Farmers are tagged "Player" too, but walk on the worker layer.
+    if (other.tag != "Player" || other.layer == kWorkerLayer) return nullptr;
+    PlayerControl* pc = other.GetComponent<PlayerControl>();
+    if (!pc) pc = PlayerMgr::Instance().playerControl.Get();
+    playerControl = pc;
+    return pc;
+}
+
+void AxeControl::OnTriggerEnter(engine::Node& other) {
+    PlayerControl* pc = PlayerOf(other);
+    if (pc && !pc->JudgeCarry()) startPos = other.Position().z;
+}
+
+void AxeControl::OnTriggerExit(engine::Node& other) {
+    PlayerControl* pc = PlayerOf(other);
+    if (!pc || pc->JudgeCarry()) return;
+    endPos = other.Position().z;
+    if (startPos != endPos) pc->AxeActive(startPos - endPos > 0.0f);
+}

@@ -1,0 +1,72 @@
+#include "player/CameraMgr.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "framework/LevelMgr.h"
+#include "framework/ObjectPool.h"
+#include "player/PlayerMgr.h"
+
+void CameraMgr::Init() {
+    if (!CameraF) {
+        if (engine::Scene* scene = engine::Scene::Current()) CameraF = scene->CreateNode("CameraF");
+    }
+    InitCamera();
+}
+
+void CameraMgr::InitCamera() {
+    engine::Node* rig = ObjectPool::Instance().GetGO("Player", "camPos", CameraF.Get(), false);
+    Camera = rig;
+    if (!rig) {
+        engine::Log::Error("CameraMgr: no camera rig (Player/camPos)");
+        return;
+    }
+    const int world = LevelMgr::Instance().level();
+    if (world == 0 || world == 1) rig->SetPosition(glm::vec3(0.0f, 11.0f, -30.0f));
+    if (engine::Node* player = PlayerMgr::Instance().Player.Get()) Dir = player->Position() - rig->Position();
+}
+
+void CameraMgr::MoveToOther(engine::Node* ObjectGo, float _timeLong) {
+    nowOther = ObjectGo;
+    timeLong = _timeLong;
+    isOther = true;
+}
+
+void CameraMgr::MoveToPlayer() {
+    isOther = false;
+    nowTime = 0.0f;
+}
+
+void CameraMgr::OnLateUpdate() {
+    engine::Node* player = PlayerMgr::Instance().Player.Get();
+    engine::Node* cam = Camera.Get();
+    if (!player || !cam) return;
+    engine::Scene* scene = cam->GetScene();
+    const float dt = scene ? scene->Time().deltaTime : 0.0f;
+    engine::Node* other = nowOther.Get();
+    if (isOther && other) {
+        targetCamPos = other->Position() - Dir * 0.5f;
+        if (nowTime < timeLong) {
+            nowTime += dt;
+        } else {
+            isOther = false;
+            nowTime = 0.0f;
+        }
+    } else {
+        // An object destroyed while being looked at hands the camera back to the player.
+        if (isOther) MoveToPlayer();
+        targetCamPos = player->Position() - Dir;
+    }
+    const float k = std::clamp(smoothing * dt, 0.0f, 1.0f);
+    const glm::vec3 p = cam->Position();
+    cam->SetPosition(p + (targetCamPos - p) * k);
+}
+
+void CameraMgr::Clear() {
+    nowTime = 0.0f;
+    isOther = false;
+    if (engine::Node* root = CameraF.Get()) root->Destroy();
+    CameraF.Reset();
+    Camera.Reset();
+}

@@ -1,0 +1,65 @@
+#include "player/CurrencyMgr.h"
+
+#include <climits>
+#include <cstdint>
+
+#include "framework/EventMgr.h"
+#include "framework/LevelMgr.h"
+#include "framework/LocalSave.h"
+#include "framework/Send.h"
+
+namespace {
+
+std::string Key() {
+    return CurrencyMgr::GOLD + std::to_string(LevelMgr::Instance().level());
+}
+
+int ClampToInt(int64_t v) {
+    return static_cast<int>(std::max<int64_t>(INT_MIN, std::min<int64_t>(INT_MAX, v)));
+}
+
+}  // namespace
+
+int CurrencyMgr::DefaultGold(int world) {
+    return world == 1 ? 2000 : 50;
+}
+
+void CurrencyMgr::Load() {
+    m_gold = LocalSave::GetInt(Key(), DefaultGold(LevelMgr::Instance().level()));
+}
+
+void CurrencyMgr::Init() {
+    Load();
+}
+
+void CurrencyMgr::Clear() {
+    Load();
+    Send::SendMsg(SendType::GoldChange, MsgArgs{0, m_gold});
+}
+
+void CurrencyMgr::Gold(int value) {
+    const int old = m_gold;
+    m_gold = value;
+    LocalSave::SetInt(Key(), value);
+    Send::SendMsg(SendType::GoldChange, MsgArgs{ClampToInt(int64_t{value} - old), value});
+}
+
+void CurrencyMgr::AddCoin(int value) {
+    EventMgr::Instance().SetEvent("currency", {{"OneTimeCurrency", value}});
+    // A huge income saturates instead of wrapping into a negative balance.
+    Gold(ClampToInt(int64_t{m_gold} + int64_t{value} * Rate));
+}
+
+void CurrencyMgr::SetRate(int rate) {
+    if (Rate == rate) return;
+    EventMgr::Instance().SetEvent("currency_multiplier", {{"CurrencyMul", Rate}});
+    Rate = rate;
+}
+
+void CurrencyMgr::DoubleMoney() {
+    SetRate(2);
+}
+
+void CurrencyMgr::DoubleMoneyEnd() {
+    SetRate(1);
+}

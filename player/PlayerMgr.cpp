@@ -1,0 +1,279 @@
+#include "player/PlayerMgr.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/InputState.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Tween.h"
+#include "engine/ui/TouchArea.h"
+#include "framework/LevelMgr.h"
+#include "framework/LocalSave.h"
+#include "framework/ObjectPool.h"
+#include "framework/Send.h"
+#include "framework/Util.h"
+#include "player/AnimatorParams.h"
+#include "player/AttrackControl.h"
+#include "player/PlayerControl.h"
+#include "sdkbundle/AdManager.h"
+
+#if __has_include("engine/physics/CharacterMover.h")
+#include "engine/physics/CharacterMover.h"
+#define COCOA_HAS_CHARACTER_MOVER 1
+#endif
+
+namespace {
+
+std::string Key(const char* stem) {
+    return stem + std::to_string(LevelMgr::Instance().level());
+}
+
+glm::vec2 ScreenSize() {
+    engine::Scene* scene = engine::Scene::Current();
+    const auto* input = scene ? scene->GetSystem<engine::InputState>() : nullptr;
+    return input ? input->screenSize : glm::vec2(540.0f, 960.0f);
+}
+
+// A saved level outside its track is clamped so that no price table is read past its end.
+int ClampLevel(int saved, int max, const char* key) {
+    if (saved >= 0 && saved <= max) return saved;
+    engine::Log::Warningf("PlayerMgr: saved {} {} is outside 0..{}, using {}", key, saved, max,
+                          std::clamp(saved, 0, max));
+    return std::clamp(saved, 0, max);
+}
+
+}  // namespace
+
+std::array<int, PlayerMgr::PowerLvMax + 1> PlayerMgr::PowerLvMoney() {
+    std::array<int, PowerLvMax + 1> table{};
+    table[0] = 100;
+    for (int j = 1; j < PowerLvMax; ++j) table[static_cast<size_t>(PowerLvMax - j)] = 7000 / j;
+    table[PowerLvMax] = 0;
+    return table;
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void PlayerMgr::Init() {
+    canMove = false;
+    if (!PlayerF) {
+        if (engine::Scene* scene = engine::Scene::Current()) PlayerF = scene->CreateNode("PlayerF");
+    }
+    LoadUpgrades();
+    InitPlayer();
+    speed = SpeedOf(m_SpeedLv);
+    if (PlayerControl* pc = playerControl.Get()) pc->Power = m_PowerLv + 5;
+    InitMsg();
+}
+
+void PlayerMgr::InitPlayer() {
+    engine::Node* character = ObjectPool::Instance().GetGO("Player", "Char", PlayerF.Get(), false);
+    Player = character;
+    if (!character) {
+        engine::Log::Error("PlayerMgr: no player character (Player/Char)");
+        return;
+    }
+    const int world = LevelMgr::Instance().level();
+    if (world == 0 || world == 1) character->SetPosition(glm::vec3(0.0f, 0.0f, -21.0f));
+    playerControl = character->GetComponent<PlayerControl>();
+    if (!playerControl) engine::Log::Warningf("PlayerMgr: {} has no PlayerControl", character->Path());
+    attrackControl = Util::GetChildControl<AttrackControl>(character, "AttrackPos");
+    ArrowRoot = character->Find("GuideArrowRoot");
+    if (engine::Node* arrow = ArrowRoot.Get())
+        arrow->SetActive(false);
+    else
+        engine::Log::Warningf("PlayerMgr: {} has no \"GuideArrowRoot\"", character->Path());
+    if (PlayerControl* pc = playerControl.Get()) pc->CollectSlots();
+}
+
+void PlayerMgr::InitMsg() {
+    Send::RegisterMsg(SendType::CtrlUp, BroadcastCallBack(this, &PlayerMgr::OnCtrlUp));
+    Send::RegisterMsg(SendType::CtrlDown, BroadcastCallBack(this, &PlayerMgr::OnCtrlDown));
+    Send::RegisterMsg(SendType::CtrlDrag, BroadcastCallBack(this, &PlayerMgr::OnCtrlDrag));
+}
+
+void PlayerMgr::ClearMsg() {
+    Send::UnregisterMsg(SendType::CtrlUp, BroadcastCallBack(this, &PlayerMgr::OnCtrlUp));
+    Send::UnregisterMsg(SendType::CtrlDown, BroadcastCallBack(this, &PlayerMgr::OnCtrlDown));
+    Send::UnregisterMsg(SendType::CtrlDrag, BroadcastCallBack(this, &PlayerMgr::OnCtrlDrag));
+}
+
+void PlayerMgr::Clear() {
+    if (PlayerControl* pc = playerControl.Get()) pc->ClearSlots();
+    if (engine::Node* root = PlayerF.Get()) root->Destroy();
+    speed = 0.14f;
+    PlayerF.Reset();
+    Player.Reset();
+    playerControl.Reset();
+    attrackControl.Reset();
+    ArrowRoot.Reset();
+    ClearMsg();
+}
+
+// ---------------------------------------------------------------- joystick
+
+bool PlayerMgr::ReadPointer(const MsgArgs& payload, glm::vec3& out) {
+    if (payload.empty()) {
+        engine::Log::Warning("PlayerMgr: a joystick message without a pointer event");
+        return false;
+    }
+    glm::vec2 pos;
+    if (const auto* d = std::any_cast<engine::PointerEventData>(&payload[0]))
+        pos = d->position;  // the HUD's joystick area relays its touch events as they are
+    else if (const auto* e = std::any_cast<engine::PointerEvent>(&payload[0]))
+        pos = e->position;
+    else if (const auto* ep = std::any_cast<const engine::PointerEvent*>(&payload[0]); ep && *ep)
+        pos = (*ep)->position;
+    else if (const auto* v = std::any_cast<glm::vec2>(&payload[0]))
+        pos = *v;
+    else {
+        engine::Log::Warning("PlayerMgr: a joystick message whose element 0 is not a pointer event");
+        return false;
+    }
+    // Pointer events count y downwards from the top; the joystick works with y up.
+    out = glm::vec3(pos.x, ScreenSize().y - pos.y, 0.0f);
+    return true;
+}
+
+void PlayerMgr::OnCtrlDown(const MsgArgs& payload) {
+    if (!ReadPointer(payload, MouseEnter)) return;
+    if (engine::Node* root = MouseControl.Get()) root->SetActive(true);
+    const glm::vec2 screen = ScreenSize();
+    if (engine::Node* base = In.Get()) {
+        Util::SetPosX(base, initwidth * (MouseEnter.x / screen.x));
+        Util::SetPosY(base, initheight * (MouseEnter.y / screen.y));
+    }
+}
+
+void PlayerMgr::OnCtrlDrag(const MsgArgs& payload) {
+    if (!ReadPointer(payload, MouseDrag)) return;
+    const glm::vec3 d = MouseDrag - MouseEnter;
+    const float len = glm::length(d);
+    nowDirection = len < JoystickRadius ? d : d / len * JoystickRadius;
+    if (engine::Node* knob = Out.Get()) {
+        Util::SetPosX(knob, nowDirection.x);
+        Util::SetPosY(knob, nowDirection.y);
+    }
+}
+
+void PlayerMgr::OnCtrlUp(const MsgArgs& payload) {
+    (void)payload;
+    nowDirection = glm::vec3(0.0f);
+    if (engine::Node* root = MouseControl.Get()) root->SetActive(false);
+}
+
+// ---------------------------------------------------------------- walking
+
+void PlayerMgr::MoveCharacter(engine::Node& character, const glm::vec3& delta) {
+#ifdef COCOA_HAS_CHARACTER_MOVER
+    if (auto* mover = character.GetComponent<engine::CharacterMover>()) {
+        mover->Move(delta);
+        return;
+    }
+#endif
+    character.SetPosition(character.Position() + delta);
+}
+
+void PlayerMgr::OnUpdate() {
+    if (!canMove) return;
+    engine::Node* character = Player.Get();
+    if (!character) return;
+    // The guide-arrow step joins here with the guide arrows.
+    const float a = glm::dot(nowDirection, nowDirection) / (JoystickRadius * JoystickRadius);
+    PlayerControl* pc = playerControl.Get();
+    engine::Node* animator = pc ? pc->AnimatorNode() : nullptr;
+    AnimatorParams::SetFloat(animator, "speed", a);
+    AnimatorParams::SetFloat(animator, "movespeed", a * speed * 5.0f);
+    const bool moving = a > MoveThreshold;
+    playerMoveCondition = moving ? PlayerMoveCondition::Move : PlayerMoveCondition::Idle;
+    if (AttrackControl* reach = attrackControl.Get()) reach->IsMove = moving;
+
+    engine::Scene* scene = character->GetScene();
+    const float dt = scene ? scene->Time().deltaTime : 0.0f;
+    MoveCharacter(*character, glm::vec3(nowDirection.x * speed * dt, 0.0f, nowDirection.y * speed * dt));
+
+    // Facing follows the drag from where the touch began; with no drag yet it is -90.
+    const glm::vec3 drag = MouseDrag - MouseEnter;
+    const float len = glm::length(drag);
+    const glm::vec3 u = len > 0.0f ? drag / len : glm::vec3(0.0f);
+    const float theta = std::acos(std::clamp(u.y, -1.0f, 1.0f));
+    const float yaw = MouseDrag.x > MouseEnter.x ? theta * 57.29578f : theta * -57.29578f;
+    character->SetLocalEulerAngles(glm::vec3(0.0f, yaw, 0.0f));
+}
+
+// ---------------------------------------------------------------- upgrades
+
+void PlayerMgr::LoadUpgrades() {
+    const int rate = LevelMgr::Instance().MoneyRate();
+    m_PowerLv = ClampLevel(LocalSave::GetInt(Key(POWERLV), 0), PowerLvMax, POWERLV);
+    m_PowerMoney = LocalSave::GetInt(Key(POWERMONEY), PowerLvMoney()[static_cast<size_t>(m_PowerLv)] * rate);
+    if (m_PowerMoney < 0) {
+        engine::Log::Warningf("PlayerMgr: saved {} {} is negative, using the table price", POWERMONEY,
+                              m_PowerMoney);
+        m_PowerMoney = PowerLvMoney()[static_cast<size_t>(m_PowerLv)] * rate;
+    }
+    m_SpeedLv = ClampLevel(LocalSave::GetInt(Key(SPEEDLV), 0), SpeedLvMax, SPEEDLV);
+    m_SpeedMoney = LocalSave::GetInt(Key(SPEEDMONEY), SpeedLvMoney[static_cast<size_t>(m_SpeedLv)] * rate);
+    if (m_SpeedMoney < 0) {
+        engine::Log::Warningf("PlayerMgr: saved {} {} is negative, using the table price", SPEEDMONEY,
+                              m_SpeedMoney);
+        m_SpeedMoney = SpeedLvMoney[static_cast<size_t>(m_SpeedLv)] * rate;
+    }
+}
+
+void PlayerMgr::PowerLv(int value) {
+    if (value > PowerLvMax) return;
+    if (value < 0) {
+        engine::Log::Warningf("PlayerMgr: capacity level {} refused", value);
+        return;
+    }
+    if (PlayerControl* pc = playerControl.Get()) pc->Power = value + 5;
+    PowerMoney(PowerLvMoney()[static_cast<size_t>(value)] * LevelMgr::Instance().MoneyRate());
+    m_PowerLv = value;
+    LocalSave::SetInt(Key(POWERLV), value);
+}
+
+void PlayerMgr::PowerMoney(int value) {
+    m_PowerMoney = value;
+    LocalSave::SetInt(Key(POWERMONEY), value);
+}
+
+void PlayerMgr::SpeedLv(int value) {
+    if (value > SpeedLvMax) return;
+    if (value < 0) {
+        engine::Log::Warningf("PlayerMgr: speed level {} refused", value);
+        return;
+    }
+    speed = SpeedOf(value);
+    SpeedMoney(SpeedLvMoney[static_cast<size_t>(value)] * LevelMgr::Instance().MoneyRate());
+    m_SpeedLv = value;
+    LocalSave::SetInt(Key(SPEEDLV), value);
+}
+
+void PlayerMgr::SpeedMoney(int value) {
+    m_SpeedMoney = value;
+    LocalSave::SetInt(Key(SPEEDMONEY), value);
+}
+
+// ---------------------------------------------------------------- pay-in pads
+
+void PlayerMgr::ShowDecreaseGold(glm::vec3 EndPos) {
+    engine::Node* character = Player.Get();
+    if (!character) return;
+    const glm::vec3 p = character->Position() + glm::vec3(0.0f, 0.7f, 0.0f);
+    static constexpr float kSeconds[] = {0.5f, 0.7f, 0.9f, 1.2f};
+    auto& pool = ObjectPool::Instance();
+    for (float seconds : kSeconds) {
+        engine::Node* coin = pool.GetGO("MainRoad", "money", pool.GetTrans(), false);
+        if (!coin) break;
+        coin->SetPosition(p);
+        engine::Handle<engine::Node> coinH(coin);
+        engine::Tween::Move(coin, EndPos, seconds).OnComplete([this, coinH] { RecycleGold(coinH.Get()); });
+    }
+    AdManager::ShowInterstitialAD();
+}
+
+void PlayerMgr::RecycleGold(engine::Node* coin) {
+    if (coin) ObjectPool::Instance().Recycle(coin, false);
+}

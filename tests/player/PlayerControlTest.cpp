@@ -1,0 +1,121 @@
+#include "player/PlayerControl.h"
+
+#include <gtest/gtest.h>
+
+#include "factory/ChocolateEndControl.h"
+#include "player/AttrackControl.h"
+#include "support/BusRecorder.h"
+#include "support/PlayerWorld.h"
+
+namespace {
+
+using PlayerControlTest = PlayerWorld;
+
+TEST_F(PlayerControlTest, AFullStackTakesNothingAndSendsNothing) {
+    for (int i = 0; i < 5; ++i) Control().IsCarryChocolate(3);
+    BusRecorder bus(SendType::ChocolateNumChange);
+    EXPECT_TRUE(Control().SearchChocolateMax());
+    Control().IsCarryChocolate(5);
+    EXPECT_EQ(Control().nowChocolateNum(), 5);
+    EXPECT_EQ(Control().chocoNum.size(), 5u);
+    EXPECT_TRUE(bus.messages.empty());
+}
+
+TEST_F(PlayerControlTest, RemovingAnItemShiftsTheRestDownAndTellsTheHudTheKinds) {
+    for (int code : {3, 5, 3}) Control().IsCarryChocolate(code);
+    for (int i = 0; i < 3; ++i)
+        Control().ChocolateEnds[static_cast<size_t>(i)]->SetActive(true);  // flights landed
+    EXPECT_FALSE(Control().axe->ActiveSelf());
+    EXPECT_EQ(Control().playerCondition, PlayerCondition::CarryChocolate);
+    BusRecorder bus(SendType::ChocolateNumChange);
+    Control().RemoveChocolate(3);
+    EXPECT_EQ(Control().chocoNum, (std::vector<int>{5, 3}));
+    EXPECT_EQ(Control().chocolateEndControls[0]->bh, 5);
+    EXPECT_EQ(Control().chocolateEndControls[1]->bh, 3);
+    EXPECT_FALSE(Control().ChocolateEnds[2]->ActiveSelf());
+    ASSERT_EQ(bus.messages.size(), 1u);
+    EXPECT_EQ(MsgArg<std::vector<int>>(bus.messages[0], 0), (std::vector<int>{2, 1, 0, 0, 0}));
+    EXPECT_TRUE(Control().GetEndChocolatebh2D(5));
+    EXPECT_FALSE(Control().GetEndChocolatebh2D(7));
+}
+
+TEST_F(PlayerControlTest, RemovingTheLastItemFreesTheHandsButLeavesTheAxeAway) {
+    Control().IsCarryChocolate(9);
+    Control().RemoveChocolate(9);
+    EXPECT_EQ(Control().playerCondition, PlayerCondition::CutTree);
+    EXPECT_EQ(Control().nowChocolateNum(), 0);
+    EXPECT_FALSE(Control().axe->ActiveSelf());
+    Control().RemoveChocolate(9);  // nothing left: nothing happens
+    EXPECT_EQ(Control().nowChocolateNum(), 0);
+}
+
+TEST_F(PlayerControlTest, RemovingACodeThatIsNotCarriedKeepsTheCountInStepWithTheStack) {
+    Control().IsCarryChocolate(3);
+    Control().IsCarryChocolate(5);
+    Control().RemoveChocolate(7);
+    EXPECT_EQ(Control().nowChocolateNum(), 2);
+    EXPECT_EQ(Control().chocoNum.size(), 2u);
+}
+
+TEST_F(PlayerControlTest, TheStackOfTheCurrentWorldIsShown) {
+    Control().IsCarryChocolate(3);
+    EXPECT_TRUE(Control().ChocolateSum->ActiveSelf());
+    EXPECT_FALSE(Control().ChocolateSum1->ActiveSelf());
+}
+
+TEST_F(PlayerControlTest, ABoxFliesOntoThePlayerAndLandsWithItsCount) {
+    BusRecorder bus(SendType::ChocoaCarryChange);
+    Control().AddBox(glm::vec3(3, 0, -15), 7);
+    EXPECT_EQ(Control().playerCondition, PlayerCondition::CarryFlyCocoa);
+    EXPECT_TRUE(Control().JudgeCarry() == false);
+    StepFrames(31);
+    EXPECT_EQ(Control().playerCondition, PlayerCondition::CarryCocoa);
+    EXPECT_EQ(Control().cocoaNum, 7);
+    EXPECT_TRUE(Control().Box->ActiveSelf());
+    int shown = 0;
+    for (const auto& c : Control().cocoaSum) shown += c->ActiveSelf() ? 1 : 0;
+    EXPECT_EQ(shown, 7);
+    ASSERT_EQ(bus.messages.size(), 1u);
+    EXPECT_EQ(MsgArg<int>(bus.messages[0], 0), 7);
+    EXPECT_TRUE(Control().JudgeCarry());
+    EXPECT_FALSE(Control().attrackControl->CanAttrack);
+    EXPECT_EQ(ObjectPool::Instance().poolDic["woodBacket(Clone)"].size(), 1u);
+}
+
+TEST_F(PlayerControlTest, TwoOverlappingBoxFlightsEachLandWithTheirOwnCount) {
+    std::vector<int> counts;
+    BroadcastCallBack rec(this, "rec", [&](const MsgArgs& a) { counts.push_back(MsgArg<int>(a, 0)); });
+    Send::RegisterMsg(SendType::ChocoaCarryChange, rec);
+    Control().AddBox(glm::vec3(3, 0, -15), 4);
+    StepFrames(10);
+    Control().AddBox(glm::vec3(3, 0, -15), 6);
+    StepFrames(40);
+    EXPECT_EQ(counts, (std::vector<int>{4, 6}));
+    EXPECT_EQ(Control().cocoaNum, 6);
+    Send::UnregisterMsg(SendType::ChocoaCarryChange, rec);
+}
+
+TEST_F(PlayerControlTest, UsingTheBoxFliesEveryCocoaAndFreesTheHands) {
+    Control().AddBox(glm::vec3(0, 0, -15), 3);
+    StepFrames(31);
+    BusRecorder bus(SendType::ChocoaCarryChange);
+    Control().UseBox(glm::vec3(2, 0, -17));
+    EXPECT_EQ(Control().playerCondition, PlayerCondition::CutTree);
+    EXPECT_FALSE(Control().Box->ActiveSelf());
+    EXPECT_TRUE(Control().axe->ActiveSelf());
+    EXPECT_TRUE(Control().attrackControl->CanAttrack);
+    ASSERT_EQ(bus.messages.size(), 1u);
+    EXPECT_EQ(MsgArg<int>(bus.messages[0], 0), 0);
+    StepFrames(31);
+    EXPECT_EQ(ObjectPool::Instance().poolDic["cocoa(Clone)"].size(), 3u);
+}
+
+TEST_F(PlayerControlTest, UsingAnEmptyBoxFliesNothingAndOnlyResets) {
+    BusRecorder bus(SendType::ChocoaCarryChange);
+    Control().UseBox(glm::vec3(2, 0, -17));
+    EXPECT_EQ(Control().playerCondition, PlayerCondition::CutTree);
+    EXPECT_TRUE(bus.messages.empty());
+    EXPECT_EQ(ObjectPool::Instance().PoolTrans()->ChildCount(), 0u);
+}
+
+}  // namespace
