@@ -11,6 +11,7 @@
 #include "framework/RefDataMgr.h"
 #include "framework/RefShop.h"
 #include "framework/SoundMgr.h"
+#include "hud/BattleWindow.h"
 #include "player/PlayerMgr.h"
 #include "support/FreshGame.h"
 #include "support/LogCapture.h"
@@ -50,12 +51,14 @@ TEST_F(LaunchTest, TheFirstFrameInitialisesEverythingAndEntersBattle) {
     EXPECT_TRUE(Logged("LoadTable:<shop> start ..."));
     EXPECT_EQ(RefDataMgr::Instance().loadedCount, RefDataMgr::Instance().loadingCount);
     EXPECT_EQ(RefShop::cacheMap.size(), 2u);
-    // Windows are not built yet: the opens report their missing windows and start-up goes on.
+    // The loading window has no asset: its open reports it and start-up goes on. The HUD opens.
     EXPECT_TRUE(Logged("open window fail window is null LoadingWindow"));
-    EXPECT_TRUE(Logged("open window fail window is null BattleWindow"));
+    EXPECT_FALSE(Logged("open window fail window is null BattleWindow"));
+    ASSERT_NE(BattleWindow::Instance(), nullptr);
+    EXPECT_TRUE(BattleWindow::Instance()->hasOpen);
     StepFrames(3);
     EXPECT_EQ(LoggedCount(" Launch Awake Begin......"), 1u);
-    EXPECT_EQ(LoggedCount("open window fail window is null BattleWindow"), 1u);
+    EXPECT_EQ(LoggedCount("SDKBundle: game started at level 1"), 1u);
 }
 
 TEST_F(LaunchTest, TheSavedSecondWorldLaysItsOwnGroundPieces) {
