@@ -1,4 +1,5 @@
 #include "framework/Launch.h"
+#include "framework/LoadingWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -51,9 +52,10 @@ TEST_F(LaunchTest, TheFirstFrameInitialisesEverythingAndEntersBattle) {
     EXPECT_TRUE(Logged("LoadTable:<shop> start ..."));
     EXPECT_EQ(RefDataMgr::Instance().loadedCount, RefDataMgr::Instance().loadingCount);
     EXPECT_EQ(RefShop::cacheMap.size(), 2u);
-    // The loading window has no asset: its open reports it and start-up goes on. The HUD opens.
-    EXPECT_TRUE(Logged("open window fail window is null LoadingWindow"));
-    EXPECT_FALSE(Logged("open window fail window is null BattleWindow"));
+    // Loading opens its window and the switch to battle closes it again in the same frame.
+    EXPECT_FALSE(Logged("open window fail window is null"));
+    ASSERT_NE(LoadingWindow::Instance(), nullptr);
+    EXPECT_FALSE(LoadingWindow::Instance()->hasOpen);
     ASSERT_NE(BattleWindow::Instance(), nullptr);
     EXPECT_TRUE(BattleWindow::Instance()->hasOpen);
     StepFrames(3);
