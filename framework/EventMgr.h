@@ -8,9 +8,9 @@
 /// Property map of an analytics event: name -> boxed integer or enumeration value.
 using EventProperties = std::map<std::string, std::any>;
 
-/// Analytics front. Events are built by the game and forwarded nowhere yet.
+/// Analytics front: events go to the advertising bundle's analytics (SDKBundle).
 class EventMgr : public Singleton<EventMgr> {
 public:
-    /// Reports the event `_name` with its properties (forwarded nowhere in this build).
+    /// Reports the event `_name` with its properties.
     void SetEvent(const std::string& _name, const EventProperties& _eventProperties);
 };

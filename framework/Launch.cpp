@@ -22,6 +22,7 @@
 #include "framework/TaskMgr.h"
 #include "framework/Util.h"
 #include "garden/GardenMgr.h"
+#include "hud/BattleWindow.h"
 #include "market/CustomerMgr.h"
 #include "market/MarketMgr.h"
 #include "player/ArrowMgr.h"
@@ -92,5 +93,5 @@ void Launch::OnLateUpdate() {
     if (LevelMgr::Instance().isDestory) return;
     CameraMgr::Instance().OnLateUpdate();
     CustomerMgr::Instance().OnUpdate();
-    // The HUD's per-frame update joins here once the HUD window exists.
+    if (BattleWindow* hud = BattleWindow::Instance()) hud->OnUpdate();
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Tween.h"
+#include "engine/ui/TouchArea.h"
 #include "framework/LevelMgr.h"
 #include "framework/LocalSave.h"
 #include "framework/ObjectPool.h"
@@ -118,7 +119,9 @@ bool PlayerMgr::ReadPointer(const MsgArgs& payload, glm::vec3& out) {
         return false;
     }
     glm::vec2 pos;
-    if (const auto* e = std::any_cast<engine::PointerEvent>(&payload[0]))
+    if (const auto* d = std::any_cast<engine::PointerEventData>(&payload[0]))
+        pos = d->position;  // the HUD's joystick area relays its touch events as they are
+    else if (const auto* e = std::any_cast<engine::PointerEvent>(&payload[0]))
         pos = e->position;
     else if (const auto* ep = std::any_cast<const engine::PointerEvent*>(&payload[0]); ep && *ep)
         pos = (*ep)->position;

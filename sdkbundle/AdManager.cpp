@@ -1,28 +1,126 @@
 #include "sdkbundle/AdManager.h"
 
-namespace {
-int interstitialRequests = 0;
-}
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "framework/WindowMgr.h"
+#include "sdkbundle/AdNetwork.h"
+#include "sdkbundle/InterstitialAdWindow.h"
+#include "sdkbundle/RewardAdWindow.h"
 
 bool AdManager::IsRewardADReady() {
+    const AdNetwork& network = AdNetwork::Instance();
+    switch (network.mode) {
+        case AdMode::Ready:
+            return !network.AdOnScreen();
+        case AdMode::Instant:
+            return true;
+        case AdMode::Never:
+            return false;
+    }
     return false;
 }
 
 void AdManager::ShowRewardAD(const std::string& _adName, std::function<void()> doneCallBack,
                              std::function<void()> failedCallBack) {
-    (void)_adName;
-    (void)doneCallBack;
-    (void)failedCallBack;
+    if (!IsRewardADReady()) return;
+    AdNetwork& network = AdNetwork::Instance();
+    engine::Log::Infof("AdManager: rewarded ad \"{}\"", _adName);
+    if (network.mode == AdMode::Instant) {
+        ++network.rewardsGranted;
+        network.RestartInterval();
+        network.RunLater(std::move(doneCallBack));
+        return;
+    }
+    auto* window = dynamic_cast<RewardAdWindow*>(WindowMgr::Instance().GetWindow(RewardAdWindow::WindowName));
+    if (!window) return;  // the manager logged the missing window; no ad, no callback
+    window->Begin(_adName, std::move(doneCallBack), std::move(failedCallBack));
 }
 
 void AdManager::ShowInterstitialAD() {
-    ++interstitialRequests;
+    AdNetwork& network = AdNetwork::Instance();
+    ++network.interstitialRequests;
+    if (network.mode != AdMode::Ready || network.AdOnScreen() || !network.IntervalPassed()) {
+        ++network.interstitialsDropped;
+        return;
+    }
+    auto* window = dynamic_cast<InterstitialAdWindow*>(
+        WindowMgr::Instance().GetWindow(InterstitialAdWindow::WindowName));
+    if (!window) {
+        ++network.interstitialsDropped;
+        return;
+    }
+    WindowMgr::Instance().OpenWindow(InterstitialAdWindow::WindowName);
+    if (window->hasOpen)
+        ++network.interstitialsShown;
+    else
+        ++network.interstitialsDropped;
+}
+
+void AdManager::SetMode(AdMode mode) {
+    AdNetwork::Instance().mode = mode;
+}
+
+AdMode AdManager::Mode() {
+    return AdNetwork::Instance().mode;
+}
+
+std::optional<AdMode> AdManager::ParseMode(const std::string& text) {
+    std::string word = text;
+    std::transform(word.begin(), word.end(), word.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (AdMode mode : {AdMode::Ready, AdMode::Never, AdMode::Instant})
+        if (word == ModeName(mode)) return mode;
+    return std::nullopt;
+}
+
+const char* AdManager::ModeName(AdMode mode) {
+    switch (mode) {
+        case AdMode::Ready:
+            return "ready";
+        case AdMode::Never:
+            return "never";
+        case AdMode::Instant:
+            return "instant";
+    }
+    return "ready";
+}
+
+void AdManager::SetRewardSeconds(float seconds) {
+    AdNetwork::Instance().rewardSeconds = std::max(0.0f, seconds);
+}
+float AdManager::RewardSeconds() {
+    return AdNetwork::Instance().rewardSeconds;
+}
+void AdManager::SetInterstitialInterval(float seconds) {
+    AdNetwork::Instance().interstitialInterval = std::max(0.0f, seconds);
+}
+float AdManager::InterstitialInterval() {
+    return AdNetwork::Instance().interstitialInterval;
+}
+void AdManager::SetInterstitialSeconds(float seconds) {
+    AdNetwork::Instance().interstitialSeconds = std::max(0.0f, seconds);
+}
+float AdManager::InterstitialSeconds() {
+    return AdNetwork::Instance().interstitialSeconds;
 }
 
 int AdManager::InterstitialRequests() {
-    return interstitialRequests;
+    return AdNetwork::Instance().interstitialRequests;
 }
-
+int AdManager::InterstitialsShown() {
+    return AdNetwork::Instance().interstitialsShown;
+}
+int AdManager::InterstitialsDropped() {
+    return AdNetwork::Instance().interstitialsDropped;
+}
+int AdManager::RewardsGranted() {
+    return AdNetwork::Instance().rewardsGranted;
+}
 void AdManager::ResetStatistics() {
-    interstitialRequests = 0;
+    AdNetwork& network = AdNetwork::Instance();
+    network.interstitialRequests = network.interstitialsShown = network.interstitialsDropped = 0;
+    network.rewardsGranted = 0;
 }

@@ -1,21 +1,58 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 
-/// Entry point of the advertising bundle. This build has no ad networks: no rewarded ad is
-/// ever ready, and interstitial requests are only counted.
+/// How the simulated ad network behaves (chosen on the command line or by a script).
+enum class AdMode {
+    Ready,    ///< rewarded ads show a countdown window; interstitials show at most once per interval
+    Never,    ///< no ad is ever loaded: rewarded ads are never ready, interstitials are dropped
+    Instant,  ///< rewarded ads complete on the next frame without a window; interstitials are dropped
+};
+
+/// Entry point of the advertising bundle. The ad network is simulated: a rewarded ad is a modal
+/// countdown window ("ui/Win_RewardAd"), an interstitial a short full-screen overlay
+/// ("ui/Win_InterstitialAd"). Ad callbacks always run on the main thread on a later frame.
 class AdManager {
 public:
-    /// A rewarded ad is loaded and can be shown now (never, in this build).
+    /// A rewarded ad is loaded and can be shown now (not while another ad is on screen).
     static bool IsRewardADReady();
     /// Shows a rewarded ad for placement `_adName`; `doneCallBack` runs once, on a later frame,
-    /// after the reward is earned. With no ad loaded nothing is shown and nothing runs.
+    /// after the reward is earned. Closing the ad early never runs it (`failedCallBack` runs
+    /// instead, when given). With no ad loaded nothing is shown and nothing runs.
     static void ShowRewardAD(const std::string& _adName, std::function<void()> doneCallBack,
                              std::function<void()> failedCallBack);
-    /// Requests an interstitial; returns at once. The bundle alone decides whether one shows.
+    /// Requests an interstitial; returns at once. One shows only when the interval since the
+    /// previous interstitial or rewarded ad (before any: since the session began) has passed and
+    /// no other ad is on screen.
     static void ShowInterstitialAD();
+
+    /// Selects the network's behaviour (default Ready).
+    static void SetMode(AdMode mode);
+    static AdMode Mode();
+    /// "ready", "never" or "instant" (any letter case); nothing for another word.
+    static std::optional<AdMode> ParseMode(const std::string& text);
+    /// The mode's name as ParseMode reads it.
+    static const char* ModeName(AdMode mode);
+
+    /// Seconds a rewarded ad counts down before the reward is earned (default 3).
+    static void SetRewardSeconds(float seconds);
+    static float RewardSeconds();
+    /// Shortest time between two interstitials, seconds (default 30).
+    static void SetInterstitialInterval(float seconds);
+    static float InterstitialInterval();
+    /// How long an interstitial stays up unless closed, seconds (default 2).
+    static void SetInterstitialSeconds(float seconds);
+    static float InterstitialSeconds();
+
     /// Interstitial requests made since start-up (or the last reset).
     static int InterstitialRequests();
-    /// Forgets the request count.
+    /// Interstitials put on screen.
+    static int InterstitialsShown();
+    /// Interstitial requests dropped (interval not over, ad on screen, no ad in this mode).
+    static int InterstitialsDropped();
+    /// Rewarded ads whose reward was earned.
+    static int RewardsGranted();
+    /// Forgets the counts.
     static void ResetStatistics();
 };

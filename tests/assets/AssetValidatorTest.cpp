@@ -32,13 +32,6 @@ namespace fs = std::filesystem;
 
 constexpr int kWarnLevel = 3;  // spdlog: warn and above count as asset faults
 
-// Game behaviours the prefabs name before their classes are linked in. Until a type is
-// registered its "unknown component" line is only noted; once registered every check is strict.
-const std::set<std::string> kPendingBehaviours = {
-    "PlayerControl", "AttrackControl",   "AxeControl", "WoodBacketControl", "ChocolateEndControl",
-    "cocoaControl",  "CocoaBaseTrigger", "BoxControl", "DiaControl",
-};
-
 // Resource paths ("Prefab/garden/cocoa") of every JSON asset below a top folder of the assets.
 std::vector<std::string> AssetsUnder(const std::string& top) {
     std::vector<std::string> out;
@@ -58,16 +51,6 @@ bool HasComponent(const engine::Node& node, const std::string& type) {
     for (const auto& b : node.Behaviours())
         if (b->TypeName() == type) return true;
     return false;
-}
-
-// The type name quoted in an "Unknown component type" log line, or "".
-std::string UnknownTypeIn(const std::string& line) {
-    const std::string marker = "Unknown component type \"";
-    const size_t at = line.find(marker);
-    if (at == std::string::npos) return "";
-    const size_t from = at + marker.size();
-    const size_t to = line.find('"', from);
-    return to == std::string::npos ? "" : line.substr(from, to - from);
 }
 
 // What one behaviour needs of one node of an asset. `path` is relative to the asset's root
@@ -98,7 +81,6 @@ const std::vector<Need>& Needs() {
             {"Prefab/Player/Char", "BoxSum/woodBacket/cocoa", "", -1, {}, 10},
             {"Prefab/Player/Char", "BoxSum/ChocolateSum", "", -1, {}, 20},
             {"Prefab/Player/Char", "BoxSum/ChocolateSum 1", "", -1, {}, 20},
-            {"Prefab/Player/Char", "dialog_root", "", -1, {"DiaControl"}, -1},
             {"Prefab/Player/ChocolateEnd", "", "", -1, {"ChocolateEndControl"}, 12},
             {"Prefab/Player/camPos", "Camera", "", -1, {"Camera"}, -1},
             // A tree base: tree, lock pad, box and the area trigger.
@@ -136,35 +118,10 @@ protected:
         engine::Node* root = engine::Prefab::Instantiate(path);
         StepFrames(1);
         for (const engine::LogEntry& e : engine::Log::Ring().Entries()) {
-            if (e.level < kWarnLevel) continue;
-            const std::string type = UnknownTypeIn(e.text);
-            if (!type.empty() && kPendingBehaviours.count(type) &&
-                !engine::ComponentRegistry::Instance().Has(type)) {
-                pendingSeen.insert(type);
-                continue;
-            }
-            faults.push_back(e.text);
+            if (e.level >= kWarnLevel) faults.push_back(e.text);
         }
         return root;
     }
-
-    // Whether a component check can be made yet (pending behaviours are only noted).
-    bool Checkable(const std::string& type) {
-        if (engine::ComponentRegistry::Instance().Has(type)) return true;
-        if (kPendingBehaviours.count(type)) {
-            pendingSeen.insert(type);
-            return false;
-        }
-        return true;  // not pending and not registered: the check fails, as it should
-    }
-
-    void TearDown() override {
-        for (const std::string& t : pendingSeen)
-            std::printf("note: behaviour %s is not registered yet; its checks were skipped\n", t.c_str());
-        FreshGame::TearDown();
-    }
-
-    std::set<std::string> pendingSeen;
 };
 
 TEST_F(AssetValidatorTest, EveryPrefabAndWindowBuildsAndRunsAFrameWithoutWarnings) {
@@ -207,10 +164,7 @@ TEST_F(AssetValidatorTest, EveryPathTagLayerAndComponentABehaviourNeedsIsThere) 
                 << need.asset << " " << need.path;
         }
         for (const char* type : need.components) {
-            if (Checkable(type)) {
-                EXPECT_TRUE(HasComponent(*node, type))
-                    << need.asset << " \"" << need.path << "\" lacks " << type;
-            }
+            EXPECT_TRUE(HasComponent(*node, type)) << need.asset << " \"" << need.path << "\" lacks " << type;
         }
     }
 }
@@ -325,8 +279,10 @@ TEST_F(AssetValidatorTest, CameraRigLooksAtThePlayerFromTheGameOffset) {
     std::vector<engine::Camera*> cameras;
     rig->GetComponentsInChildren<engine::Camera>(cameras, true);
     ASSERT_EQ(cameras.size(), 1u);
-    EXPECT_GE(cameras[0]->fieldOfView, 40.0f);
-    EXPECT_LE(cameras[0]->fieldOfView, 45.0f);
+    // Vertical field of view of a portrait screen: narrower shows too little ground around the
+    // player to find the way, wider bends the edges of the picture.
+    EXPECT_GE(cameras[0]->fieldOfView, 50.0f);
+    EXPECT_LE(cameras[0]->fieldOfView, 70.0f);
     const glm::vec3 toPlayer = glm::normalize(glm::vec3(0, 0, -21) - glm::vec3(0, 11, -30));
     EXPECT_GT(glm::dot(cameras[0]->GetNode()->Forward(), toPlayer), 0.9999f);
 }

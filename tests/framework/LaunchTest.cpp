@@ -1,4 +1,5 @@
 #include "framework/Launch.h"
+#include "framework/LoadingWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "framework/RefDataMgr.h"
 #include "framework/RefShop.h"
 #include "framework/SoundMgr.h"
+#include "hud/BattleWindow.h"
 #include "player/PlayerMgr.h"
 #include "support/FreshGame.h"
 #include "support/LogCapture.h"
@@ -50,12 +52,15 @@ TEST_F(LaunchTest, TheFirstFrameInitialisesEverythingAndEntersBattle) {
     EXPECT_TRUE(Logged("LoadTable:<shop> start ..."));
     EXPECT_EQ(RefDataMgr::Instance().loadedCount, RefDataMgr::Instance().loadingCount);
     EXPECT_EQ(RefShop::cacheMap.size(), 2u);
-    // Windows are not built yet: the opens report their missing windows and start-up goes on.
-    EXPECT_TRUE(Logged("open window fail window is null LoadingWindow"));
-    EXPECT_TRUE(Logged("open window fail window is null BattleWindow"));
+    // Loading opens its window and the switch to battle closes it again in the same frame.
+    EXPECT_FALSE(Logged("open window fail window is null"));
+    ASSERT_NE(LoadingWindow::Instance(), nullptr);
+    EXPECT_FALSE(LoadingWindow::Instance()->hasOpen);
+    ASSERT_NE(BattleWindow::Instance(), nullptr);
+    EXPECT_TRUE(BattleWindow::Instance()->hasOpen);
     StepFrames(3);
     EXPECT_EQ(LoggedCount(" Launch Awake Begin......"), 1u);
-    EXPECT_EQ(LoggedCount("open window fail window is null BattleWindow"), 1u);
+    EXPECT_EQ(LoggedCount("SDKBundle: game started at level 1"), 1u);
 }
 
 TEST_F(LaunchTest, TheSavedSecondWorldLaysItsOwnGroundPieces) {

@@ -1,0 +1,390 @@
+#include "hud/BattleWindow.h"
+
+#include <any>
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/AutoRecycleObj.h"
+#include "framework/LevelMgr.h"
+#include "framework/LocalSave.h"
+#include "framework/ObjectPool.h"
+#include "framework/Send.h"
+#include "framework/Util.h"
+#include "hud/LogViewer.h"
+#include "player/CurrencyMgr.h"
+#include "player/PlayerMgr.h"
+#include "sdkbundle/SDKBundle.h"
+
+CL_REGISTER_COMPONENT(BattleWindow);
+
+namespace {
+
+/// Pool folder of the tip markers.
+constexpr const char* kTipFolder = "Fx";
+/// Space between two shown counters of a row, layout units.
+constexpr float kCounterGap = 14.0f;
+
+/// Element `i` of a payload as an integer; false (logged) when it is missing or not one.
+bool IntArg(const MsgArgs& p, size_t i, const char* message, int& out) {
+    if (i < p.size())
+        if (const auto* v = std::any_cast<int>(&p[i])) {
+            out = *v;
+            return true;
+        }
+    engine::Log::Warningf("BattleWindow: {} without an integer at {}", message, i);
+    return false;
+}
+
+void SetShown(const engine::Handle<engine::Node>& node, bool shown) {
+    if (engine::Node* n = node.Get()) n->SetActive(shown);
+}
+void SetShown(const engine::Handle<engine::Button>& control, bool shown) {
+    if (engine::Button* b = control.Get()) b->GetNode()->SetActive(shown);
+}
+
+std::string WorldKey(const char* stem) {
+    return stem + std::to_string(LevelMgr::Instance().level());
+}
+
+}  // namespace
+
+void BattleWindow::IsNextWorld(bool value) {
+    m_IsNextWorld = value;
+    LocalSave::SetBool(ISNEXTWORLD, value);
+}
+
+void BattleWindow::LockPorterNum(int32_t value) {
+    m_LockPorterNum = value;
+    LocalSave::SetInt(WorldKey(LOCKPORTERNUM), value);
+}
+
+void BattleWindow::LockSellerNum(int32_t value) {
+    m_LockSellerNum = value;
+    LocalSave::SetInt(WorldKey(LOCKSELLERNUM), value);
+}
+
+void BattleWindow::LoadSavedSlots() {
+    m_LockPorterNum = LocalSave::GetInt(WorldKey(LOCKPORTERNUM), 0);
+    m_LockSellerNum = LocalSave::GetInt(WorldKey(LOCKSELLERNUM), 0);
+}
+
+void BattleWindow::InitCtrl() {
+    engine::Node* root = GetNode();
+    m_IsNextWorld = LocalSave::GetBool(ISNEXTWORLD, false);
+    LoadSavedSlots();
+
+    imgCtrl = Util::GetChildControl<engine::TouchArea>(root, "imgCtrl");
+    MouseControl = Util::GetChildControl<engine::Node>(root, "MouseControl");
+    if (engine::Node* mc = MouseControl.Get()) {
+        mc->SetActive(false);
+        In = mc->Child(0);
+        if (engine::Node* in = In.Get()) Out = in->Child(0);
+    }
+    HandJoystickToPlayer();
+
+    SourceRoot = Util::GetChildControl<engine::Node>(root, "SourceRoot");
+    SourceRoot1 = Util::GetChildControl<engine::Node>(root, "SourceRoot1");
+    button = Util::GetChildControl<engine::Button>(root, "Button");
+    AniNewWorld = Util::GetChildControl<ShadyCover>(root, "shady");
+    btnShady = Util::GetChildControl<engine::Button>(root, "btnShady");
+
+    SourceObj.clear();
+    SourceTxt.clear();
+    SourceNum.clear();
+    SourceObj1.clear();
+    SourceTxt1.clear();
+    if (engine::Node* row = SourceRoot.Get())
+        for (const auto& child : row->Children()) {
+            SourceObj.emplace_back(child.get());
+            SourceTxt.emplace_back(Util::GetChildControl<engine::Text>(child.get(), "num"));
+            SourceNum.push_back(0);
+        }
+    if (engine::Node* row = SourceRoot1.Get())
+        for (const auto& child : row->Children()) {
+            SourceObj1.emplace_back(child.get());
+            SourceTxt1.emplace_back(Util::GetChildControl<engine::Text>(child.get(), "num"));
+        }
+    if (SourceNum.size() < FirstChocolateCounter + ChocolateKinds)
+        engine::Log::Warningf("BattleWindow: SourceRoot has {} counters, fewer than the 7 it shows",
+                              SourceNum.size());
+    if (!SourceNum.empty()) SourceNum[GoldCounter] = CurrencyMgr::Instance().Gold();
+
+    WorkerBtn = Util::GetChildControl<engine::Button>(root, "WorkerBtn");
+    WorkerStatus = Util::GetChildControl<engine::Node>(root, "employUI");
+    WorkerStatusClose = Util::GetChildControl<engine::Button>(root, "employUI/close");
+
+    btnPage.clear();
+    UnSelect.clear();
+    Select.clear();
+    ListPage.clear();
+    if (engine::Node* panel = WorkerStatus.Get())
+        for (const auto& child : panel->Children()) {
+            const std::string& name = child->Name();
+            if (name.find("page") != std::string::npos) {
+                btnPage.emplace_back(child->GetComponent<engine::Button>());
+                UnSelect.emplace_back(child->Child(0));
+                Select.emplace_back(child->Child(1));
+            } else if (name.find("List") != std::string::npos) {
+                ListPage.emplace_back(child.get());
+            }
+        }
+    if (btnPage.size() != ListPage.size())
+        engine::Log::Warningf("BattleWindow: the staff panel has {} tabs for {} pages", btnPage.size(),
+                              ListPage.size());
+
+    ShowPage(0);
+    SetShown(WorkerStatus, false);
+    SetWorldUI();
+    ReSetPlayerUI();
+
+    // A marker returning to the pool frees its slot, while this HUD lives.
+    AutoRecycleObj::ClearTipSlot = [self = engine::Handle<BattleWindow>(this)](int bh) {
+        if (BattleWindow* w = self.Get()) w->ClearTip(bh);
+    };
+}
+
+void BattleWindow::HandJoystickToPlayer() {
+    PlayerMgr& player = PlayerMgr::Instance();
+    player.MouseControl = MouseControl;
+    player.In = In;
+    player.Out = Out;
+}
+
+void BattleWindow::OnPreOpen() {
+    SDKBundle::OnGameStarted("1");
+    if (engine::Node* parent = GetNode()->Parent())
+        if (const auto* rect = parent->GetComponent<engine::RectTransform>()) {
+            const glm::vec2 size = rect->LayoutSize();
+            PlayerMgr::Instance().initwidth = size.x;
+            PlayerMgr::Instance().initheight = size.y;
+        }
+    ResetUI();
+}
+
+void BattleWindow::InitMsg() {
+    if (engine::TouchArea* area = imgCtrl.Get()) {
+        using engine::PointerEventKind;
+        dragListener_ = area->AddListener(PointerEventKind::Drag, [this](const auto& e) { OnDrag(e); });
+        upListener_ = area->AddListener(PointerEventKind::PointerUp, [this](const auto& e) { OnPointUp(e); });
+        downListener_ =
+            area->AddListener(PointerEventKind::PointerDown, [this](const auto& e) { OnPointDown(e); });
+    }
+    Send::RegisterMsg(SendType::GoldChange, BroadcastCallBack(this, &BattleWindow::ChangeGold));
+    Send::RegisterMsg(SendType::ChocoaCarryChange, BroadcastCallBack(this, &BattleWindow::ChangeChocoaCarry));
+    Send::RegisterMsg(SendType::ChocolateNumChange,
+                      BroadcastCallBack(this, &BattleWindow::ChangeChocolateNum));
+
+    // Buttons live inside the window and are wired once: the window is never destroyed before them.
+    if (wired_) return;
+    wired_ = true;
+    if (engine::Button* b = button.Get()) b->onClick.AddListener([this] { ShowLogViewer(); });
+    if (engine::Button* b = WorkerBtn.Get()) b->onClick.AddListener([this] { OnWorkerBtn(); });
+    if (engine::Button* b = WorkerStatusClose.Get())
+        b->onClick.AddListener([this] { OnWorkerStatusClose(); });
+    for (size_t i = 0; i < btnPage.size(); ++i)
+        if (engine::Button* b = btnPage[i].Get()) b->onClick.AddListener([this, i] { OnPage(i); });
+}
+
+void BattleWindow::ClearMsg() {
+    if (engine::TouchArea* area = imgCtrl.Get()) {
+        using engine::PointerEventKind;
+        area->RemoveListener(PointerEventKind::Drag, dragListener_);
+        area->RemoveListener(PointerEventKind::PointerUp, upListener_);
+        area->RemoveListener(PointerEventKind::PointerDown, downListener_);
+    }
+    downListener_ = dragListener_ = upListener_ = 0;
+    Send::UnregisterMsg(SendType::GoldChange, BroadcastCallBack(this, &BattleWindow::ChangeGold));
+    Send::UnregisterMsg(SendType::ChocoaCarryChange,
+                        BroadcastCallBack(this, &BattleWindow::ChangeChocoaCarry));
+    Send::UnregisterMsg(SendType::ChocolateNumChange,
+                        BroadcastCallBack(this, &BattleWindow::ChangeChocolateNum));
+}
+
+void BattleWindow::OnPointDown(const engine::PointerEventData& e) {
+    Send::SendMsg(SendType::CtrlDown, {e});
+}
+
+void BattleWindow::OnDrag(const engine::PointerEventData& e) {
+    Send::SendMsg(SendType::CtrlDrag, {e});
+}
+
+void BattleWindow::OnPointUp(const engine::PointerEventData& e) {
+    Send::SendMsg(SendType::CtrlUp, {e});
+}
+
+void BattleWindow::ChangeGold(const MsgArgs& p) {
+    int balance = 0;
+    if (!IntArg(p, 1, "GoldChange", balance)) return;
+    if (!SourceNum.empty()) SourceNum[GoldCounter] = balance;
+    ResetUI();
+}
+
+void BattleWindow::ChangeChocoaCarry(const MsgArgs& p) {
+    int carried = 0;
+    if (!IntArg(p, 0, "ChocoaCarryChange", carried)) return;
+    if (SourceNum.size() > CocoaCounter) SourceNum[CocoaCounter] = carried;
+    ResetUI();
+}
+
+void BattleWindow::ChangeChocolateNum(const MsgArgs& p) {
+    for (int k = 1; k <= ChocolateKinds; ++k) {
+        const size_t i = FirstChocolateCounter + k - 1;
+        if (i < SourceNum.size()) SourceNum[i] = 0;
+    }
+    for (size_t j = 0; j < p.size(); ++j) {
+        int kind = 0;
+        if (!IntArg(p, j, "ChocolateNumChange", kind) || kind == 0) continue;
+        const size_t i = static_cast<size_t>(FirstChocolateCounter + kind - 1);
+        // A kind outside 1..5 has no counter: it is not counted rather than written elsewhere.
+        if (kind < 1 || kind > ChocolateKinds || i >= SourceNum.size()) {
+            engine::Log::Warningf("BattleWindow: ChocolateNumChange names chocolate kind {}", kind);
+            continue;
+        }
+        ++SourceNum[i];
+    }
+    ResetUI();
+}
+
+void BattleWindow::ResetUI() {
+    const int world = LevelMgr::Instance().level();
+    if (world == 0) {
+        RefreshRow(SourceObj, SourceTxt);
+        SetShown(SourceRoot, true);
+        SetShown(SourceRoot1, false);
+    } else if (world == 1) {
+        RefreshRow(SourceObj1, SourceTxt1);
+        SetShown(SourceRoot, false);
+        SetShown(SourceRoot1, true);
+    }
+}
+
+void BattleWindow::RefreshRow(const std::vector<engine::Handle<engine::Node>>& objs,
+                              const std::vector<engine::Handle<engine::Text>>& txts) {
+    float x = 0.0f;
+    for (size_t i = 0; i < objs.size(); ++i) {
+        engine::Node* counter = objs[i].Get();
+        engine::Text* label = i < txts.size() ? txts[i].Get() : nullptr;
+        bool shown = true;
+        if (i == GoldCounter) {
+            if (label) label->text = std::to_string(CurrencyMgr::Instance().Gold());
+        } else {
+            const int32_t value = i < SourceNum.size() ? SourceNum[i] : 0;
+            shown = value >= 1;
+            if (shown && label) label->text = std::to_string(value);
+        }
+        if (!counter) continue;
+        counter->SetActive(shown);
+        // The carried goods stand side by side from the row's left edge, in counter order; gold
+        // keeps its own place.
+        if (i == GoldCounter) continue;
+        if (auto* rect = counter->GetComponent<engine::RectTransform>(); rect && shown) {
+            rect->SetAnchoredPosition({x, rect->AnchoredPosition().y});
+            x += rect->LayoutSize().x + kCounterGap;
+        }
+    }
+}
+
+bool BattleWindow::IsStaffPanelShown() const {
+    const engine::Node* panel = WorkerStatus.Get();
+    return panel && panel->ActiveSelf();
+}
+
+void BattleWindow::ShowPage(size_t i) {
+    for (size_t j = 0; j < ListPage.size(); ++j) {
+        SetShown(ListPage[j], false);
+        if (j < Select.size()) SetShown(Select[j], false);
+        if (j < UnSelect.size()) SetShown(UnSelect[j], true);
+    }
+    if (i < ListPage.size()) SetShown(ListPage[i], true);
+    if (i < Select.size()) SetShown(Select[i], true);
+    if (i < UnSelect.size()) SetShown(UnSelect[i], false);
+}
+
+void BattleWindow::OnWorkerBtn() {
+    if (IsStaffPanelShown()) {
+        SetShown(WorkerStatus, false);
+        return;
+    }
+    ShowPage(0);
+    SetShown(WorkerStatus, true);
+    ReSetPlayerUI();
+}
+
+void BattleWindow::OnWorkerStatusClose() {
+    SetShown(WorkerStatus, false);
+    ReSetEmployUI();
+}
+
+void BattleWindow::OnPage(size_t i) {
+    ShowPage(i);
+}
+
+void BattleWindow::ShowLogViewer() {
+    if (LogViewer* viewer = LogViewer::FindOrCreate()) viewer->Show();
+}
+
+void BattleWindow::TipAc(int bh) {
+    if (bh < 0 || static_cast<size_t>(bh) >= tip.size() || static_cast<size_t>(bh) >= objName.size()) {
+        engine::Log::Warningf("BattleWindow: no tip of kind {}", bh);
+        return;
+    }
+    // A marker back in the pool (inactive) no longer counts as shown, even if its slot was not
+    // cleared.
+    if (const engine::Node* shown = tip[bh].Get(); shown && shown->ActiveSelf()) return;
+    engine::Node* marker = ObjectPool::Instance().GetGO(kTipFolder, objName[bh], GetNode(), false);
+    if (!marker) return;  // the pool logged the missing asset
+    marker->SetAsLastSibling();
+    tip[bh] = marker;
+    auto* recycle = marker->GetComponent<AutoRecycleObj>();
+    if (!recycle) {
+        // Without its own return the marker would hold the slot for good.
+        engine::Log::Warningf("BattleWindow: tip marker {} has no AutoRecycleObj", objName[bh]);
+        recycle = marker->AddComponent<AutoRecycleObj>();
+    }
+    recycle->bh = bh;
+}
+
+void BattleWindow::ClearTip(int bh) {
+    if (bh >= 0 && static_cast<size_t>(bh) < tip.size()) tip[bh].Reset();
+}
+
+void BattleWindow::OnUpdate() {
+    // 1. speed-offer timer; 2. double-income timer, income rate and panel texts: they come with
+    // the boosts.
+    if (isShow) return;
+    // 4. flying-reward timers: they come with the flying reward.
+}
+
+void BattleWindow::ReInit() {
+    // Flying-reward timers and the staff rows are reset with their features.
+    LoadSavedSlots();
+    HandJoystickToPlayer();
+    ReSetEmployUI();
+    ReSetPlayerUI();
+    for (size_t i = 1; i < SourceNum.size(); ++i) SourceNum[i] = 0;
+    ResetUI();
+    SetWorldUI();
+}
+
+void BattleWindow::ShadyStart() {
+    SetShown(btnShady, true);
+    if (ShadyCover* cover = AniNewWorld.Get()) cover->SetBool("Shady", true);
+}
+
+void BattleWindow::ShadyEnd() {
+    SetShown(btnShady, false);
+    if (ShadyCover* cover = AniNewWorld.Get()) cover->SetBool("Shady", false);
+}
+
+void BattleWindow::ReSetPlayerUI() {
+    // The player page's bars are refreshed by the player upgrade panel.
+}
+
+void BattleWindow::ReSetEmployUI() {
+    // The staff rows are refreshed by the staff pages.
+}
+
+void BattleWindow::SetWorldUI() {
+    // The world selection panel refreshes itself here.
+}

@@ -1,0 +1,140 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/LifeToken.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TouchArea.h"
+#include "framework/BaseWindowWrapper.h"
+#include "framework/MsgArgs.h"
+#include "hud/ShadyCover.h"
+
+/// The in-game HUD, open for the whole game: the joystick area relayed to the player over the
+/// bus, the counter row (gold, carried cocoa, carried chocolate by kind), the staff panel with
+/// its tabs, the tip markers, the transition cover of a world switch and the debug button that
+/// shows the log viewer. Controls are found by child path when the window is created.
+class BattleWindow : public BaseWindowWrapper<BattleWindow> {
+public:
+    /// Counter indices shared by the counter lists.
+    static constexpr int GoldCounter = 0;
+    static constexpr int CocoaCounter = 1;
+    /// Counter of chocolate kind k (1..5) is FirstChocolateCounter + k - 1.
+    static constexpr int FirstChocolateCounter = 2;
+    static constexpr int ChocolateKinds = 5;
+    /// Tip kinds.
+    static constexpr int TipNoGold = 0;
+    static constexpr int TipNoShelf = 1;
+
+    engine::Handle<engine::TouchArea> imgCtrl;  ///< the joystick area
+    engine::Handle<engine::Node> MouseControl;  ///< joystick graphic root, hidden at creation
+    engine::Handle<engine::Node> In;            ///< joystick base: first child of MouseControl
+    engine::Handle<engine::Node> Out;           ///< joystick knob: first child of In
+    engine::Handle<engine::Node> SourceRoot;    ///< counter row of world 0
+    std::vector<engine::Handle<engine::Node>> SourceObj;
+    std::vector<engine::Handle<engine::Text>> SourceTxt;
+    engine::Handle<engine::Node> SourceRoot1;  ///< counter row of world 1
+    std::vector<engine::Handle<engine::Node>> SourceObj1;
+    std::vector<engine::Handle<engine::Text>> SourceTxt1;
+    /// Counter values by counter index; one entry per child of SourceRoot.
+    std::vector<int32_t> SourceNum;
+    engine::Handle<engine::Button> WorkerBtn;
+    engine::Handle<engine::Node> WorkerStatus;  ///< the staff panel ("employUI")
+    engine::Handle<engine::Button> WorkerStatusClose;
+    std::vector<engine::Handle<engine::Button>> btnPage;  ///< tabs, in child order
+    std::vector<engine::Handle<engine::Node>> UnSelect;   ///< per tab, its not-selected look
+    std::vector<engine::Handle<engine::Node>> Select;     ///< per tab, its selected look
+    std::vector<engine::Handle<engine::Node>> ListPage;   ///< pages: player, farmers, porters, sellers
+    /// The transition cover; bool "Shady".
+    engine::Handle<ShadyCover> AniNewWorld;
+    engine::Handle<engine::Button> btnShady;  ///< blocks input during a transition; no action
+    engine::Handle<engine::Button> button;    ///< debug button: shows the log viewer
+    /// Per tip kind, the marker on screen now (empty when none).
+    std::vector<engine::Handle<engine::Node>> tip{2};
+    /// Pooled asset per tip kind (pool folder "Fx").
+    std::vector<std::string> objName{"TipBG", "TipBG_Shelf"};
+
+    /// Open farmer slots (recounted by the garden; not saved).
+    int32_t LockFarmerNum = 0;
+    /// A flying-reward window is open: the flying reward's timers wait.
+    bool isShow = false;
+
+    /// Key of the second world's unlock (shared by all worlds).
+    static constexpr const char* ISNEXTWORLD = "ISNEXTWORLD";
+    /// Key stems of the open porter and seller slots (+ world number).
+    static constexpr const char* LOCKPORTERNUM = "LOCKPORTERNUM";
+    static constexpr const char* LOCKSELLERNUM = "LOCKSELLERNUM";
+
+    bool IsNextWorld() const { return m_IsNextWorld; }
+    /// Stores the unlock and saves it.
+    void IsNextWorld(bool value);
+    int32_t LockPorterNum() const { return m_LockPorterNum; }
+    /// Stores the open porter slots and saves them for the current world.
+    void LockPorterNum(int32_t value);
+    int32_t LockSellerNum() const { return m_LockSellerNum; }
+    /// Stores the open seller slots and saves them for the current world.
+    void LockSellerNum(int32_t value);
+
+    void Load(const nlohmann::json&) {}
+
+    void InitCtrl() override;
+    /// Reports the start of play, tells PlayerMgr the HUD's size, refreshes the counters.
+    void OnPreOpen() override;
+    void OnOpen() override {}
+    void OnPreClose() override {}
+    void OnClose() override { BaseWindow::OnClose(); }
+    void InitMsg() override;
+    void ClearMsg() override;
+
+    /// Per-frame step, after all other per-frame work (not during a world switch).
+    void OnUpdate();
+    /// The new world has been built: reload per-world state and refresh.
+    void ReInit();
+    /// A world switch begins: cover the screen and block input.
+    void ShadyStart();
+    /// The world switch is done: uncover.
+    void ShadyEnd();
+    /// Refreshes the counter row of the current world.
+    void ResetUI();
+    /// Shows tip kind `bh` unless its marker is on screen already.
+    void TipAc(int bh);
+    /// Whether the staff panel is shown.
+    bool IsStaffPanelShown() const;
+
+    // Bus handlers: the payload array of the message.
+    void ChangeGold(const MsgArgs& p);
+    void ChangeChocoaCarry(const MsgArgs& p);
+    void ChangeChocolateNum(const MsgArgs& p);
+
+    // Joystick relay: each sends its bus message with the one-element payload [e].
+    void OnPointDown(const engine::PointerEventData& e);
+    void OnDrag(const engine::PointerEventData& e);
+    void OnPointUp(const engine::PointerEventData& e);
+
+private:
+    void LoadSavedSlots();
+    void HandJoystickToPlayer();
+    void OnWorkerBtn();
+    void OnWorkerStatusClose();
+    void OnPage(size_t i);
+    void ShowPage(size_t i);
+    void ShowLogViewer();
+    void ReSetPlayerUI();
+    void ReSetEmployUI();
+    void SetWorldUI();
+    void ClearTip(int bh);
+    /// Refreshes one counter row; hidden counters leave no gap.
+    void RefreshRow(const std::vector<engine::Handle<engine::Node>>& objs,
+                    const std::vector<engine::Handle<engine::Text>>& txts);
+
+    bool m_IsNextWorld = false;
+    int32_t m_LockPorterNum = 0;
+    int32_t m_LockSellerNum = 0;
+
+    int downListener_ = 0, dragListener_ = 0, upListener_ = 0;
+    bool wired_ = false;
+};

@@ -1,0 +1,28 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "framework/EventMgr.h"
+
+/// Analytics side of the advertising bundle. Events are appended, one JSON object per line
+/// ({"t": game seconds, "event": name, "props": {...}}), to "analytics.jsonl" in the data
+/// folder the app names (beside the save). Without a folder nothing is written; a folder that
+/// cannot be written is logged once and the game carries on.
+class SDKBundle {
+public:
+    /// File name of the event log inside the data folder.
+    static constexpr const char* AnalyticsFileName = "analytics.jsonl";
+
+    /// Play has started at `level` (the HUD reports "1" when it opens): recorded as the event
+    /// "game_started", and the interstitial interval starts counting.
+    static void OnGameStarted(const std::string& level);
+    /// Records the event `name` with its properties (integers, booleans, floats, strings;
+    /// anything else is written as null).
+    static void SetEvent(const std::string& name, const EventProperties& props);
+
+    /// The folder events are written to; empty stops writing.
+    static void SetDataFolder(const std::filesystem::path& folder);
+    static const std::filesystem::path& DataFolder();
+    /// The event log's path, or empty without a data folder.
+    static std::filesystem::path AnalyticsFile();
+};
