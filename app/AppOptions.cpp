@@ -6,8 +6,9 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
-#include <cctype>
 #include <cmath>
+
+#include "sdkbundle/AdManager.h"
 
 namespace app {
 namespace {
@@ -89,11 +90,9 @@ void AppOptions::Declare(CLI::App& cli) {
     cli.add_option_function<std::string>(
            "--ads",
            [this](const std::string& v) {
-               std::string mode;
-               for (char c : v) mode += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-               if (mode != "ready" && mode != "never" && mode != "instant")
-                   throw CLI::ValidationError("--ads", "expects ready, never or instant");
-               adMode = mode;
+               const auto mode = AdManager::ParseMode(v);
+               if (!mode) throw CLI::ValidationError("--ads", "expects ready, never or instant");
+               adMode = AdManager::ModeName(*mode);
            },
            "Ad network: ready (ads load and show), never (no ad ever loads), instant (rewards at once)")
         ->type_name("MODE");

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/gfx/WorldText.h"
 
 namespace app {
 namespace {
@@ -11,11 +12,13 @@ namespace {
 void Collect(const engine::Node& node, nlohmann::json& out) {
     for (const auto& child : node.Children()) {
         const glm::vec3 p = child->Position();
-        out.push_back({{"path", child->Path()},
-                       {"active", child->ActiveInHierarchy()},
-                       {"position", {p.x, p.y, p.z}},
-                       {"tag", child->tag},
-                       {"layer", child->layer}});
+        nlohmann::json entry = {{"path", child->Path()},
+                                {"active", child->ActiveInHierarchy()},
+                                {"position", {p.x, p.y, p.z}},
+                                {"tag", child->tag},
+                                {"layer", child->layer}};
+        if (const auto* label = child->GetComponent<engine::WorldText>()) entry["text"] = label->text;
+        out.push_back(std::move(entry));
         Collect(*child, out);
     }
 }

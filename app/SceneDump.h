@@ -13,7 +13,7 @@ namespace app {
 class SceneDump {
 public:
     /// Every scene node, depth first: `path`, `active` (in hierarchy), `position` (world),
-    /// `tag`, `layer`.
+    /// `tag`, `layer`, and `text` for a node that carries a world text label.
     static nlohmann::json Nodes(engine::Scene& scene);
     /// Writes `json` to `path`; false (logged) when the file cannot be written.
     static bool Write(const nlohmann::json& json, const std::string& path);

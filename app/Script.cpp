@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "sdkbundle/AdManager.h"
+
 namespace app {
 namespace {
 
@@ -33,11 +35,6 @@ std::optional<float> Number(const std::string& word) {
     if (end == word.c_str() || *end != '\0' || !std::isfinite(value) || std::fabs(value) > 1e9)
         return std::nullopt;
     return static_cast<float>(value);
-}
-
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 struct LineResult {
@@ -117,11 +114,10 @@ LineResult ParseLine(const std::vector<std::string>& words) {
         c.text = words[1];
     } else if (verb == "ads") {
         if (auto e = expect(1, "ready, never or instant"); !e.empty()) return Fail(e);
-        const std::string mode = Lower(words[1]);
-        if (mode != "ready" && mode != "never" && mode != "instant")
-            return Fail(fmt::format("ads mode \"{}\" is not ready, never or instant", words[1]));
+        const auto mode = AdManager::ParseMode(words[1]);
+        if (!mode) return Fail(fmt::format("ads mode \"{}\" is not ready, never or instant", words[1]));
         c.kind = ScriptCommand::Kind::Ads;
-        c.text = mode;
+        c.text = AdManager::ModeName(*mode);
     } else {
         return Fail(fmt::format("unknown command \"{}\"", verb));
     }

@@ -29,9 +29,9 @@ struct ScriptCommand {
         Quit,         ///< quit: end the run now
     };
     Kind kind = Kind::Wait;
-    int line = 0;       ///< 1-based line in the script file
-    float x = 0.0f;     ///< X, DX or the wait's seconds
-    float y = 0.0f;     ///< Y, DY or Z
+    int line = 0;          ///< 1-based line in the script file
+    float x = 0.0f;        ///< X, DX or the wait's seconds
+    float y = 0.0f;        ///< Y, DY or Z
     float seconds = 0.0f;  ///< the stick's hold time
     std::string text;      ///< tap: the interface path; ads: the mode word
     ScriptNodeRef node;    ///< walkto NODE

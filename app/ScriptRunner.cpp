@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/UiSystem.h"
+#include "hud/KeyboardJoystick.h"
 
 namespace app {
 namespace {
@@ -36,10 +37,11 @@ std::string RefText(const ScriptNodeRef& ref) {
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(Script script, Hooks hooks) : script_(std::move(script)), hooks_(std::move(hooks)) {}
+ScriptRunner::ScriptRunner(Script script, Hooks hooks)
+    : script_(std::move(script)), hooks_(std::move(hooks)) {}
 
 glm::vec2 ScriptRunner::StickAnchor(glm::vec2 screenSize) {
-    return {screenSize.x * 0.5f, screenSize.y * (5.0f / 6.0f)};
+    return KeyboardJoystick::Anchor(screenSize);
 }
 
 glm::vec2 ScriptRunner::StickPoint(glm::vec2 anchor, glm::vec2 deflection) {
@@ -198,7 +200,8 @@ bool ScriptRunner::Continue(engine::Scene& scene, float frameSeconds) {
             timeLeft_ -= frameSeconds;
             return true;
         case Activity::Walk: {
-            const std::optional<glm::vec3> player = hooks_.playerPosition ? hooks_.playerPosition() : std::nullopt;
+            const std::optional<glm::vec3> player =
+                hooks_.playerPosition ? hooks_.playerPosition() : std::nullopt;
             if (!player) {
                 Release(scene);
                 Fail(activeLine_, "the player is gone");
@@ -211,9 +214,9 @@ bool ScriptRunner::Continue(engine::Scene& scene, float frameSeconds) {
                 return false;
             }
             if (timeLeft_ <= TimeEpsilon) {
-                engine::Log::Warningf("script line {}: walkto gave up {:.2f} from ({:.2f}, {:.2f}) after {} s",
-                                      activeLine_, GroundDistance(*player, target_), target_.x, target_.z,
-                                      Script::WalkToLimitSeconds);
+                engine::Log::Warningf(
+                    "script line {}: walkto gave up {:.2f} from ({:.2f}, {:.2f}) after {} s", activeLine_,
+                    GroundDistance(*player, target_), target_.x, target_.z, Script::WalkToLimitSeconds);
                 Release(scene);
                 return false;
             }

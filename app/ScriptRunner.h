@@ -41,21 +41,24 @@ public:
 
     ScriptRunner(Script script, Hooks hooks);
     /// Replaces the window-to-viewport mapping (set once a window is open).
-    void SetWindowToViewport(std::function<glm::vec2(glm::vec2)> map) { hooks_.windowToViewport = std::move(map); }
+    void SetWindowToViewport(std::function<glm::vec2(glm::vec2)> map) {
+        hooks_.windowToViewport = std::move(map);
+    }
 
     /// Plays the commands due before the next frame of `frameSeconds`. Returns false when the
     /// run must end now: the script quit, or a command failed (see Error()).
     bool BeforeFrame(engine::Scene& scene, float frameSeconds);
 
     /// Every command has been played.
-    bool Finished() const { return next_ >= script_.commands.size() && !active_; }
+    bool Finished() const { return next_ >= script_.commands.size() && active_ == Activity::None; }
     /// The script asked to quit.
     bool QuitRequested() const { return quit_; }
     /// A command that failed while running: its line and the reason (line 0 when none failed).
     int ErrorLine() const { return errorLine_; }
     const std::string& Error() const { return error_; }
 
-    /// The joystick's press point for a screen of `screenSize` pixels.
+    /// The joystick's press point for a screen of `screenSize` pixels (where keyboard steering
+    /// presses too).
     static glm::vec2 StickAnchor(glm::vec2 screenSize);
     /// The pointer position of deflection (dx, dy) (each in -1..1, dy screen-up) from `anchor`.
     static glm::vec2 StickPoint(glm::vec2 anchor, glm::vec2 deflection);

@@ -1,0 +1,66 @@
+#include "hud/KeyboardJoystick.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/InputState.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/UiSystem.h"
+#include "framework/Send.h"
+
+CL_REGISTER_COMPONENT(KeyboardJoystick);
+
+namespace {
+
+void SendPointer(SendType type, engine::PointerPhase phase, glm::vec2 point) {
+    engine::PointerEvent e;
+    e.phase = phase;
+    e.position = point;
+    Send::SendMsg(type, MsgArgs{e});
+}
+
+}  // namespace
+
+glm::vec2 KeyboardJoystick::KeyDirection(const engine::InputState& input) {
+    using engine::Key;
+    glm::vec2 d(0.0f);
+    if (input.IsKeyDown(Key::W) || input.IsKeyDown(Key::Up)) d.y += 1.0f;
+    if (input.IsKeyDown(Key::S) || input.IsKeyDown(Key::Down)) d.y -= 1.0f;
+    if (input.IsKeyDown(Key::D) || input.IsKeyDown(Key::Right)) d.x += 1.0f;
+    if (input.IsKeyDown(Key::A) || input.IsKeyDown(Key::Left)) d.x -= 1.0f;
+    const float length = glm::length(d);
+    return length > 0.0f ? d / length : d;
+}
+
+glm::vec2 KeyboardJoystick::Anchor(glm::vec2 screenSize) {
+    return {screenSize.x * 0.5f, screenSize.y * (5.0f / 6.0f)};
+}
+
+void KeyboardJoystick::Update() {
+    engine::Scene* scene = GetScene();
+    const engine::InputState* input = scene ? scene->GetSystem<engine::InputState>() : nullptr;
+    if (!input) return;
+    const engine::UiSystem* ui = scene->GetSystem<engine::UiSystem>();
+    if (ui && ui->PressedNode()) {
+        // The touch's own press has reset the joystick; sending a release now would stop it.
+        steering_ = false;
+        return;
+    }
+    const glm::vec2 direction = KeyDirection(*input);
+    if (direction == glm::vec2(0.0f)) {
+        if (steering_) SendPointer(SendType::CtrlUp, engine::PointerPhase::Up, point_);
+        steering_ = false;
+        return;
+    }
+    const glm::vec2 anchor = Anchor(input->screenSize);
+    if (!steering_) {
+        point_ = anchor;
+        SendPointer(SendType::CtrlDown, engine::PointerPhase::Down, point_);
+        steering_ = true;
+        direction_ = glm::vec2(0.0f);
+    }
+    if (direction != direction_) {
+        // Pointer y grows downwards; the keys' y is screen-up.
+        point_ = anchor + glm::vec2(direction.x, -direction.y) * Radius;
+        SendPointer(SendType::CtrlDrag, engine::PointerPhase::Move, point_);
+        direction_ = direction;
+    }
+}
