@@ -3,6 +3,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/InputState.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/TouchArea.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/Send.h"
 
@@ -10,10 +11,14 @@ CL_REGISTER_COMPONENT(KeyboardJoystick);
 
 namespace {
 
-void SendPointer(SendType type, engine::PointerPhase phase, glm::vec2 point) {
-    engine::PointerEvent e;
-    e.phase = phase;
-    e.position = point;
+// The same event the joystick area relays for a real touch.
+void SendPointer(SendType type, engine::PointerEventKind kind, glm::vec2 press, glm::vec2 from,
+                 glm::vec2 to) {
+    engine::PointerEventData e;
+    e.kind = kind;
+    e.position = to;
+    e.pressPosition = press;
+    e.delta = to - from;
     Send::SendMsg(type, MsgArgs{e});
 }
 
@@ -46,21 +51,23 @@ void KeyboardJoystick::Update() {
     }
     const glm::vec2 direction = KeyDirection(*input);
     if (direction == glm::vec2(0.0f)) {
-        if (steering_) SendPointer(SendType::CtrlUp, engine::PointerPhase::Up, point_);
+        if (steering_)
+            SendPointer(SendType::CtrlUp, engine::PointerEventKind::PointerUp, press_, point_, point_);
         steering_ = false;
         return;
     }
     const glm::vec2 anchor = Anchor(input->screenSize);
     if (!steering_) {
-        point_ = anchor;
-        SendPointer(SendType::CtrlDown, engine::PointerPhase::Down, point_);
+        press_ = point_ = anchor;
+        SendPointer(SendType::CtrlDown, engine::PointerEventKind::PointerDown, press_, point_, point_);
         steering_ = true;
         direction_ = glm::vec2(0.0f);
     }
     if (direction != direction_) {
         // Pointer y grows downwards; the keys' y is screen-up.
-        point_ = anchor + glm::vec2(direction.x, -direction.y) * Radius;
-        SendPointer(SendType::CtrlDrag, engine::PointerPhase::Move, point_);
+        const glm::vec2 from = point_;
+        point_ = press_ + glm::vec2(direction.x, -direction.y) * Radius;
+        SendPointer(SendType::CtrlDrag, engine::PointerEventKind::Drag, press_, from, point_);
         direction_ = direction;
     }
 }

@@ -34,5 +34,6 @@ public:
 private:
     bool steering_ = false;
     glm::vec2 direction_{0.0f};  ///< the direction of the last drag sent
+    glm::vec2 press_{0.0f};      ///< where the synthetic press began
     glm::vec2 point_{0.0f};      ///< the synthetic pointer's position now
 };

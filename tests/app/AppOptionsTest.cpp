@@ -78,6 +78,9 @@ TEST(AppOptionsTest, BadCommandLinesExitWithCodeTwoAndShowTheUsage) {
         {{"--save", ""}, "--save"},
         {{"--log-level", "loud"}, "loud"},
         {{"--headless=maybe"}, "--headless"},
+        {{"--ads", "sometimes"}, "--ads"},
+        {{"--ads"}, "--ads"},
+        {{"--script"}, "--script"},
     };
     for (const BadLine& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -89,11 +92,27 @@ TEST(AppOptionsTest, BadCommandLinesExitWithCodeTwoAndShowTheUsage) {
     }
 }
 
+TEST(AppOptionsTest, AdModeIsReadyUnlessAskedAndReadInAnyLetterCase) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{}, "ready"},
+        {{"--ads", "never"}, "never"},
+        {{"--ads=INSTANT"}, "instant"},
+        {{"--ads", "Ready"}, "ready"},
+    };
+    for (const auto& [args, mode] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const AppOptionsParse parse = AppOptions::Parse(args);
+        ASSERT_TRUE(parse.options) << parse.message;
+        EXPECT_EQ(parse.options->adMode, mode);
+    }
+}
+
 TEST(AppOptionsTest, HelpListsEveryFlagAndExitsWithCodeZero) {
     const AppOptionsParse parse = AppOptions::Parse({"--help"});
     EXPECT_FALSE(parse.options);
     EXPECT_EQ(parse.exitCode, 0);
-    for (const char* flag : {"--headless", "--frames", "--seconds", "--save", "--seed", "--log-level"})
+    for (const char* flag :
+         {"--headless", "--frames", "--seconds", "--save", "--seed", "--log-level", "--script", "--ads"})
         EXPECT_NE(parse.message.find(flag), std::string::npos) << flag;
 }
 
