@@ -1,0 +1,183 @@
+// Plays the first minutes of the game through the real program with scripted input, then reads
+// what happened back from the save file and the scene and interface dumps.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/store/SqliteStore.h"
+#include "support/CocoaloopRun.h"
+#include "support/TempFolder.h"
+
+namespace app {
+namespace {
+
+using testing_support::DumpEntry;
+using testing_support::ProgramRun;
+using testing_support::TempFolder;
+
+const std::string Hud = "UIRoot/normalCanvas/Win_BattleWindow/";
+const std::string Tree = "GardenF/garden/0(Clone)/cocoaBase(Clone)";
+
+std::string ScriptFile(const std::string& name) {
+    return std::string(COCOA_TEST_DATA) + "/scripts/" + name;
+}
+
+/// One save played by one or more scripted runs, each leaving its dumps.
+class ScenarioTest : public ::testing::Test {
+protected:
+    /// Plays `script` headless on this test's save; the dumps describe the run's last frame.
+    void Play(const std::string& script) {
+        const ProgramRun run = testing_support::RunProgram(
+            folder, {"--headless", "--script", ScriptFile(script), "--save", Save(), "--dump-scene",
+                     (folder / "scene.json").string(), "--dump-ui", (folder / "ui.json").string()});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        scene = testing_support::ReadJson(folder / "scene.json");
+        ui = testing_support::ReadJson(folder / "ui.json");
+        ASSERT_TRUE(scene.is_array());
+        ASSERT_TRUE(ui.is_array());
+    }
+    std::string Save() const { return (folder / "progress.db").string(); }
+    /// A saved integer (`fallback` when the key is absent).
+    int Saved(const std::string& key, int fallback = -1) {
+        engine::SqliteStoreOpening opening = engine::SqliteStore::Open(Save());
+        EXPECT_TRUE(opening.store) << opening.error;
+        return opening.store ? opening.store->GetInt(key, fallback) : fallback;
+    }
+    /// The text of interface node `path` below the HUD, or "(missing)"; "(hidden)" when inactive.
+    std::string HudText(const std::string& path) {
+        const auto entry = DumpEntry(ui, Hud + path);
+        if (!entry) return "(missing)";
+        if (!entry->value("active", false)) return "(hidden)";
+        return entry->value("text", "(no text)");
+    }
+    /// The world label of tree `n`'s node at `child`, as HudText reads it.
+    std::string TreeText(int n, const std::string& child) {
+        const auto entry = DumpEntry(scene, Tree + "/" + child, n);
+        if (!entry) return "(missing)";
+        if (!entry->value("active", false)) return "(hidden)";
+        return entry->value("text", "(no text)");
+    }
+    bool TreeNodeActive(int n, const std::string& child) {
+        const auto entry = DumpEntry(scene, Tree + "/" + child, n);
+        return entry && entry->value("active", false);
+    }
+
+    TempFolder folder;
+    nlohmann::json scene, ui;
+};
+
+TEST_F(ScenarioTest, AFreshSaveStartsWithFiftyGoldAndALockedTreePricedFive) {
+    Play("fresh_start.txt");
+    EXPECT_EQ(HudText("SourceRoot/gold/num"), "50");
+    EXPECT_EQ(HudText("SourceRoot/cocoa/num"), "(hidden)");
+    EXPECT_EQ(TreeText(0, "Unlock/num"), "5");
+    EXPECT_FALSE(TreeNodeActive(0, "cocoaTree"));
+    EXPECT_FALSE(DumpEntry(scene, Tree, 1)) << "only one tree in a new garden";
+    EXPECT_EQ(Saved("GARDENLV0", 0), 0);
+}
+
+TEST_F(ScenarioTest, StandingStillOnTheFirstPadPaysFiveAndOpensTheSecondTree) {
+    Play("buy_first_tree.txt");
+    EXPECT_EQ(Saved("Gold0"), 45);
+    EXPECT_EQ(Saved("GARDENLV0"), 1);
+    EXPECT_EQ(Saved("LOCKMONEY0"), 50);
+    EXPECT_EQ(HudText("SourceRoot/gold/num"), "45");
+    EXPECT_TRUE(TreeNodeActive(0, "cocoaTree"));
+    EXPECT_FALSE(TreeNodeActive(0, "Unlock"));
+    EXPECT_FALSE(TreeNodeActive(1, "cocoaTree"));
+    EXPECT_EQ(TreeText(1, "Unlock/num"), "50");
+}
+
+TEST_F(ScenarioTest, StandingByTheTreeChopsPodsIntoItsBox) {
+    Play("chop_by_tree.txt");
+    const std::string box = TreeText(0, "woodBacket/sign/num");
+    EXPECT_TRUE(box == "Max" || std::atoi(box.c_str()) > 0) << box;
+    // Hands are still free: nothing is carried while standing at the tree.
+    EXPECT_EQ(HudText("SourceRoot/cocoa/num"), "(hidden)");
+}
+
+TEST_F(ScenarioTest, WalkingAwayWithEmptyHandsTakesTheBoxAndTheHudShowsTheCocoa) {
+    Play("chop_and_carry.txt");
+    const std::string carried = HudText("SourceRoot/cocoa/num");
+    EXPECT_GT(std::atoi(carried.c_str()), 0) << carried;
+    EXPECT_EQ(TreeText(0, "woodBacket/sign/num"), "0");
+}
+
+TEST_F(ScenarioTest, ARestartRestoresGoldTreesAndThePriceStillOwed) {
+    Play("pay_part_of_second_tree.txt");
+    ASSERT_EQ(Saved("Gold0"), 0);
+    ASSERT_EQ(Saved("LOCKMONEY0"), 5);
+
+    Play("wait_only.txt");
+    EXPECT_EQ(Saved("Gold0"), 0);
+    EXPECT_EQ(Saved("GARDENLV0"), 1);
+    EXPECT_EQ(Saved("LOCKMONEY0"), 5);
+    EXPECT_EQ(HudText("SourceRoot/gold/num"), "0");
+    EXPECT_TRUE(TreeNodeActive(0, "cocoaTree"));
+    EXPECT_FALSE(TreeNodeActive(0, "Unlock"));
+    EXPECT_EQ(TreeText(1, "Unlock/num"), "5");
+    EXPECT_FALSE(DumpEntry(scene, Tree, 2));
+}
+
+TEST_F(ScenarioTest, TappingTheStaffButtonOpensTheStaffPanel) {
+    Play("open_staff_panel.txt");
+    const auto panel = DumpEntry(ui, Hud + "employUI");
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->value("active", false));
+}
+
+// How a script shapes the run itself.
+class ScriptedRunTest : public ::testing::Test {
+protected:
+    ProgramRun Run(const std::string& script, std::vector<std::string> extra = {}) {
+        testing_support::WriteFile(folder / "s.txt", script);
+        std::vector<std::string> args = {"--headless", "--script", (folder / "s.txt").string(), "--save",
+                                         (folder / "p.db").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return testing_support::RunProgram(folder, args);
+    }
+    static std::string Frames(const ProgramRun& run) {
+        const size_t at = run.out.find("cocoaloop: ");
+        if (at == std::string::npos) return "(no summary)";
+        return run.out.substr(at, run.out.find(" frames", at) - at);
+    }
+    TempFolder folder;
+};
+
+TEST_F(ScriptedRunTest, ABadLineStopsTheRunBeforeItStarts) {
+    const ProgramRun run = Run("wait 1\n\nstick 0 2 1\n");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("cocoaloop: script " + (folder / "s.txt").string() + " line 3: "),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out.find("frames"), std::string::npos) << run.out;
+    EXPECT_FALSE(std::filesystem::exists(folder / "p.db")) << "nothing ran, so no save was made";
+}
+
+TEST_F(ScriptedRunTest, ANodeMissingWhenItsLineComesEndsTheRunWithCodeTwo) {
+    const ProgramRun run = Run("wait 0.2\nwalkto @NoSuchNode[0]/child\nwait 100\n");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("line 2: no node @NoSuchNode[0]/child"), std::string::npos) << run.err;
+}
+
+TEST_F(ScriptedRunTest, TheRunLastsAsLongAsTheScriptUnlessFramesAreGiven) {
+    // The first frame sets the game up; the script plays from the second; one last frame
+    // delivers what the script's end left queued.
+    EXPECT_EQ(Frames(Run("wait 1\n")), "cocoaloop: 62");
+    EXPECT_EQ(Frames(Run("wait 1\nquit\nwait 50\n")), "cocoaloop: 61");
+    EXPECT_EQ(Frames(Run("wait 100\n", {"--frames", "30"})), "cocoaloop: 30");
+    EXPECT_EQ(Frames(Run("wait 0.5\n", {"--seconds", "2"})), "cocoaloop: 120");
+}
+
+TEST_F(ScriptedRunTest, AnUnreadableScriptIsReported) {
+    const ProgramRun run = testing_support::RunProgram(
+        folder,
+        {"--headless", "--script", (folder / "absent.txt").string(), "--save", (folder / "p.db").string()});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("absent.txt: cannot be read"), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace app
