@@ -81,8 +81,12 @@ private:
     bool started_ = false;
     bool enableSent_ = false;  ///< OnEnable delivered and not yet matched by OnDisable
     bool destroying_ = false;
-    bool destroyed_ = false;   ///< OnDestroy delivered
-    int sceneSlot_ = -1;       ///< index in the scene's update list
+    bool destroyed_ = false;       ///< OnDestroy delivered
+    int sceneSlot_ = -1;           ///< index in the scene's update list (until started, for Start)
+    int lateSlot_ = -1;            ///< index in the scene's late-update list
+    bool registered_ = false;      ///< counted by the scene's frame loop
+    bool wantsUpdate_ = true;      ///< the class overrides Update
+    bool wantsLateUpdate_ = true;  ///< the class overrides LateUpdate
     std::shared_ptr<LifeToken> token_;
     std::unordered_map<std::string, std::function<void()>> methods_;
 };

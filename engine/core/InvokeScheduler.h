@@ -30,7 +30,6 @@ private:
     };
     std::vector<Call> calls_;
     double now_ = 0.0;
-    bool running_ = false;
 };
 
 }  // namespace engine

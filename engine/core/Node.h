@@ -99,7 +99,11 @@ public:
     template <typename T, typename... Args>
     T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Behaviour, T>);
-        return static_cast<T*>(AddBehaviour(std::make_unique<T>(std::forward<Args>(args)...)));
+        auto b = std::make_unique<T>(std::forward<Args>(args)...);
+        // Classes that do not override a per-frame hook stay out of that frame loop.
+        b->wantsUpdate_ = !std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>;
+        b->wantsLateUpdate_ = !std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>;
+        return static_cast<T*>(AddBehaviour(std::move(b)));
     }
     /// Attaches a behaviour; it wakes at once when the node is active in a scene.
     Behaviour* AddBehaviour(std::unique_ptr<Behaviour> behaviour);

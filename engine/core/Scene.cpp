@@ -16,16 +16,22 @@ Scene::Scene() : root_(std::make_unique<Node>("<root>")) {
 }
 
 Scene::~Scene() {
+    closing_ = true;
     // Deliver OnDisable/OnDestroy while systems still exist, then free the tree.
     for (size_t i = 0; i < root_->children_.size(); ++i) root_->children_[i]->DestroyNow();
     root_->children_.clear();
     behaviours_.clear();
+    lateBehaviours_.clear();
     root_.reset();
     if (g_current == this) g_current = nullptr;
 }
 
-Scene* Scene::Current() { return g_current; }
-void Scene::MakeCurrent() { g_current = this; }
+Scene* Scene::Current() {
+    return g_current;
+}
+void Scene::MakeCurrent() {
+    g_current = this;
+}
 
 Node* Scene::CreateNode(std::string name, Node* parent) {
     return (parent ? parent : root_.get())->CreateChild(std::move(name));
@@ -52,21 +58,33 @@ Node* Scene::Find(std::string_view name) const {
 }
 
 void Scene::Register(Behaviour& b) {
-    if (b.sceneSlot_ >= 0) return;
-    b.sceneSlot_ = static_cast<int>(behaviours_.size());
-    behaviours_.push_back(&b);
+    if (b.registered_) return;
+    b.registered_ = true;
     ++liveBehaviours_;
+    if (!b.started_ || b.wantsUpdate_) {
+        b.sceneSlot_ = static_cast<int>(behaviours_.size());
+        behaviours_.push_back(&b);
+    }
+    if (b.wantsLateUpdate_) {
+        b.lateSlot_ = static_cast<int>(lateBehaviours_.size());
+        lateBehaviours_.push_back(&b);
+    }
 }
 
 void Scene::Unregister(Behaviour& b) {
-    if (b.sceneSlot_ < 0) return;
-    behaviours_[static_cast<size_t>(b.sceneSlot_)] = nullptr;
-    b.sceneSlot_ = -1;
+    if (!b.registered_) return;
+    b.registered_ = false;
     --liveBehaviours_;
+    if (b.sceneSlot_ >= 0) behaviours_[static_cast<size_t>(b.sceneSlot_)] = nullptr;
+    if (b.lateSlot_ >= 0) lateBehaviours_[static_cast<size_t>(b.lateSlot_)] = nullptr;
+    b.sceneSlot_ = -1;
+    b.lateSlot_ = -1;
     needsCompact_ = true;
 }
 
-size_t Scene::BehaviourCount() const { return liveBehaviours_; }
+size_t Scene::BehaviourCount() const {
+    return liveBehaviours_;
+}
 
 void Scene::Compact() {
     if (!needsCompact_) return;
@@ -78,11 +96,23 @@ void Scene::Compact() {
         behaviours_[out++] = b;
     }
     behaviours_.resize(out);
+    out = 0;
+    for (size_t i = 0; i < lateBehaviours_.size(); ++i) {
+        Behaviour* b = lateBehaviours_[i];
+        if (!b) continue;
+        b->lateSlot_ = static_cast<int>(out);
+        lateBehaviours_[out++] = b;
+    }
+    lateBehaviours_.resize(out);
     needsCompact_ = false;
 }
 
-void Scene::QueueDestroy(Node& n) { destroyQueue_.emplace_back(&n); }
-void Scene::QueueDestroy(Behaviour& b) { behaviourDestroyQueue_.emplace_back(&b); }
+void Scene::QueueDestroy(Node& n) {
+    destroyQueue_.emplace_back(&n);
+}
+void Scene::QueueDestroy(Behaviour& b) {
+    behaviourDestroyQueue_.emplace_back(&b);
+}
 
 int Scene::AddFrameHook(FramePhase phase, std::function<void()> hook) {
     hooks_.push_back({nextHookId_, phase, std::move(hook)});
@@ -104,16 +134,27 @@ void Scene::RunPhase(FramePhase phase) {
 }
 
 void Scene::RunBehaviours(bool late) {
+    std::vector<Behaviour*>& list = late ? lateBehaviours_ : behaviours_;
     // Behaviours added during this loop start on the next frame.
-    const size_t count = behaviours_.size();
+    const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (!b || !b->enabled_ || b->destroying_ || !b->node_->activeInHierarchy_) continue;
+        Behaviour* b = list[i];
+        // enableSent_ holds exactly while the behaviour is enabled on an active node, and
+        // lives in the behaviour itself: no visit to the node's memory for a skipped check.
+        if (!b || !b->enableSent_ || b->destroying_) continue;
         if (!b->started_) {
             if (late) continue;
             b->started_ = true;
             b->Start();
-            if (behaviours_[i] != b || !b->IsActiveAndEnabled()) continue;
+            if (list[i] != b) continue;
+            if (!b->wantsUpdate_) {
+                // Only here for its Start: leave the per-frame list.
+                list[i] = nullptr;
+                b->sceneSlot_ = -1;
+                needsCompact_ = true;
+                continue;
+            }
+            if (!b->IsActiveAndEnabled()) continue;
         }
         if (late)
             b->LateUpdate();
@@ -158,7 +199,8 @@ void Scene::FlushDestroyed() {
         for (auto& h : behaviours)
             if (Behaviour* b = h.Get()) b->node_->RemoveDestroyedBehaviours();
     }
-    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return !h.fn; }), hooks_.end());
+    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return !h.fn; }),
+                 hooks_.end());
     Compact();
 }
 

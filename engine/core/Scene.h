@@ -25,6 +25,8 @@ public:
     /// The scene the game builds into (the most recently made current, else the newest).
     static Scene* Current();
     void MakeCurrent();
+    /// True while the scene is being destroyed (its nodes are torn down; no contact events).
+    bool IsClosing() const { return closing_; }
 
     /// The invisible root; top-level nodes are its children.
     Node& Root() { return *root_; }
@@ -97,10 +99,12 @@ private:
     void Compact();
 
     GameTime time_;
+    bool closing_ = false;
     std::vector<SystemEntry> systems_;  // declared before the root: outlives every node
     std::vector<Hook> hooks_;
     int nextHookId_ = 1;
-    std::vector<Behaviour*> behaviours_;
+    std::vector<Behaviour*> behaviours_;      // Update (and Start before the first one)
+    std::vector<Behaviour*> lateBehaviours_;  // LateUpdate
     size_t liveBehaviours_ = 0;
     bool needsCompact_ = false;
     std::vector<Handle<Node>> destroyQueue_;

@@ -13,11 +13,11 @@ enum class FillMethod { None, Horizontal, Vertical, Radial };
 struct UiQuad {
     glm::vec2 position{0.0f};  ///< top-left corner
     glm::vec2 size{0.0f};
-    glm::vec4 color{1.0f};     ///< straight (not premultiplied) alpha, group alpha applied
-    float cornerRadius = 0.0f; ///< pixels
+    glm::vec4 color{1.0f};      ///< straight (not premultiplied) alpha, group alpha applied
+    float cornerRadius = 0.0f;  ///< pixels
     FillMethod fill = FillMethod::None;
-    float fillAmount = 1.0f;   ///< 0..1
-    float rotation = 0.0f;     ///< degrees, clockwise, about the centre
+    float fillAmount = 1.0f;  ///< 0..1
+    float rotation = 0.0f;    ///< degrees, clockwise, about the centre
 };
 
 enum class TextAlign { Left, Center, Right };
@@ -26,12 +26,12 @@ enum class TextAlign { Left, Center, Right };
 struct UiText {
     glm::vec2 position{0.0f};  ///< top-left of the box
     glm::vec2 size{0.0f};
-    std::string text;          ///< UTF-8
-    float fontSize = 32.0f;    ///< pixels
+    std::string text;        ///< UTF-8
+    float fontSize = 32.0f;  ///< pixels
     glm::vec4 color{1.0f};
     TextAlign align = TextAlign::Center;
     bool wrap = false;
-    bool outline = true;       ///< dark outline for legibility over the world
+    bool outline = true;  ///< dark outline for legibility over the world
 };
 
 /// Interface primitives of one frame in drawing order (later entries on top).

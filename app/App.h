@@ -1,0 +1,44 @@
+#pragma once
+#include <functional>
+#include <iosfwd>
+
+#include "app/AppOptions.h"
+
+namespace engine {
+class KeyValueStore;
+class Scene;
+}  // namespace engine
+
+namespace app {
+
+/// One run of the game: opens the save, installs the game into a fresh scene and runs the
+/// frame loop for the frames the options ask, then prints one summary line.
+class App {
+public:
+    /// Builds the game into the scene once the save is open; the store outlives the scene.
+    using GameInstaller = std::function<void(engine::Scene& scene, engine::KeyValueStore& store)>;
+
+    /// Exit code of a run that could not start (bad command line, unusable save location).
+    static constexpr int CannotStart = 2;
+    /// Folder of the save under the user's data folder, and the save file's name.
+    static constexpr const char* SaveFolder = "cocoaloop";
+    static constexpr const char* SaveFileName = "progress.db";
+
+    explicit App(AppOptions options);
+
+    /// The one place where the game enters the scene. Without an installer the scene stays empty.
+    void SetGameInstaller(GameInstaller installer);
+
+    /// Runs to the end and returns the process exit code. Output goes to `out`; the reason a run
+    /// cannot start goes to `err` as one line.
+    int Run(std::ostream& out, std::ostream& err);
+
+    /// The whole program: reads the command line, then runs with `installer`.
+    static int Main(int argc, const char* const* argv, GameInstaller installer);
+
+private:
+    AppOptions options_;
+    GameInstaller installGame_;
+};
+
+}  // namespace app

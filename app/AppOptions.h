@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace CLI {
+class App;
+}
+
+namespace app {
+
+struct AppOptionsParse;
+
+/// What the command line asks of a run. Each flag is one field here and one declaration in
+/// Declare; checks that need several flags go in Parse after the command line is read.
+class AppOptions {
+public:
+    /// Simulated length of one frame in a fixed-step run, seconds.
+    static constexpr double FrameSeconds = 1.0 / 60.0;
+    /// Frames of a run given neither --frames nor --seconds: ten seconds of play.
+    static constexpr int64_t DefaultFrames = 600;
+    /// Longest --seconds accepted (about 115 days), so the frame count cannot overflow.
+    static constexpr double MaxSeconds = 1e7;
+
+    bool headless = false;          ///< --headless: no window
+    std::optional<int64_t> frames;  ///< --frames N: frames to run
+    std::optional<double> seconds;  ///< --seconds S: game seconds to run
+    std::string savePath;           ///< --save PATH: save file; empty means the default location
+    uint64_t seed = 1;              ///< --seed N: seed of the random stream
+    std::string logLevel;           ///< --log-level LEVEL: lowest level printed; empty keeps the default
+
+    /// Frames the run lasts: --frames, else --seconds rounded up to whole frames, else DefaultFrames.
+    int64_t FrameCount() const;
+
+    /// Reads a command line (without the program name). Never throws and never prints.
+    static AppOptionsParse Parse(const std::vector<std::string>& args);
+
+private:
+    void Declare(CLI::App& cli);
+};
+
+/// The outcome of reading a command line.
+struct AppOptionsParse {
+    std::optional<AppOptions> options;  ///< set when the game should run
+    int exitCode = 0;                   ///< when not running: 0 after --help, 2 for a bad command line
+    std::string message;                ///< help (for stdout) or error and usage (for stderr)
+};
+
+}  // namespace app

@@ -1,0 +1,47 @@
+// Costs of the framework's hot paths: one bus message and one pooled get + recycle.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "framework/ObjectPool.h"
+#include "framework/Send.h"
+#include "framework/SingletonRegistry.h"
+
+namespace {
+
+struct GoldLabel {
+    int shown = 0;
+    void OnGold(const MsgArgs& args) { shown = MsgArg<int>(args, 1); }
+};
+
+void BM_BusSend(benchmark::State& state) {
+    SingletonRegistry::ResetAllForTests();
+    std::vector<GoldLabel> labels(static_cast<size_t>(state.range(0)));
+    for (auto& l : labels) Send::RegisterMsg(SendType::GoldChange, {&l, &GoldLabel::OnGold});
+    int gold = 0;
+    for (auto _ : state) {
+        ++gold;
+        Send::SendMsg(SendType::GoldChange, {1, gold});
+    }
+    benchmark::DoNotOptimize(labels.front().shown);
+    SingletonRegistry::ResetAllForTests();
+}
+BENCHMARK(BM_BusSend)->Arg(5);
+
+void BM_PoolGetRecycle(benchmark::State& state) {
+    SingletonRegistry::ResetAllForTests();
+    engine::Scene scene;
+    auto& pool = ObjectPool::Instance();
+    pool.Init();
+    engine::Node* hand = scene.CreateNode("hand");
+    pool.Recycle(scene.CreateNode("money(Clone)"), true);
+    for (auto _ : state) {
+        engine::Node* coin = pool.Get("money", hand, false);
+        pool.Recycle(coin, true);
+    }
+    SingletonRegistry::ResetAllForTests();
+}
+BENCHMARK(BM_PoolGetRecycle);
+
+}  // namespace

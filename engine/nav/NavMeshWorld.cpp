@@ -1,0 +1,550 @@
+#include "engine/nav/NavMeshWorld.h"
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavObstacle.h"
+#include "engine/nav/NavSurface.h"
+
+namespace engine {
+namespace {
+
+static_assert(sizeof(dtPolyRef) == sizeof(unsigned int), "poly refs are passed as unsigned int");
+
+constexpr unsigned short kWalkableFlag = 1;
+constexpr int kMaxVertsPerPoly = 6;
+constexpr int kMaxGridCells = 2048;      // per side: 400 m at the default cell size
+constexpr int kQueryMaxNodes = 2048;     // search nodes of the path queries
+constexpr float kMinRegionArea = 8 * 8;  // cells: smaller islands are dropped
+constexpr float kMergeRegionArea = 20 * 20;
+constexpr float kEdgeMaxLength = 12.0f;        // metres
+constexpr float kEdgeMaxError = 1.3f;          // cells
+constexpr float kDetailSampleDist = 6.0f;      // cells
+constexpr float kDetailSampleMaxError = 1.0f;  // cell heights
+// Search box for snapping a point onto the mesh: first close by, then anywhere in reach.
+constexpr float kNearHalfExtentXZ = 2.0f;
+constexpr float kNearHalfExtentY = 4.0f;
+constexpr float kFarHalfExtent = 1000.0f;
+// An agent closer than this counts as arrived even with a zero stopping distance (the crowd
+// slows down on approach and would otherwise creep towards the goal for ever).
+constexpr float kArriveEpsilon = 0.05f;
+// Within this much of its goal an agent steers straight at it: the crowd's velocity sampling
+// shies away from mesh edges and would stall an agent short of a goal near a wall or obstacle.
+// Separation from other agents stays on.
+constexpr float kFinalApproach = 1.0f;
+// An arrived agent pushed this much further than its stopping distance walks back.
+constexpr float kReturnSlack = 0.5f;
+// The node moved by someone else when it is this far from where the crowd put it.
+constexpr float kMovedEpsilon = 1e-3f;
+
+/// Recast's build log, forwarded to ours (only warnings and errors are worth reading).
+class BakeContext : public rcContext {
+public:
+    BakeContext() : rcContext(true) {}
+
+protected:
+    void doLog(const rcLogCategory category, const char* msg, const int len) override {
+        if (category == RC_LOG_PROGRESS) return;
+        Log::Warningf("navmesh bake: {}", std::string(msg, static_cast<size_t>(std::max(len, 0))));
+    }
+};
+
+struct RecastDeleter {
+    void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+    void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+    void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+    void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+    void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
+template <typename T>
+using RecastPtr = std::unique_ptr<T, RecastDeleter>;
+
+/// Navmesh data from dtCreateNavMeshData until dtNavMesh takes ownership of it.
+struct NavData {
+    unsigned char* data = nullptr;
+    int size = 0;
+    ~NavData() { dtFree(data); }
+    unsigned char* Release() {
+        unsigned char* d = data;
+        data = nullptr;
+        return d;
+    }
+};
+
+glm::vec3 ToVec(const float* v) {
+    return {v[0], v[1], v[2]};
+}
+
+float GroundDistance(const glm::vec3& a, const glm::vec3& b) {
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+void FillAvoidance(dtObstacleAvoidanceParams& p) {
+    // Between the library's "medium" and "good" presets: enough for busy shop floors.
+    p.velBias = 0.5f;
+    p.weightDesVel = 2.0f;
+    p.weightCurVel = 0.75f;
+    p.weightSide = 0.75f;
+    p.weightToi = 2.5f;
+    p.horizTime = 2.5f;
+    p.gridSize = 33;
+    p.adaptiveDivs = 7;
+    p.adaptiveRings = 2;
+    p.adaptiveDepth = 2;
+}
+
+}  // namespace
+
+void NavMeshWorld::DetourDeleter::operator()(dtNavMesh* p) const {
+    dtFreeNavMesh(p);
+}
+void NavMeshWorld::DetourDeleter::operator()(dtNavMeshQuery* p) const {
+    dtFreeNavMeshQuery(p);
+}
+void NavMeshWorld::DetourDeleter::operator()(dtCrowd* p) const {
+    dtFreeCrowd(p);
+}
+
+NavMeshWorld::NavMeshWorld() = default;
+NavMeshWorld::NavMeshWorld(const NavBakeSettings& s) : settings(s) {}
+
+NavMeshWorld::~NavMeshWorld() {
+    // Agents normally leave before their scene's systems go; any left over must not point here.
+    for (NavAgent* a : agents_) {
+        a->world_ = nullptr;
+        a->registryIndex_ = -1;
+        a->crowdIndex_ = -1;
+    }
+}
+
+void NavMeshWorld::Clear() {
+    for (NavAgent* a : agents_) a->crowdIndex_ = -1;
+    crowd_.reset();
+    query_.reset();
+    navMesh_.reset();
+    polyCount_ = 0;
+}
+
+bool NavMeshWorld::Bake(Scene& scene) {
+    const auto started = std::chrono::steady_clock::now();
+    Clear();
+
+    std::vector<NavSurface*> surfaces;
+    std::vector<NavObstacle*> obstacles;
+    scene.Root().GetComponentsInChildren(surfaces);
+    scene.Root().GetComponentsInChildren(obstacles);
+    auto inactive = [](const Behaviour* b) { return !b->IsActiveAndEnabled(); };
+    surfaces.erase(std::remove_if(surfaces.begin(), surfaces.end(), inactive), surfaces.end());
+    obstacles.erase(std::remove_if(obstacles.begin(), obstacles.end(), inactive), obstacles.end());
+    if (surfaces.empty()) {
+        Log::Warning("navmesh bake skipped: no active NavSurface in the scene");
+        return false;
+    }
+
+    // Floors as upward-facing triangles.
+    std::vector<float> verts;
+    std::vector<int> tris;
+    for (const NavSurface* s : surfaces) {
+        const auto c = s->WorldCorners();
+        const int base = static_cast<int>(verts.size() / 3);
+        for (const auto& p : c) verts.insert(verts.end(), {p.x, p.y, p.z});
+        int quad[2][3] = {{0, 1, 2}, {0, 2, 3}};
+        for (auto& t : quad) {
+            const glm::vec3 n = glm::cross(c[t[1]] - c[t[0]], c[t[2]] - c[t[0]]);
+            if (n.y < 0.0f) std::swap(t[1], t[2]);  // a mirrored node flips the winding
+            for (int i : t) tris.push_back(base + i);
+        }
+    }
+    const int nverts = static_cast<int>(verts.size() / 3);
+    const int ntris = static_cast<int>(tris.size() / 3);
+
+    const float cs = std::max(settings.cellSize, 0.01f);
+    const float ch = std::max(settings.cellHeight, 0.01f);
+    rcConfig cfg{};
+    cfg.cs = cs;
+    cfg.ch = ch;
+    cfg.walkableSlopeAngle = settings.agentMaxSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(settings.agentHeight / ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(settings.agentMaxClimb / ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(std::max(settings.agentRadius, 0.0f) / cs));
+    cfg.maxEdgeLen = static_cast<int>(kEdgeMaxLength / cs);
+    cfg.maxSimplificationError = kEdgeMaxError;
+    cfg.minRegionArea = static_cast<int>(kMinRegionArea);
+    cfg.mergeRegionArea = static_cast<int>(kMergeRegionArea);
+    cfg.maxVertsPerPoly = kMaxVertsPerPoly;
+    cfg.detailSampleDist = cs * kDetailSampleDist;
+    cfg.detailSampleMaxError = ch * kDetailSampleMaxError;
+    rcCalcBounds(verts.data(), nverts, cfg.bmin, cfg.bmax);
+    cfg.bmin[1] -= 1.0f;
+    cfg.bmax[1] += settings.agentHeight + 1.0f;
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    if (cfg.width <= 0 || cfg.height <= 0 || cfg.width > kMaxGridCells || cfg.height > kMaxGridCells) {
+        Log::Errorf("navmesh bake failed: grid of {} x {} cells is out of range", cfg.width, cfg.height);
+        return false;
+    }
+
+    BakeContext ctx;
+    RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
+    if (!solid ||
+        !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+        Log::Error("navmesh bake failed: no heightfield");
+        return false;
+    }
+    std::vector<unsigned char> areas(static_cast<size_t>(ntris), RC_NULL_AREA);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nverts, tris.data(), ntris,
+                            areas.data());
+    if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris, *solid,
+                              cfg.walkableClimb)) {
+        Log::Error("navmesh bake failed: rasterisation");
+        return false;
+    }
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+    RecastPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
+    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
+        Log::Error("navmesh bake failed: compact heightfield");
+        return false;
+    }
+    solid.reset();
+
+    // Obstacles are cut out before the erosion, so agents keep their radius from them too.
+    std::vector<glm::vec3> outline;
+    std::vector<float> poly;
+    for (const NavObstacle* o : obstacles) {
+        float minY = 0.0f, maxY = 0.0f;
+        o->Footprint(outline, minY, maxY);
+        if (outline.size() < 3) continue;
+        poly.clear();
+        for (const auto& p : outline) poly.insert(poly.end(), {p.x, p.y, p.z});
+        rcMarkConvexPolyArea(&ctx, poly.data(), static_cast<int>(outline.size()),
+                             minY - settings.agentMaxClimb, maxY, RC_NULL_AREA, *chf);
+    }
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
+        !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
+        Log::Error("navmesh bake failed: regions");
+        return false;
+    }
+    RecastPtr<rcContourSet> cset(rcAllocContourSet());
+    if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) {
+        Log::Error("navmesh bake failed: contours");
+        return false;
+    }
+    RecastPtr<rcPolyMesh> pmesh(rcAllocPolyMesh());
+    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) {
+        Log::Error("navmesh bake failed: polygons");
+        return false;
+    }
+    RecastPtr<rcPolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
+    if (!dmesh ||
+        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) {
+        Log::Error("navmesh bake failed: detail mesh");
+        return false;
+    }
+    if (pmesh->npolys == 0) {
+        Log::Warning("navmesh bake failed: nothing walkable (surfaces too small or fully covered)");
+        return false;
+    }
+    for (int i = 0; i < pmesh->npolys; ++i)
+        pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+
+    dtNavMeshCreateParams params{};
+    params.verts = pmesh->verts;
+    params.vertCount = pmesh->nverts;
+    params.polys = pmesh->polys;
+    params.polyAreas = pmesh->areas;
+    params.polyFlags = pmesh->flags;
+    params.polyCount = pmesh->npolys;
+    params.nvp = pmesh->nvp;
+    params.detailMeshes = dmesh->meshes;
+    params.detailVerts = dmesh->verts;
+    params.detailVertsCount = dmesh->nverts;
+    params.detailTris = dmesh->tris;
+    params.detailTriCount = dmesh->ntris;
+    params.walkableHeight = settings.agentHeight;
+    params.walkableRadius = settings.agentRadius;
+    params.walkableClimb = settings.agentMaxClimb;
+    rcVcopy(params.bmin, pmesh->bmin);
+    rcVcopy(params.bmax, pmesh->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    NavData data;
+    if (!dtCreateNavMeshData(&params, &data.data, &data.size)) {
+        Log::Error("navmesh bake failed: navmesh data (mesh too large for one tile?)");
+        return false;
+    }
+    std::unique_ptr<dtNavMesh, DetourDeleter> mesh(dtAllocNavMesh());
+    if (!mesh || dtStatusFailed(mesh->init(data.data, data.size, DT_TILE_FREE_DATA))) {
+        Log::Error("navmesh bake failed: navmesh init");
+        return false;
+    }
+    data.Release();  // the mesh frees it now
+    std::unique_ptr<dtNavMeshQuery, DetourDeleter> query(dtAllocNavMeshQuery());
+    std::unique_ptr<dtCrowd, DetourDeleter> crowd(dtAllocCrowd());
+    if (!query || dtStatusFailed(query->init(mesh.get(), kQueryMaxNodes)) || !crowd ||
+        !crowd->init(std::max(settings.maxAgents, 1), std::max(settings.maxAgentRadius, 0.1f), mesh.get())) {
+        Log::Error("navmesh bake failed: query or crowd init");
+        return false;
+    }
+    dtObstacleAvoidanceParams avoid;
+    std::memcpy(&avoid, crowd->getObstacleAvoidanceParams(0), sizeof(avoid));
+    FillAvoidance(avoid);
+    crowd->setObstacleAvoidanceParams(0, &avoid);
+    crowd->getEditableFilter(0)->setIncludeFlags(kWalkableFlag);
+
+    navMesh_ = std::move(mesh);
+    query_ = std::move(query);
+    crowd_ = std::move(crowd);
+    polyCount_ = pmesh->npolys;
+    bakedAgentRadius_ = settings.agentRadius;
+    lastBakeMs_ =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    Log::Infof("navmesh baked: {} polys in {:.1f} ms", polyCount_, lastBakeMs_);
+
+    for (NavAgent* a : agents_) AddToCrowd(*a);
+    return true;
+}
+
+bool NavMeshWorld::Snap(const glm::vec3& point, float halfExtentXZ, glm::vec3& out, unsigned int& ref) const {
+    ref = 0;
+    if (!query_) return false;
+    const float ext[3] = {halfExtentXZ, std::max(kNearHalfExtentY, halfExtentXZ), halfExtentXZ};
+    const float pos[3] = {point.x, point.y, point.z};
+    float nearest[3];
+    dtPolyRef found = 0;
+    if (dtStatusFailed(query_->findNearestPoly(pos, ext, crowd_->getFilter(0), &found, nearest)) || !found)
+        return false;
+    ref = found;
+    out = ToVec(nearest);
+    return true;
+}
+
+bool NavMeshWorld::NearestPoint(const glm::vec3& point, float maxDistance, glm::vec3& out) const {
+    unsigned int ref = 0;
+    glm::vec3 p;
+    if (!Snap(point, std::max(maxDistance, 0.0f), p, ref)) return false;
+    if (GroundDistance(p, point) > maxDistance) return false;  // the search box reaches its corners
+    out = p;
+    return true;
+}
+
+void NavMeshWorld::Register(NavAgent& agent) {
+    if (agent.world_) return;
+    agent.world_ = this;
+    agent.registryIndex_ = static_cast<int>(agents_.size());
+    agents_.push_back(&agent);
+    AddToCrowd(agent);
+}
+
+void NavMeshWorld::Unregister(NavAgent& agent) {
+    if (agent.world_ != this) return;
+    RemoveFromCrowd(agent);
+    const size_t i = static_cast<size_t>(agent.registryIndex_);
+    agents_[i] = agents_.back();
+    agents_[i]->registryIndex_ = static_cast<int>(i);
+    agents_.pop_back();
+    agent.world_ = nullptr;
+    agent.registryIndex_ = -1;
+}
+
+void NavMeshWorld::AddToCrowd(NavAgent& agent) {
+    if (!crowd_ || agent.crowdIndex_ >= 0) return;
+    Node* node = agent.GetNode();
+    const glm::vec3 at = node->Position();
+    glm::vec3 onMesh;
+    unsigned int ref = 0;
+    if (!Snap(at, kNearHalfExtentXZ, onMesh, ref) && !Snap(at, kFarHalfExtent, onMesh, ref)) {
+        Log::Warningf("nav agent {} not placed: no navmesh near ({}, {}, {})", node->Path(), at.x, at.y,
+                      at.z);
+        return;
+    }
+    dtCrowdAgentParams p{};
+    p.radius = agent.radius;
+    p.height = agent.height;
+    p.maxAcceleration = std::max(agent.acceleration, 0.0f);
+    p.maxSpeed = std::max(agent.speed, 0.0f);
+    p.collisionQueryRange = agent.radius * 12.0f;
+    p.pathOptimizationRange = agent.radius * 30.0f;
+    p.separationWeight = 2.0f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
+                    DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    p.obstacleAvoidanceType = 0;
+    p.queryFilterType = 0;
+    p.userData = &agent;
+    const float pos[3] = {onMesh.x, onMesh.y, onMesh.z};
+    const int idx = crowd_->addAgent(pos, &p);
+    if (idx < 0) {
+        Log::Warningf("nav agent {} not placed: the crowd is full ({} agents)", node->Path(),
+                      settings.maxAgents);
+        return;
+    }
+    agent.crowdIndex_ = idx;
+    agent.appliedSpeed_ = agent.speed;
+    agent.appliedAcceleration_ = agent.acceleration;
+    agent.appliedRadius_ = agent.radius;
+    agent.appliedHeight_ = agent.height;
+    if (GroundDistance(onMesh, at) > kMovedEpsilon) node->SetPosition({onMesh.x, at.y, onMesh.z});
+    agent.written_ = node->Position();
+    agent.finalApproach_ = false;
+    if (agent.hasDestination_ && !SendTarget(agent)) agent.hasDestination_ = false;
+}
+
+void NavMeshWorld::RemoveFromCrowd(NavAgent& agent) {
+    if (crowd_ && agent.crowdIndex_ >= 0) crowd_->removeAgent(agent.crowdIndex_);
+    agent.crowdIndex_ = -1;
+}
+
+bool NavMeshWorld::SendTarget(NavAgent& agent) {
+    glm::vec3 target;
+    unsigned int ref = 0;
+    if (!Snap(agent.requested_, kNearHalfExtentXZ, target, ref) &&
+        !Snap(agent.requested_, kFarHalfExtent, target, ref)) {
+        Log::Warningf("nav agent {}: no navmesh near destination ({}, {}, {})", agent.GetNode()->Path(),
+                      agent.requested_.x, agent.requested_.y, agent.requested_.z);
+        return false;
+    }
+    const float pos[3] = {target.x, target.y, target.z};
+    if (!crowd_->requestMoveTarget(agent.crowdIndex_, ref, pos)) return false;
+    agent.destination_ = target;
+    agent.arrived_ = false;
+    return true;
+}
+
+void NavMeshWorld::ResetTarget(NavAgent& agent) {
+    if (crowd_ && agent.crowdIndex_ >= 0) crowd_->resetMoveTarget(agent.crowdIndex_);
+}
+
+void NavMeshWorld::ApplyParams(NavAgent& agent) {
+    if (agent.appliedSpeed_ == agent.speed && agent.appliedAcceleration_ == agent.acceleration &&
+        agent.appliedRadius_ == agent.radius && agent.appliedHeight_ == agent.height)
+        return;
+    dtCrowdAgentParams p = crowd_->getAgent(agent.crowdIndex_)->params;
+    p.maxSpeed = std::max(agent.speed, 0.0f);
+    p.maxAcceleration = std::max(agent.acceleration, 0.0f);
+    p.radius = agent.radius;
+    p.height = agent.height;
+    p.collisionQueryRange = agent.radius * 12.0f;
+    p.pathOptimizationRange = agent.radius * 30.0f;
+    crowd_->updateAgentParameters(agent.crowdIndex_, &p);
+    agent.appliedSpeed_ = agent.speed;
+    agent.appliedAcceleration_ = agent.acceleration;
+    agent.appliedRadius_ = agent.radius;
+    agent.appliedHeight_ = agent.height;
+}
+
+void NavMeshWorld::SetFinalApproach(NavAgent& agent, bool on) {
+    if (agent.finalApproach_ == on) return;
+    agent.finalApproach_ = on;
+    dtCrowdAgentParams p = crowd_->getAgent(agent.crowdIndex_)->params;
+    if (on)
+        p.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+    else
+        p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    crowd_->updateAgentParameters(agent.crowdIndex_, &p);
+}
+
+void NavMeshWorld::OnPhase(FramePhase phase, Scene& scene) {
+    if (phase != FramePhase::Physics) return;
+    Step(scene.Time().deltaTime);
+}
+
+void NavMeshWorld::Step(float dt) {
+    if (!crowd_ || agents_.empty() || dt <= 0.0f) return;
+    for (NavAgent* a : agents_) {
+        if (a->crowdIndex_ < 0) continue;
+        const glm::vec3 now = a->GetNode()->Position();
+        a->written_.y = now.y;  // height is the game's own
+        if (GroundDistance(now, a->written_) > kMovedEpsilon) {
+            // Someone else moved the node: carry on from there.
+            RemoveFromCrowd(*a);
+            AddToCrowd(*a);
+            if (a->crowdIndex_ < 0) continue;
+        }
+        ApplyParams(*a);
+    }
+    crowd_->update(dt, nullptr);
+    for (NavAgent* a : agents_) {
+        if (a->crowdIndex_ < 0) continue;
+        dtCrowdAgent* ag = crowd_->getEditableAgent(a->crowdIndex_);
+        Node* node = a->GetNode();
+        if (ag->npos[0] != a->written_.x || ag->npos[2] != a->written_.z) {
+            // Standing agents leave their node's transform untouched.
+            node->SetPosition({ag->npos[0], a->written_.y, ag->npos[2]});
+            a->written_ = node->Position();
+        }
+        if (!a->hasDestination_) continue;
+        const float stop = std::max(a->stoppingDistance, kArriveEpsilon);
+        if (a->arrived_) {
+            if (GroundDistance(a->written_, a->destination_) > stop + kReturnSlack) SendTarget(*a);
+            continue;
+        }
+        if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) continue;
+        const float remaining = AgentRemainingDistance(*a);
+        SetFinalApproach(*a, remaining < std::max(kFinalApproach, stop));
+        if (remaining > stop) continue;
+        a->arrived_ = true;
+        a->destination_ = ToVec(ag->corridor.getTarget());  // the reachable end of a partial path
+        crowd_->resetMoveTarget(a->crowdIndex_);
+        SetFinalApproach(*a, false);
+        dtVset(ag->vel, 0, 0, 0);
+        dtVset(ag->nvel, 0, 0, 0);
+        dtVset(ag->dvel, 0, 0, 0);
+    }
+}
+
+glm::vec3 NavMeshWorld::AgentVelocity(const NavAgent& agent) const {
+    if (!crowd_ || agent.crowdIndex_ < 0) return glm::vec3(0.0f);
+    return ToVec(crowd_->getAgent(agent.crowdIndex_)->vel);
+}
+
+bool NavMeshWorld::AgentPathPending(const NavAgent& agent) const {
+    if (!agent.hasDestination_ || agent.arrived_) return false;
+    if (!crowd_ || agent.crowdIndex_ < 0) return true;
+    const unsigned char s = crowd_->getAgent(agent.crowdIndex_)->targetState;
+    return s == DT_CROWDAGENT_TARGET_REQUESTING || s == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+           s == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+bool NavMeshWorld::AgentHasPath(const NavAgent& agent) const {
+    if (!agent.hasDestination_ || !crowd_ || agent.crowdIndex_ < 0) return false;
+    return agent.arrived_ || crowd_->getAgent(agent.crowdIndex_)->targetState == DT_CROWDAGENT_TARGET_VALID;
+}
+
+float NavMeshWorld::AgentRemainingDistance(const NavAgent& agent) const {
+    if (!agent.hasDestination_) return 0.0f;
+    const glm::vec3 here = agent.GetNode()->Position();
+    if (!crowd_ || agent.crowdIndex_ < 0) return GroundDistance(here, agent.destination_);
+    const dtCrowdAgent* ag = crowd_->getAgent(agent.crowdIndex_);
+    if (agent.arrived_ || ag->targetState != DT_CROWDAGENT_TARGET_VALID)
+        return GroundDistance(here, agent.destination_);
+    // The crowd keeps the next few corners of the path; the path's end is the (possibly
+    // nearer, for an unreachable goal) target of the corridor.
+    glm::vec3 from = ToVec(ag->npos);
+    float total = 0.0f;
+    for (int i = 0; i < ag->ncorners; ++i) {
+        const glm::vec3 c = ToVec(&ag->cornerVerts[i * 3]);
+        total += GroundDistance(from, c);
+        from = c;
+        if (ag->cornerFlags[i] & DT_STRAIGHTPATH_END) return total;
+    }
+    return total + GroundDistance(from, ToVec(ag->corridor.getTarget()));
+}
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/SceneSystem.h"
+
+class dtNavMesh;
+class dtNavMeshQuery;
+class dtCrowd;
+
+namespace engine {
+
+class NavAgent;
+
+/// Bake parameters of a navmesh; lengths in metres, angles in degrees.
+struct NavBakeSettings {
+    float cellSize = 0.2f;        ///< horizontal voxel size
+    float cellHeight = 0.1f;      ///< vertical voxel size
+    float agentRadius = 0.4f;     ///< walls and obstacles stay this far from agent centres
+    float agentHeight = 2.0f;     ///< clearance an agent needs under overhangs
+    float agentMaxClimb = 0.4f;   ///< highest step an agent walks up
+    float agentMaxSlope = 45.0f;  ///< steepest walkable floor
+    int maxAgents = 256;          ///< crowd capacity; further agents wait outside with a warning
+    float maxAgentRadius = 1.0f;  ///< typical largest agent radius (sizes the crowd's lookups)
+};
+
+/// The navmesh of a scene and the crowd that steers its NavAgents. `Bake` builds a single-tile
+/// mesh from the scene's active NavSurfaces minus its NavObstacles; agents move in the physics
+/// step of each frame. Owned by the scene (`scene.GetOrAddSystem<NavMeshWorld>()`).
+class NavMeshWorld : public SceneSystem {
+public:
+    NavMeshWorld();
+    explicit NavMeshWorld(const NavBakeSettings& settings);
+    ~NavMeshWorld() override;
+    NavMeshWorld(const NavMeshWorld&) = delete;
+    NavMeshWorld& operator=(const NavMeshWorld&) = delete;
+
+    /// Settings for the next bake.
+    NavBakeSettings settings;
+
+    /// Builds the navmesh from the scene, replacing any previous one, and puts every enabled
+    /// agent into the new crowd where it stands (with its destination re-snapped). Logs the
+    /// polygon count and the time taken. On failure (no surface, nothing walkable) logs, leaves
+    /// no mesh and keeps the agents waiting; returns false.
+    bool Bake(Scene& scene);
+    /// Drops the mesh and the crowd; enabled agents wait for the next bake.
+    void Clear();
+
+    bool IsBaked() const { return navMesh_ != nullptr; }
+    /// Polygons of the current mesh (0 without one).
+    int PolyCount() const { return polyCount_; }
+    /// Wall-clock duration of the last successful bake, milliseconds.
+    double LastBakeMilliseconds() const { return lastBakeMs_; }
+    /// Agents enabled in this scene, in the crowd or waiting for a mesh.
+    size_t AgentCount() const { return agents_.size(); }
+
+    /// Nearest point on the mesh to `point` within `maxDistance` in the ground plane (and a few
+    /// metres up or down); false without a mesh or when nothing is that close.
+    bool NearestPoint(const glm::vec3& point, float maxDistance, glm::vec3& out) const;
+
+    /// The underlying mesh (null before a bake), for tools and comparisons with the library.
+    dtNavMesh* RawNavMesh() const { return navMesh_.get(); }
+
+    void OnPhase(FramePhase phase, Scene& scene) override;
+
+private:
+    friend class NavAgent;
+
+    struct DetourDeleter {
+        void operator()(dtNavMesh* p) const;
+        void operator()(dtNavMeshQuery* p) const;
+        void operator()(dtCrowd* p) const;
+    };
+
+    void Register(NavAgent& agent);
+    void Unregister(NavAgent& agent);
+    void AddToCrowd(NavAgent& agent);
+    void RemoveFromCrowd(NavAgent& agent);
+    /// Resolves the agent's requested destination on the mesh and hands it to the crowd.
+    bool SendTarget(NavAgent& agent);
+    void ResetTarget(NavAgent& agent);
+    void ApplyParams(NavAgent& agent);
+    void SetFinalApproach(NavAgent& agent, bool on);
+    void Step(float dt);
+    bool Snap(const glm::vec3& point, float halfExtentXZ, glm::vec3& out, unsigned int& ref) const;
+
+    glm::vec3 AgentVelocity(const NavAgent& agent) const;
+    float AgentRemainingDistance(const NavAgent& agent) const;
+    bool AgentPathPending(const NavAgent& agent) const;
+    bool AgentHasPath(const NavAgent& agent) const;
+
+    std::unique_ptr<dtNavMesh, DetourDeleter> navMesh_;
+    std::unique_ptr<dtNavMeshQuery, DetourDeleter> query_;
+    std::unique_ptr<dtCrowd, DetourDeleter> crowd_;
+    int polyCount_ = 0;
+    double lastBakeMs_ = 0.0;
+    float bakedAgentRadius_ = 0.4f;
+    std::vector<NavAgent*> agents_;
+};
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#include "engine/store/SaveLocation.h"
+
+#include <fmt/format.h>
+
+#include <cstdlib>
+
+namespace engine {
+namespace {
+
+bool IsSet(const char* value) {
+    return value != nullptr && value[0] != '\0';
+}
+
+}  // namespace
+
+SaveLocation::Result SaveLocation::Resolve(const std::string& explicitPath, const char* xdgDataHome,
+                                           const char* home, const std::string& folder,
+                                           const std::string& fileName) {
+    if (!explicitPath.empty()) return {std::filesystem::path(explicitPath), {}};
+    if (IsSet(xdgDataHome) && std::filesystem::path(xdgDataHome).is_absolute())
+        return {std::filesystem::path(xdgDataHome) / folder / fileName, {}};
+    if (IsSet(home)) return {std::filesystem::path(home) / ".local" / "share" / folder / fileName, {}};
+    return {{}, "no place for the save file: neither XDG_DATA_HOME nor HOME is set"};
+}
+
+SaveLocation::Result SaveLocation::FromEnvironment(const std::string& explicitPath, const std::string& folder,
+                                                   const std::string& fileName) {
+    return Resolve(explicitPath, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), folder, fileName);
+}
+
+std::string SaveLocation::CreateParentFolders(const std::filesystem::path& file) {
+    const std::filesystem::path parent = file.parent_path();
+    if (parent.empty()) return {};  // a bare file name lives in the working folder
+    std::error_code ec;
+    std::filesystem::create_directories(parent, ec);
+    if (!ec && !std::filesystem::is_directory(parent, ec))
+        ec = std::make_error_code(std::errc::not_a_directory);
+    if (!ec) return {};
+    return fmt::format("cannot use the save file \"{}\": cannot create the folder \"{}\": {}", file.string(),
+                       parent.string(), ec.message());
+}
+
+}  // namespace engine

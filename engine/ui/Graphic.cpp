@@ -1,0 +1,12 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/assets/JsonRead.h"
+
+namespace engine {
+
+void Graphic::LoadGraphic(const nlohmann::json& params) {
+    color = JsonRead::Color(params, "color", color);
+    raycastTarget = JsonRead::Bool(params, "raycastTarget", raycastTarget);
+}
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace engine {
+
+/// A filled, optionally rounded rectangle covering its element; partly filled for bars and
+/// radial countdowns.
+class Image : public Graphic {
+public:
+    float cornerRadius = 0.0f;  ///< layout units
+    FillMethod fillMethod = FillMethod::None;
+    float fillAmount = 1.0f;  ///< 0..1, clamped when drawn
+
+    /// Prefab parameters: "color", "raycastTarget", "cornerRadius", "fillMethod" ("none",
+    /// "horizontal", "vertical", "radial"), "fillAmount".
+    void Load(const nlohmann::json& params);
+};
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/LifeToken.h"
+#include "engine/core/Node.h"
+#include "engine/ui/CanvasGroup.h"
+#include "framework/MaskItemView.h"
+#include "framework/WindowInfo.h"
+
+/// The behaviour on a window's root. A window is created hidden once, then opened and closed
+/// by WindowMgr; subclasses fill in the virtual steps. Open and close animations run on
+/// unscaled time, so they play while the game is paused.
+class BaseWindow : public engine::Behaviour {
+public:
+    engine::Handle<engine::Node> emptyClose;  ///< the full-area close button, when made
+    std::shared_ptr<MaskItemView> mask;       ///< the dimming mask held while open
+    bool hasOpen = false;
+    engine::Handle<engine::CanvasGroup> canvasGroup;  ///< the root's group alpha control
+
+    /// The window's settings: its WindowInfo, looked up once (a default one is attached to a
+    /// window asset that has none).
+    WindowInfo& windowInfo();
+    /// The name the window manager knows this window by ("" until it has one).
+    const std::string& WindowName() const { return windowName_; }
+
+    /// Creation step: the empty-area close button, InitCtrl, the group alpha control.
+    void Awake() override;
+    /// Advances the running open or close animation. Final: windows step through OnUpdate
+    /// calls of their own, so that no subclass can stop the animations by overriding it.
+    void Update() final;
+
+    void DoOpen();
+    void DoClose(bool needPlay);
+    void ResetWindow();
+    void PlayOpenAnim();
+    void PlayCloseAnim();
+    void AddMask();
+    void AddClose();
+    /// Whether an open or close animation is running.
+    bool IsAnimating() const { return anim_.running; }
+
+    virtual void InitCtrl() {}
+    virtual void DestroyUI() {}
+    virtual void OnPreOpen() {}
+    virtual void OnOpen() {}
+    virtual void OnPreClose() {}
+    /// Releases the mask and hides the window.
+    virtual void OnClose();
+    virtual void InitMsg() {}
+    virtual void ClearMsg() {}
+    virtual void InitBtn() {}
+    /// Asks WindowMgr to close this window.
+    virtual void CloseWindow();
+
+private:
+    friend class WindowMgr;
+
+    /// One running animation: position, scale and group alpha each move from `from` to `to`
+    /// when their flag is set.
+    struct Anim {
+        bool running = false;
+        float elapsed = 0.0f;
+        float duration = 0.0f;
+        bool position = false, scale = false, alpha = false;
+        glm::vec3 fromPos{0.0f}, toPos{0.0f};
+        glm::vec3 fromScale{1.0f}, toScale{1.0f};
+        float fromAlpha = 1.0f, toAlpha = 1.0f;
+        std::function<void()> onComplete;
+    };
+
+    void StopAnim() { anim_ = Anim{}; }
+    void StartAnim(Anim anim);
+    void ApplyAnim(float t);
+    void SetAlpha(float alpha);
+    float Alpha() const;
+
+    engine::Handle<WindowInfo> m_windowInfo;
+    std::string windowName_;
+    Anim anim_;
+};

@@ -1,0 +1,13 @@
+#pragma once
+#include "engine/core/Scene.h"
+#include "engine/store/KeyValueStore.h"
+
+class Launch;
+
+/// Puts the game into a scene: installs the progress store and places the start-up node.
+class GameBoot {
+public:
+    /// Installs `store` (not owned; it must outlive the game) and creates the "Launch" node in
+    /// `scene`. The game initialises itself on the scene's next frame.
+    static Launch* Install(engine::Scene& scene, engine::KeyValueStore& store);
+};

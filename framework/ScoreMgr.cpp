@@ -1,0 +1,7 @@
+#include "framework/ScoreMgr.h"
+
+#include "framework/LocalSave.h"
+
+void ScoreMgr::Init() {
+    BestScore = LocalSave::GetInt(BESTSCORE, 0);
+}

@@ -1,0 +1,28 @@
+#include "framework/ShopMgr.h"
+
+#include <string>
+
+#include "framework/LevelMgr.h"
+#include "framework/LocalSave.h"
+#include "framework/Send.h"
+
+void ShopMgr::Init() {
+    UseItemId = LocalSave::GetInt(USEITEMID + std::to_string(LevelMgr::Instance().level()), 0);
+    items.clear();
+    for (const auto& [id, row] : RefShop::cacheMap) items.emplace_back(row, UseItemId);
+    InitMsg();
+}
+
+void ShopMgr::InitMsg() {
+    Send::RegisterMsg(SendType::TryUnLockItem, {this, &ShopMgr::OnTryUnLockItem});
+    Send::RegisterMsg(SendType::TaskComplete, {this, &ShopMgr::OnTaskComplete});
+}
+
+void ShopMgr::ClearMsg() {
+    Send::UnregisterMsg(SendType::TryUnLockItem, {this, &ShopMgr::OnTryUnLockItem});
+    Send::UnregisterMsg(SendType::TaskComplete, {this, &ShopMgr::OnTaskComplete});
+}
+
+// Nothing in this game sends these; the template shop has no unlock rules here.
+void ShopMgr::OnTryUnLockItem(const MsgArgs&) {}
+void ShopMgr::OnTaskComplete(const MsgArgs&) {}

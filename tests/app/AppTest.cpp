@@ -1,0 +1,135 @@
+#include "app/App.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Node.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/store/SqliteStore.h"
+#include "support/TempFolder.h"
+
+namespace app {
+namespace {
+
+using testing_support::TempFolder;
+
+/// Draws one random number per frame, so two runs can be compared draw by draw.
+struct RandomRecorder : engine::Behaviour {
+    explicit RandomRecorder(std::vector<float>* draws) : draws(draws) {}
+    void Update() override { draws->push_back(engine::Random::Value()); }
+    std::vector<float>* draws;
+};
+
+struct RunResult {
+    int exitCode;
+    std::string out;
+    std::string err;
+    std::vector<float> draws;
+};
+
+RunResult RunApp(const std::vector<std::string>& args, App::GameInstaller extraInstall = {}) {
+    AppOptionsParse parse = AppOptions::Parse(args);
+    EXPECT_TRUE(parse.options) << parse.message;
+    RunResult result{};
+    if (!parse.options) return result;
+    App app(*parse.options);
+    app.SetGameInstaller([&](engine::Scene& scene, engine::KeyValueStore& store) {
+        scene.CreateNode("recorder")->AddComponent<RandomRecorder>(&result.draws);
+        if (extraInstall) extraInstall(scene, store);
+    });
+    std::ostringstream out, err;
+    result.exitCode = app.Run(out, err);
+    result.out = out.str();
+    result.err = err.str();
+    return result;
+}
+
+/// The summary without its wall-clock part, which differs from run to run.
+std::string SimulatedPart(const std::string& summary) {
+    return summary.substr(0, summary.rfind(", "));
+}
+
+TEST(AppTest, HeadlessRunPrintsOnlyTheSummaryLine) {
+    TempFolder folder;
+    const RunResult run = RunApp({"--headless", "--frames", "120", "--save", (folder / "p.db").string()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(SimulatedPart(run.out), "cocoaloop: 120 frames, 2.00 game seconds");
+    EXPECT_NE(run.out.find(" wall seconds\n"), std::string::npos) << run.out;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+    EXPECT_EQ(run.draws.size(), 120u);
+}
+
+TEST(AppTest, SecondsRunTheMatchingNumberOfFixedFrames) {
+    TempFolder folder;
+    const RunResult run = RunApp({"--headless", "--seconds", "1.5", "--save", (folder / "p.db").string()});
+    EXPECT_EQ(SimulatedPart(run.out), "cocoaloop: 90 frames, 1.50 game seconds");
+}
+
+TEST(AppTest, WithoutHeadlessItSaysTheWindowComesLaterAndStillRuns) {
+    TempFolder folder;
+    const RunResult run = RunApp({"--frames", "3", "--save", (folder / "p.db").string()});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out.rfind("cocoaloop: the window comes later", 0), 0u) << run.out;
+    EXPECT_EQ(run.draws.size(), 3u);
+}
+
+TEST(AppTest, TheSameSeedRepeatsTheRunAndAnotherSeedDoesNot) {
+    TempFolder folder;
+    const std::string save = (folder / "p.db").string();
+    const RunResult first = RunApp({"--headless", "--frames", "30", "--seed", "7", "--save", save});
+    engine::Random::Seed(12345);  // whatever came before must not matter
+    const RunResult again = RunApp({"--headless", "--frames", "30", "--seed", "7", "--save", save});
+    const RunResult other = RunApp({"--headless", "--frames", "30", "--seed", "8", "--save", save});
+    EXPECT_EQ(SimulatedPart(first.out), SimulatedPart(again.out));
+    EXPECT_EQ(first.draws, again.draws);
+    EXPECT_NE(first.draws, other.draws);
+}
+
+TEST(AppTest, TheGameIsInstalledWithTheOpenedSaveBeforeTheFirstFrame) {
+    TempFolder folder;
+    const auto save = folder / "nested/folder/p.db";
+    int framesBeforeInstall = -1;
+    const RunResult run = RunApp({"--headless", "--frames", "5", "--save", save.string()},
+                                 [&](engine::Scene& scene, engine::KeyValueStore& store) {
+                                     framesBeforeInstall = static_cast<int>(scene.Time().frameCount);
+                                     store.SetInt("Gold0", store.GetInt("Gold0", 50) + 1);
+                                 });
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(framesBeforeInstall, 0);
+    RunApp({"--headless", "--frames", "1", "--save", save.string()},
+           [](engine::Scene&, engine::KeyValueStore& store) {
+               store.SetInt("Gold0", store.GetInt("Gold0", 50) + 1);
+           });
+    const auto opening = engine::SqliteStore::Open(save);
+    ASSERT_TRUE(opening.store) << opening.error;
+    EXPECT_EQ(opening.store->GetInt("Gold0", 0), 52);
+}
+
+TEST(AppTest, AnUnusableSaveLocationStopsBeforeTheGameStarts) {
+    TempFolder folder;
+    testing_support::WriteFile(folder / "file", "x");
+    const std::string save = (folder / "file/p.db").string();
+    bool installed = false;
+    AppOptionsParse parse = AppOptions::Parse({"--headless", "--save", save});
+    ASSERT_TRUE(parse.options);
+    App app(*parse.options);
+    app.SetGameInstaller([&](engine::Scene&, engine::KeyValueStore&) { installed = true; });
+    std::ostringstream out, err;
+
+    EXPECT_EQ(app.Run(out, err), App::CannotStart);
+
+    EXPECT_FALSE(installed);
+    EXPECT_EQ(out.str(), "");
+    const std::string message = err.str();
+    EXPECT_NE(message.find(save), std::string::npos) << message;
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+}
+
+}  // namespace
+}  // namespace app

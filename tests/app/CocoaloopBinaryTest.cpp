@@ -1,0 +1,126 @@
+// Runs the real program, as a player or a script would.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/TempFolder.h"
+
+namespace app {
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::TempFolder;
+using testing_support::WriteFile;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+Outcome RunCocoaloop(const TempFolder& folder, const std::vector<std::string>& args) {
+    std::string command = Quoted(COCOA_BINARY);
+    for (const std::string& arg : args) command += " " + Quoted(arg);
+    const auto errFile = folder / "stderr.txt";
+    command += " 2>" + Quoted(errFile.string());
+    Outcome outcome;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return outcome;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) outcome.out.append(buffer, n);
+    const int status = pclose(pipe);
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.err = ReadFile(errFile);
+    return outcome;
+}
+
+std::string SimulatedPart(const std::string& summary) {
+    return summary.substr(0, summary.rfind(", "));
+}
+
+std::vector<std::filesystem::path> KeptFiles(const TempFolder& folder) {
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        if (entry.path().filename().string().rfind("progress.db.corrupt-", 0) == 0 &&
+            entry.path().string().find("-wal") == std::string::npos &&
+            entry.path().string().find("-shm") == std::string::npos)
+            kept.push_back(entry.path());
+    std::sort(kept.begin(), kept.end());
+    return kept;
+}
+
+TEST(CocoaloopBinaryTest, HeadlessRunPrintsItsSummaryAndSucceeds) {
+    TempFolder folder;
+    const Outcome run =
+        RunCocoaloop(folder, {"--headless", "--frames", "120", "--save", (folder / "p.db").string()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(SimulatedPart(run.out), "cocoaloop: 120 frames, 2.00 game seconds") << run.out;
+    EXPECT_TRUE(std::filesystem::exists(folder / "p.db"));
+}
+
+TEST(CocoaloopBinaryTest, TwoRunsWithTheSameSeedGiveTheSameResult) {
+    TempFolder folder;
+    const std::vector<std::string> args = {
+        "--headless", "--seconds", "2", "--seed", "42", "--save", (folder / "p.db").string()};
+    const Outcome first = RunCocoaloop(folder, args);
+    const Outcome second = RunCocoaloop(folder, args);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(SimulatedPart(first.out), "cocoaloop: 120 frames, 2.00 game seconds");
+    EXPECT_EQ(SimulatedPart(first.out), SimulatedPart(second.out));
+}
+
+TEST(CocoaloopBinaryTest, AnUnwritableSaveLocationExitsWithCodeTwoNamingThePath) {
+    TempFolder folder;
+    WriteFile(folder / "not-a-folder", "x");
+    for (const std::string& save : {(folder / "not-a-folder/progress.db").string(), folder.Path().string()}) {
+        SCOPED_TRACE(save);
+        const Outcome run = RunCocoaloop(folder, {"--headless", "--frames", "1", "--save", save});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find(save), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");  // the game never started
+    }
+}
+
+TEST(CocoaloopBinaryTest, ACorruptSaveIsKeptAsideEachTimeAndTheGameStartsFresh) {
+    TempFolder folder;
+    const auto save = folder / "progress.db";
+    const std::vector<std::string> args = {"--headless", "--frames", "1", "--save", save.string()};
+    for (const char* garbage : {"first broken save", "second broken save"}) {
+        WriteFile(save, garbage);
+        const Outcome run = RunCocoaloop(folder, args);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(SimulatedPart(run.out), "cocoaloop: 1 frames, 0.02 game seconds");
+        EXPECT_NE(run.err.find(save.string()), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("progress.db.corrupt-"), std::string::npos) << run.err;
+    }
+    const auto kept = KeptFiles(folder);
+    ASSERT_EQ(kept.size(), 2u);
+    std::vector<std::string> contents = {ReadFile(kept[0]), ReadFile(kept[1])};
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{"first broken save", "second broken save"}));
+    // The fresh save is a working one: a third start keeps nothing aside.
+    EXPECT_EQ(RunCocoaloop(folder, args).exitCode, 0);
+    EXPECT_EQ(KeptFiles(folder).size(), 2u);
+}
+
+TEST(CocoaloopBinaryTest, ABadFlagShowsTheUsageAndExitsWithCodeTwo) {
+    TempFolder folder;
+    const Outcome run = RunCocoaloop(folder, {"--frames", "5", "--seconds", "1"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("Usage: cocoaloop"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+}
+
+}  // namespace
+}  // namespace app

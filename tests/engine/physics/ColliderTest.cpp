@@ -1,0 +1,121 @@
+#include "engine/physics/Collider.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterMover.h"
+#include "engine/physics/CircleCollider.h"
+#include "engine/physics/PhysicsTestKit.h"
+
+namespace engine {
+namespace {
+
+using physics_test::kFrame;
+
+constexpr float kInf = Collider::Unbounded;
+
+struct LoadCase {
+    const char* json;
+    glm::vec3 size;
+    glm::vec3 center;
+    float minY;
+    float maxY;
+    bool trigger;
+    bool isStatic;
+};
+
+TEST(ColliderTest, BoxParametersLoadFromPrefabJson) {
+    const std::vector<LoadCase> cases{
+        {R"({})", {1, 1, 1}, {0, 0, 0}, -kInf, kInf, false, false},
+        {R"({"size":[2,3]})", {2, 1, 3}, {0, 0, 0}, -kInf, kInf, false, false},
+        {R"({"size":[2,4,3],"center":[0,1,0]})", {2, 4, 3}, {0, 1, 0}, -1, 3, false, false},
+        {R"({"size":[2,4,3],"height":1})", {2, 4, 3}, {0, 0, 0}, -0.5f, 0.5f, false, false},
+        {R"({"size":[2,4,3],"minY":0.5})", {2, 4, 3}, {0, 0, 0}, 0.5f, kInf, false, false},
+        {R"({"offset":[1,2],"isTrigger":true,"static":true})", {1, 1, 1}, {1, 0, 2}, -kInf, kInf, true, true},
+        {R"({"minY":2,"maxY":1})", {1, 1, 1}, {0, 0, 0}, 1, 2, false, false},  // swapped
+        {R"({"size":"big","isTrigger":"yes"})", {1, 1, 1}, {0, 0, 0}, -kInf, kInf, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        Node node("n");
+        Behaviour* b =
+            ComponentRegistry::Instance().Create("BoxCollider", node, nlohmann::json::parse(c.json));
+        auto* box = dynamic_cast<BoxCollider*>(b);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->size, c.size);
+        EXPECT_EQ(box->center, c.center);
+        EXPECT_EQ(box->minY, c.minY);
+        EXPECT_EQ(box->maxY, c.maxY);
+        EXPECT_EQ(box->isTrigger, c.trigger);
+        EXPECT_EQ(box->isStatic, c.isStatic);
+    }
+}
+
+TEST(ColliderTest, CircleAndMoverLoadFromPrefabJson) {
+    Node node("n");
+    auto* circle = dynamic_cast<CircleCollider*>(ComponentRegistry::Instance().Create(
+        "CircleCollider", node, nlohmann::json::parse(R"({"radius":1.5,"center":[0,1,0],"height":2})")));
+    ASSERT_NE(circle, nullptr);
+    EXPECT_EQ(circle->radius, 1.5f);
+    EXPECT_EQ(circle->minY, 0.0f);
+    EXPECT_EQ(circle->maxY, 2.0f);
+    EXPECT_NE(ComponentRegistry::Instance().Create("CharacterMover", node, nlohmann::json::object()),
+              nullptr);
+}
+
+TEST(ColliderTest, DegenerateSizesAreClampedInsteadOfBreakingTheWorld) {
+    Scene scene;
+    Node* n = scene.CreateNode("flat");
+    auto* box = n->AddComponent<BoxCollider>();
+    box->size = glm::vec3(0.0f, 1.0f, -2.0f);
+    box->Refresh();
+    Node* c = scene.CreateNode("dot");
+    auto* circle = c->AddComponent<CircleCollider>();
+    circle->radius = std::nanf("");
+    circle->isTrigger = true;
+    circle->Refresh();
+    scene.Step(kFrame);
+    EXPECT_TRUE(box->IsSimulated());
+    EXPECT_TRUE(circle->IsSimulated());
+}
+
+TEST(ColliderTest, ABodyExistsOnlyWhileTheColliderIsLiveInAScene) {
+    Scene scene;
+    Node loose("loose");
+    auto* offScene = loose.AddComponent<CircleCollider>();
+    EXPECT_FALSE(offScene->IsSimulated());
+    Node* n = scene.CreateNode("n");
+    auto* c = n->AddComponent<CircleCollider>();
+    PhysicsWorld& world = scene.GetOrAddSystem<PhysicsWorld>();
+    EXPECT_TRUE(c->IsSimulated());
+    EXPECT_EQ(world.ColliderCount(), 1u);
+    n->SetActive(false);
+    EXPECT_FALSE(c->IsSimulated());
+    EXPECT_EQ(world.ColliderCount(), 0u);
+    n->SetActive(true);
+    n->Destroy();
+    scene.Step(kFrame);
+    EXPECT_EQ(world.ColliderCount(), 0u);
+}
+
+TEST(ColliderTest, ClosingASceneSendsNoContactEvents) {
+    std::vector<std::string> log;
+    {
+        Scene scene;
+        Node* pad = physics_test::AddBox(scene, "pad", glm::vec3(0.0f), glm::vec2(2.0f), true);
+        pad->AddComponent<physics_test::ContactLog>(&log);
+        physics_test::AddCircle(scene, "walker", glm::vec3(0.0f), 0.25f);
+        scene.Step(kFrame);
+        log.clear();
+    }
+    EXPECT_TRUE(log.empty());
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,246 @@
+#include "engine/store/SqliteStore.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/store/SqliteDatabase.h"
+#include "support/TempFolder.h"
+
+namespace engine {
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::TempFolder;
+using testing_support::WriteFile;
+
+constexpr std::time_t kDecember23At1015Utc = 1798020900;  // 2026-12-23T10:15:00Z
+
+class SqliteStoreTest : public ::testing::Test {
+protected:
+    std::unique_ptr<SqliteStore> OpenOrFail() {
+        SqliteStoreOpening opening = SqliteStore::Open(file);
+        EXPECT_TRUE(opening.store) << opening.error;
+        EXPECT_TRUE(opening.error.empty());
+        return std::move(opening.store);
+    }
+    /// Files of the folder whose names start with `prefix`, sorted.
+    std::vector<std::string> FilesStartingWith(const std::string& prefix) const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(prefix, 0) == 0) names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TempFolder folder;
+    std::filesystem::path file = folder / "progress.db";
+};
+
+TEST_F(SqliteStoreTest, ValuesAndTheirTypesSurviveReopeningTheFile) {
+    {
+        auto store = OpenOrFail();
+        store->SetInt("Gold0", 1234);
+        store->SetFloat("Speed0", 5.6f);
+        store->SetString("LastSignedTime", "12/22/2026 00:00:00");
+        store->SetInt("DeletedLater", 1);
+        store->DeleteKey("DeletedLater");
+    }
+    auto store = OpenOrFail();
+    EXPECT_EQ(store->GetInt("Gold0", 50), 1234);
+    EXPECT_EQ(store->GetFloat("Speed0", 0.0f), 5.6f);
+    EXPECT_EQ(store->GetString("LastSignedTime", ""), "12/22/2026 00:00:00");
+    EXPECT_EQ(store->GetString("Gold0", "fallback"), "fallback");
+    EXPECT_FALSE(store->HasKey("DeletedLater"));
+}
+
+TEST_F(SqliteStoreTest, AWriteIsCommittedBeforeTheCallReturns) {
+    auto writer = OpenOrFail();
+    auto reader = OpenOrFail();  // a second connection sees only committed data
+    writer->SetInt("Gold0", 77);
+    EXPECT_EQ(reader->GetInt("Gold0", 0), 77);
+    writer->SetString("Gold0", "x");
+    EXPECT_EQ(reader->GetInt("Gold0", -1), -1);
+}
+
+// Files that are not a usable store of ours; each must be kept aside unchanged.
+struct DamagedFile {
+    const char* name;
+    void (*make)(const std::filesystem::path& file);
+    friend void PrintTo(const DamagedFile& d, std::ostream* os) { *os << d.name; }
+};
+
+void WriteGarbage(const std::filesystem::path& file) {
+    WriteFile(file, "this is not a database\n" + std::string(5000, 'z'));
+}
+
+void WriteMalformedDatabase(const std::filesystem::path& file) {
+    {
+        SqliteDatabase db(file);
+        db.Execute(
+            "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT "
+            "ROWID");
+        db.Execute(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+            "INSERT INTO entries SELECT 'key' || i, 3, printf('%.200c', 'v') FROM n");
+    }
+    // Keep the valid header page, scribble over the table's pages.
+    std::string bytes = ReadFile(file);
+    ASSERT_GT(bytes.size(), 3u * 4096u);
+    std::fill(bytes.begin() + 4096, bytes.begin() + 3 * 4096, '\xab');
+    WriteFile(file, bytes);
+}
+
+void WriteForeignLayout(const std::filesystem::path& file) {
+    SqliteDatabase db(file);
+    db.Execute("CREATE TABLE entries (name TEXT, amount REAL); INSERT INTO entries VALUES ('a', 1.0)");
+}
+
+class DamagedFileTest : public SqliteStoreTest, public ::testing::WithParamInterface<DamagedFile> {};
+
+TEST_P(DamagedFileTest, IsKeptAsideUnchangedAndAFreshStoreTakesItsPlace) {
+    GetParam().make(file);
+    const std::string damaged = ReadFile(file);
+    Log::Ring().Clear();
+
+    SqliteStoreOpening opening = SqliteStore::Open(file);
+
+    ASSERT_TRUE(opening.store) << opening.error;
+    ASSERT_FALSE(opening.keptAside.empty());
+    EXPECT_EQ(opening.keptAside.parent_path(), folder.Path());
+    EXPECT_EQ(opening.keptAside.filename().string().rfind("progress.db.corrupt-", 0), 0u)
+        << opening.keptAside;
+    EXPECT_TRUE(ReadFile(opening.keptAside) == damaged) << "the kept file differs from the damaged one";
+    EXPECT_TRUE(Log::Ring().Contains(file.string()));
+    EXPECT_TRUE(Log::Ring().Contains(opening.keptAside.string()));
+    EXPECT_FALSE(opening.store->HasKey("a"));
+    opening.store->SetInt("Gold0", 9);
+    opening.store.reset();
+    EXPECT_EQ(OpenOrFail()->GetInt("Gold0", 0), 9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedFileTest,
+                         ::testing::Values(DamagedFile{"Garbage", WriteGarbage},
+                                           DamagedFile{"Malformed", WriteMalformedDatabase},
+                                           DamagedFile{"ForeignLayout", WriteForeignLayout}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqliteStoreTest, ASecondDamagedFileIsKeptBesideTheFirstNotOverIt) {
+    WriteFile(file, "first garbage");
+    auto first = SqliteStore::Open(file);
+    ASSERT_TRUE(first.store);
+    first.store.reset();
+    WriteFile(file, "second garbage");
+    const auto second = SqliteStore::Open(file);
+    ASSERT_TRUE(second.store) << second.error;
+
+    EXPECT_NE(first.keptAside, second.keptAside);
+    EXPECT_EQ(ReadFile(first.keptAside), "first garbage");
+    EXPECT_EQ(ReadFile(second.keptAside), "second garbage");
+    EXPECT_EQ(FilesStartingWith("progress.db.corrupt-").size(), 2u);
+}
+
+TEST_F(SqliteStoreTest, JournalCompanionsOfADamagedFileMoveWithIt) {
+    WriteGarbage(file);
+    WriteFile(folder / "progress.db-wal", "wal bytes");
+    WriteFile(folder / "progress.db-shm", "shm bytes");
+
+    const auto opening = SqliteStore::Open(file);
+
+    ASSERT_TRUE(opening.store) << opening.error;
+    EXPECT_EQ(ReadFile(opening.keptAside.string() + "-wal"), "wal bytes");
+    // The shared-memory index is rebuilt from the journal by whoever reads it; only its place matters.
+    EXPECT_TRUE(std::filesystem::exists(opening.keptAside.string() + "-shm"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "progress.db-shm") &&
+                 ReadFile(folder / "progress.db-shm") == "shm bytes");
+}
+
+struct KeepAsideCase {
+    const char* description;
+    std::vector<std::string> taken;  ///< names already in the folder
+    std::string expected;
+};
+
+TEST_F(SqliteStoreTest, KeepAsideNamesTheFileByUtcTimeAndNeverReplacesAnything) {
+    const KeepAsideCase cases[] = {
+        {"free name", {}, "progress.db.corrupt-20261223T101500Z"},
+        {"name taken", {"progress.db.corrupt-20261223T101500Z"}, "progress.db.corrupt-20261223T101500Z-1"},
+        {"first suffix taken",
+         {"progress.db.corrupt-20261223T101500Z", "progress.db.corrupt-20261223T101500Z-1"},
+         "progress.db.corrupt-20261223T101500Z-2"},
+        {"only a companion taken",
+         {"progress.db.corrupt-20261223T101500Z-wal"},
+         "progress.db.corrupt-20261223T101500Z-1"},
+    };
+    for (const KeepAsideCase& c : cases) {
+        SCOPED_TRACE(c.description);
+        TempFolder caseFolder;
+        for (const std::string& name : c.taken) WriteFile(caseFolder / name, "kept earlier");
+        WriteFile(caseFolder / "progress.db", "damaged");
+
+        std::error_code error;
+        const auto kept = SqliteStore::KeepAside(caseFolder / "progress.db", kDecember23At1015Utc, error);
+
+        EXPECT_FALSE(error) << error.message();
+        EXPECT_EQ(kept, caseFolder / c.expected);
+        EXPECT_EQ(ReadFile(kept), "damaged");
+        EXPECT_FALSE(std::filesystem::exists(caseFolder / "progress.db"));
+        for (const std::string& name : c.taken)
+            EXPECT_EQ(ReadFile(caseFolder / name), "kept earlier") << name;
+    }
+}
+
+// Root may write anywhere, so these locations fail for reasons no permission lifts.
+struct UnusableCase {
+    const char* description;
+    void (*prepare)(const TempFolder& folder);
+    const char* path;
+    long entriesAfter;  ///< what the folder holds afterwards: only what was there before
+};
+
+TEST_F(SqliteStoreTest, AnUnusableLocationGivesNoStoreAndAnErrorNamingIt) {
+    const UnusableCase cases[] = {
+        {"parent is a file", [](const TempFolder& f) { WriteFile(f / "file", "x"); }, "file/progress.db", 1},
+        {"path is a folder", [](const TempFolder& f) { std::filesystem::create_directory(f / "folder"); },
+         "folder", 1},
+        {"parent is missing", [](const TempFolder&) {}, "missing/progress.db", 0},
+    };
+    for (const UnusableCase& c : cases) {
+        SCOPED_TRACE(c.description);
+        TempFolder caseFolder;
+        c.prepare(caseFolder);
+        const auto path = caseFolder / c.path;
+
+        const auto opening = SqliteStore::Open(path);
+
+        EXPECT_FALSE(opening.store);
+        EXPECT_NE(opening.error.find(path.string()), std::string::npos) << opening.error;
+        EXPECT_EQ(opening.error.find('\n'), std::string::npos);
+        EXPECT_TRUE(opening.keptAside.empty());
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(caseFolder.Path()),
+                                std::filesystem::directory_iterator()),
+                  c.entriesAfter);
+    }
+}
+
+TEST_F(SqliteStoreTest, ADatabaseWithOtherTablesIsUsedAndItsTablesLeftAlone) {
+    {
+        SqliteDatabase db(file);
+        db.Execute("CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('keep me')");
+    }
+    auto store = OpenOrFail();
+    store->SetInt("Gold0", 3);
+    store.reset();
+    SqliteDatabase db(file);
+    EXPECT_EQ(db.QueryText("SELECT text FROM notes"), "keep me");
+    EXPECT_EQ(FilesStartingWith("progress.db.corrupt-").size(), 0u);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/Scene.h"
+#include "engine/store/MemoryStore.h"
+
+/// Every test starts from a fresh game: no manager instances, a new current scene, an empty
+/// in-memory progress store installed in LocalSave and an empty log ring.
+class FreshGame : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    /// Runs `n` frames of `dt` seconds each.
+    void StepFrames(int n, float dt = 1.0f / 60.0f);
+
+    engine::MemoryStore store;
+    std::unique_ptr<engine::Scene> scene;
+};
