@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/ParticleEffect.h"
 #include "engine/core/Scene.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/FontAtlas.h"
@@ -224,6 +225,26 @@ TEST_F(DrawListBuilderTest, WorldTextBecomesGlyphsAroundItsAnchor) {
     }
     EXPECT_NEAR((lo.x + hi.x) * 0.5f, 0.0f, 0.1f);                            // centred on the anchor
     EXPECT_LT(frame.worldGlyphs[0].origin.x, frame.worldGlyphs[2].origin.x);  // reads left to right
+}
+
+TEST_F(DrawListBuilderTest, LiveParticlesDrawAsOneBatchOfSmallCubes) {
+    Node* n = scene.CreateNode("puff");
+    n->SetPosition({0, 1, -20});
+    auto* fx = n->AddComponent<ParticleEffect>();
+    fx->burst = 12;
+    fx->sizeOverLife = {0.2f};
+    fx->colorOverLife = {glm::vec4(1, 0.8f, 0.2f, 1)};
+    fx->Play();
+    fx->Simulate(0.01f);
+    ASSERT_EQ(fx->Particles().size(), 12u);
+    Build();
+    ASSERT_EQ(frame.opaque.size(), 1u);
+    EXPECT_EQ(frame.opaque[0].mesh.shape, MeshShape::Box);
+    EXPECT_EQ(frame.opaque[0].instances.size(), 12u);
+    EXPECT_NEAR(frame.opaque[0].instances[0].model[0].x, 0.2f, 1e-5f);
+    n->SetActive(false);
+    Build();
+    EXPECT_TRUE(frame.opaque.empty());
 }
 
 }  // namespace
