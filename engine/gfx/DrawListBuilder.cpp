@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/ParticleEffect.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -47,6 +48,7 @@ void DrawListBuilder::BuildWorld(Scene& scene, glm::vec2 viewportSize, FrameDraw
     transparent_.clear();
     renderers_.clear();
     texts_.clear();
+    effects_.clear();
     camera_ = nullptr;
     lighting_ = nullptr;
 
@@ -91,7 +93,7 @@ void DrawListBuilder::BuildWorld(Scene& scene, glm::vec2 viewportSize, FrameDraw
         s.radiusZOpacity = {radius.y, out.lighting.shadowOpacity * std::min(r->color.w, 1.0f), 0.0f, 0.0f};
         out.shadows.push_back(s);
     }
-    CollectParticles(scene);
+    CollectParticles();
     FinishTransparent();
     for (const WorldText* t : texts_) AddWorldText(*t);
     out_ = nullptr;
@@ -109,6 +111,8 @@ void DrawListBuilder::Walk(const Node& node) {
             if (!camera_) camera_ = c;
         } else if (auto* l = dynamic_cast<SceneLighting*>(raw)) {
             if (!lighting_) lighting_ = l;
+        } else if (auto* p = dynamic_cast<ParticleEffect*>(raw)) {
+            if (!p->Particles().empty()) effects_.push_back(p);
         }
     }
     for (const auto& child : node.Children())
@@ -133,9 +137,19 @@ void DrawListBuilder::AddMeshInstance(const MeshKey& mesh, const glm::mat4& mode
     out_->opaque[it->second].instances.push_back(instance);
 }
 
-void DrawListBuilder::CollectParticles(Scene& scene) {
-    // Particle effects draw as small meshes through AddMeshInstance; no effect type exists yet.
-    (void)scene;
+void DrawListBuilder::CollectParticles() {
+    // Particles are small lit cubes: one shared mesh, so all of them batch together.
+    MeshKey cube;
+    cube.shape = MeshShape::Box;
+    cube.size = glm::vec3(1.0f);
+    cube = cube.Normalized();
+    for (const ParticleEffect* effect : effects_)
+        for (const Particle& p : effect->Particles()) {
+            if (p.size <= 0.0f || p.color.w <= 0.0f) continue;
+            glm::mat4 m(p.size);
+            m[3] = glm::vec4(p.position, 1.0f);
+            AddMeshInstance(cube, m, p.color);
+        }
 }
 
 void DrawListBuilder::FinishTransparent() {

@@ -13,13 +13,15 @@ namespace engine {
 class Camera;
 class MeshRenderer;
 class Node;
+class ParticleEffect;
 class Scene;
 class SceneLighting;
 class WorldText;
 
 /// Turns a scene and the frame's interface list into instance batches (pure CPU, no GL):
 /// active MeshRenderers grouped by mesh, opaque first and transparent back to front, blob
-/// shadows under casters, world text glyphs, and the interface as rounded quads and glyphs.
+/// shadows under casters, particles, world text glyphs, and the interface as rounded quads
+/// and glyphs.
 class DrawListBuilder {
 public:
     /// `font` may be null: text is then left out.
@@ -45,8 +47,8 @@ private:
     };
 
     void Walk(const Node& node);
-    /// Particle effects: none are drawn yet; fill in here once effects expose their particles.
-    void CollectParticles(Scene& scene);
+    /// Live particles of the active effects, drawn as small cubes.
+    void CollectParticles();
     void AddWorldText(const WorldText& text);
     void FinishTransparent();
 
@@ -59,6 +61,7 @@ private:
     std::vector<TransparentItem> transparent_;
     std::vector<const MeshRenderer*> renderers_;
     std::vector<const WorldText*> texts_;
+    std::vector<const ParticleEffect*> effects_;
     std::vector<GlyphQuad> glyphs_;
     bool warnedNoFont_ = false;
 };

@@ -37,8 +37,10 @@ public:
     // corners in: a triangle whose face points against its normals is flipped.
     void Triangle(uint32_t a, uint32_t b, uint32_t c) {
         const auto& v = m_.vertices;
-        const glm::vec3 face = glm::cross(v[b].position - v[a].position, v[c].position - v[a].position);
-        if (glm::dot(face, face) < 1e-14f) return;  // degenerate (a pole or a collapsed edge)
+        const glm::vec3 ab = v[b].position - v[a].position, ac = v[c].position - v[a].position;
+        const glm::vec3 face = glm::cross(ab, ac);
+        // Degenerate (a pole or a collapsed edge): sin² of the corner angle is about zero.
+        if (glm::dot(face, face) <= 1e-10f * glm::dot(ab, ab) * glm::dot(ac, ac)) return;
         const glm::vec3 n = v[a].normal + v[b].normal + v[c].normal;
         if (glm::dot(face, n) < 0) std::swap(b, c);
         m_.indices.insert(m_.indices.end(), {a, b, c});

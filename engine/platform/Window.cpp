@@ -64,6 +64,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
 
     std::string lastError = "no GL context kind was tried";
     for (const ContextKind& kind : kContextKinds) {
+        if (kind.es && options.desktopGlOnly) continue;
         SetContextAttributes(kind);
         w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       size.x, size.y, flags);

@@ -17,7 +17,8 @@ struct WindowOptions {
     glm::ivec2 size{540, 960};  ///< window size in points; portrait by default
     bool resizable = true;
     bool fullscreen = false;
-    bool hidden = false;  ///< no visible window (offscreen tests, screenshots)
+    bool hidden = false;         ///< no visible window (offscreen tests, screenshots)
+    bool desktopGlOnly = false;  ///< skip GLES and ask for GL 3.3 core straight away
 };
 
 /// The SDL window and its GL context (OpenGL ES 3.0 where available, else GL 3.3 core), with

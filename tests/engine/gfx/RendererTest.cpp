@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "GlDriverPin.h"
 #include "engine/core/Scene.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/DrawListBuilder.h"
@@ -58,14 +59,16 @@ MeshKey Round(MeshShape shape, float radius, float height = 0.0f) {
 
 // The game's camera over a small grass patch, a red box at the player's spot, a few props,
 // a world label, and an interface panel with text.
-class RendererTest : public ::testing::Test {
+class RendererTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         WindowOptions options;
         options.hidden = true;
+        options.desktopGlOnly = GetParam();
         std::string why;
         window_ = Window::Create(options, &why);
         if (!window_) GTEST_SKIP() << "no GL context can be created on this machine: " << why;
+        test::PinGlDriverLibraries();
         font_ = FontAtlas::Load();
         ASSERT_NE(font_, nullptr);
         renderer_ = Renderer::Create(window_->Gl(), window_->ShaderHeader(), font_.get(), &why);
@@ -169,7 +172,7 @@ protected:
     FrameDrawList frame_;
 };
 
-TEST_F(RendererTest, BoxLitFromAboveShowsNearItsOwnColourOnTop) {
+TEST_P(RendererTest, BoxLitFromAboveShowsNearItsOwnColourOnTop) {
     const Picture img = RenderFrame();
     ASSERT_EQ(img.width, 540);
     const glm::vec3 top = camera_->WorldToScreen({0, 2, -21}, {img.width, img.height});
@@ -177,7 +180,7 @@ TEST_F(RendererTest, BoxLitFromAboveShowsNearItsOwnColourOnTop) {
     EXPECT_LT(ColorDistance(seen, kBoxRed), 0.12f) << seen.x << " " << seen.y << " " << seen.z;
 }
 
-TEST_F(RendererTest, SkyShowsWhereNothingIsDrawn) {
+TEST_P(RendererTest, SkyShowsWhereNothingIsDrawn) {
     const Picture img = RenderFrame();
     const glm::vec4 sky = frame_.lighting.clearColor;
     // Beyond the far edge of the grass, between the panel and the bar.
@@ -187,7 +190,7 @@ TEST_F(RendererTest, SkyShowsWhereNothingIsDrawn) {
     EXPECT_LT(ColorDistance(ToColor(img.At(260, 2)), sky), 0.02f);
 }
 
-TEST_F(RendererTest, BlobShadowDarkensTheGroundBesideTheBox) {
+TEST_P(RendererTest, BlobShadowDarkensTheGroundBesideTheBox) {
     const Picture img = RenderFrame();
     // The ground just beside the box's base on the camera side lies in its blob shadow.
     const glm::vec3 shaded = camera_->WorldToScreen({0, 0, -22.1f}, {img.width, img.height});
@@ -198,14 +201,14 @@ TEST_F(RendererTest, BlobShadowDarkensTheGroundBesideTheBox) {
     EXPECT_GT(lit.y, 0.6f);
 }
 
-TEST_F(RendererTest, UiQuadHasItsColourAndRoundedCorners) {
+TEST_P(RendererTest, UiQuadHasItsColourAndRoundedCorners) {
     const Picture img = RenderFrame();
     EXPECT_LT(ColorDistance(ToColor(img.At(120, 95)), kPanelBlue), 0.02f);
     // The very corner lies outside the 18 px radius.
     EXPECT_GT(ColorDistance(ToColor(img.At(21, 21)), kPanelBlue), 0.2f);
 }
 
-TEST_F(RendererTest, HorizontalFillStopsAtItsAmount) {
+TEST_P(RendererTest, HorizontalFillStopsAtItsAmount) {
     const Picture img = RenderFrame();
     const glm::vec4 green{0.35f, 0.85f, 0.35f, 1.0f};
     EXPECT_LT(ColorDistance(ToColor(img.At(300 + 100, 54)), green), 0.03f);
@@ -223,13 +226,13 @@ int CountPixels(const Picture& img, glm::ivec2 from, glm::ivec2 to, bool light) 
     return n;
 }
 
-TEST_F(RendererTest, InterfaceTextHasLightInkAndDarkOutline) {
+TEST_P(RendererTest, InterfaceTextHasLightInkAndDarkOutline) {
     const Picture img = RenderFrame();
     EXPECT_GT(CountPixels(img, {20, 20}, {220, 100}, true), 150);
     EXPECT_GT(CountPixels(img, {20, 20}, {220, 100}, false), 150);
 }
 
-TEST_F(RendererTest, WorldLabelHasInkAndOutlineAroundItsAnchor) {
+TEST_P(RendererTest, WorldLabelHasInkAndOutlineAroundItsAnchor) {
     const Picture img = RenderFrame();
     const glm::vec3 anchor = camera_->WorldToScreen({0, 3.2f, -21}, {img.width, img.height});
     const glm::ivec2 c(anchor);
@@ -243,7 +246,7 @@ TEST_F(RendererTest, WorldLabelHasInkAndOutlineAroundItsAnchor) {
     EXPECT_GT(CountPixels(img, c - glm::ivec2(60, 30), c + glm::ivec2(60, 30), false), 100);
 }
 
-TEST_F(RendererTest, FadedMeshBlendsWithWhatIsBehindIt) {
+TEST_P(RendererTest, FadedMeshBlendsWithWhatIsBehindIt) {
     Picture img = RenderFrame();
     const glm::vec3 top = camera_->WorldToScreen({0, 2, -21}, {img.width, img.height});
     const glm::ivec2 p(static_cast<int>(top.x), static_cast<int>(top.y) + 6);
@@ -255,13 +258,13 @@ TEST_F(RendererTest, FadedMeshBlendsWithWhatIsBehindIt) {
     EXPECT_GT(faded.y, solid.y);  // the green ground shows through
 }
 
-TEST_F(RendererTest, BatchesOneDrawCallPerMeshPlusShadowsTextAndInterface) {
+TEST_P(RendererTest, BatchesOneDrawCallPerMeshPlusShadowsTextAndInterface) {
     RenderFrame();
     EXPECT_EQ(renderer_->LastDrawCalls(), frame_.DrawCallCount());
     EXPECT_EQ(renderer_->MeshCount(), 9u);  // the two cylinders differ in size
 }
 
-TEST_F(RendererTest, LetterboxLeavesBlackBarsBesideThePicture) {
+TEST_P(RendererTest, LetterboxLeavesBlackBarsBesideThePicture) {
     const glm::ivec2 drawable = window_->DrawableSize();
     // Pretend the drawable is wider than the picture: the picture sits in the middle.
     const Viewport viewport{{100, 0}, {340, drawable.y}};
@@ -273,6 +276,12 @@ TEST_F(RendererTest, LetterboxLeavesBlackBarsBesideThePicture) {
     EXPECT_EQ(ToColor(all.At(500, 300)), glm::vec4(0, 0, 0, 1));
     EXPECT_NE(ToColor(all.At(270, 300)), glm::vec4(0, 0, 0, 1));
 }
+
+// Phones and the offscreen driver give GLES 3.0; desktops may give GL 3.3 core instead.
+INSTANTIATE_TEST_SUITE_P(Contexts, RendererTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "DesktopGl" : "Gles";
+                         });
 
 }  // namespace
 }  // namespace engine

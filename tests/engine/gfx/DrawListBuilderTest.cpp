@@ -1,0 +1,251 @@
+#include "engine/gfx/DrawListBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/anim/ParticleEffect.h"
+#include "engine/core/Scene.h"
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/FontAtlas.h"
+#include "engine/gfx/MeshRenderer.h"
+#include "engine/gfx/WorldText.h"
+
+namespace engine {
+namespace {
+
+MeshKey BoxKey(float size = 1.0f) {
+    MeshKey k;
+    k.shape = MeshShape::Box;
+    k.size = glm::vec3(size);
+    return k;
+}
+
+MeshKey SphereKey(float radius = 0.5f) {
+    MeshKey k;
+    k.shape = MeshShape::Sphere;
+    k.radius = radius;
+    return k;
+}
+
+class DrawListBuilderTest : public ::testing::Test {
+protected:
+    DrawListBuilderTest() {
+        Node* cam = scene.CreateNode("Camera");
+        cam->SetPosition({0, 11, -30});
+        cam->LookAt({0, 0, -21});
+        cam->AddComponent<Camera>();
+    }
+    MeshRenderer* Add(const char* name, glm::vec3 position, const MeshKey& key,
+                      glm::vec4 color = glm::vec4(1), Node* parent = nullptr) {
+        Node* n = scene.CreateNode(name, parent);
+        n->SetPosition(position);
+        auto* r = n->AddComponent<MeshRenderer>();
+        r->SetMesh(key);
+        r->color = color;
+        return r;
+    }
+    void Build(const UiDrawList& ui = {}) { builder.Build(scene, {540, 960}, ui, frame); }
+
+    Scene scene;
+    DrawListBuilder builder;
+    FrameDrawList frame;
+};
+
+TEST_F(DrawListBuilderTest, InstancesOfOneMeshShareOneBatchWhateverTheirColour) {
+    Add("a", {0, 0, 0}, BoxKey(), {1, 0, 0, 1});
+    Add("b", {1, 0, 0}, BoxKey(), {0, 1, 0, 1});
+    Add("c", {2, 0, 0}, SphereKey());
+    Add("d", {3, 0, 0}, BoxKey());
+    Add("e", {4, 0, 0}, BoxKey(2.0f));  // other parameters: another mesh
+    Build();
+    ASSERT_EQ(frame.opaque.size(), 3u);
+    EXPECT_EQ(frame.opaque[0].instances.size(), 3u);
+    EXPECT_EQ(frame.opaque[0].instances[1].color, glm::vec4(0, 1, 0, 1));
+    EXPECT_EQ(frame.opaque[1].instances.size(), 1u);
+    EXPECT_EQ(frame.opaque[2].instances.size(), 1u);
+    EXPECT_TRUE(frame.transparent.empty());
+}
+
+TEST_F(DrawListBuilderTest, UnsetParametersOfAShapeDoNotSplitItsBatch) {
+    MeshKey a = SphereKey();
+    MeshKey b = SphereKey();
+    b.size = {7, 8, 9};  // spheres ignore size
+    b.cornerRadius = 3;
+    Add("a", {0, 0, 0}, a);
+    Add("b", {1, 0, 0}, b);
+    Build();
+    EXPECT_EQ(frame.opaque.size(), 1u);
+}
+
+TEST_F(DrawListBuilderTest, TransparentMeshesComeAfterOpaqueFarthestFirst) {
+    Add("near", {0, 0, -25}, BoxKey(), {1, 1, 1, 0.5f});
+    Add("solid", {0, 0, -20}, BoxKey());
+    Add("far", {0, 0, -10}, BoxKey(), {1, 1, 1, 0.5f});
+    Add("middle", {0, 0, -18}, SphereKey(), {1, 1, 1, 0.5f});
+    Build();
+    ASSERT_EQ(frame.opaque.size(), 1u);
+    // far (box), middle (sphere), near (box): three runs, depth order kept across meshes.
+    ASSERT_EQ(frame.transparent.size(), 3u);
+    EXPECT_EQ(frame.transparent[0].mesh, BoxKey().Normalized());
+    EXPECT_FLOAT_EQ(frame.transparent[0].instances[0].model[3].z, -10.0f);
+    EXPECT_EQ(frame.transparent[1].mesh, SphereKey().Normalized());
+    EXPECT_FLOAT_EQ(frame.transparent[2].instances[0].model[3].z, -25.0f);
+    for (const auto& b : frame.transparent) EXPECT_TRUE(b.transparent);
+}
+
+TEST_F(DrawListBuilderTest, NeighbouringTransparentInstancesOfOneMeshMerge) {
+    Add("a", {0, 0, -10}, BoxKey(), {1, 1, 1, 0.5f});
+    Add("b", {0, 0, -11}, BoxKey(), {1, 1, 1, 0.5f});
+    Build();
+    ASSERT_EQ(frame.transparent.size(), 1u);
+    EXPECT_EQ(frame.transparent[0].instances.size(), 2u);
+}
+
+TEST_F(DrawListBuilderTest, InactiveDisabledInvisibleAndDestroyedAreNotDrawn) {
+    Node* parent = scene.CreateNode("parent");
+    Add("under inactive parent", {0, 0, 0}, BoxKey(), glm::vec4(1), parent);
+    parent->SetActive(false);
+    Add("inactive", {0, 0, 0}, BoxKey())->GetNode()->SetActive(false);
+    Add("disabled", {0, 0, 0}, BoxKey())->SetEnabled(false);
+    Add("invisible", {0, 0, 0}, BoxKey(), {1, 1, 1, 0});
+    Add("destroyed", {0, 0, 0}, BoxKey())->GetNode()->Destroy();
+    Add("shown", {0, 0, 0}, SphereKey());
+    scene.FlushDestroyed();  // as at the end of every frame, before drawing
+    Build();
+    ASSERT_EQ(frame.opaque.size(), 1u);
+    EXPECT_EQ(frame.MeshInstanceCount(), 1u);
+}
+
+TEST_F(DrawListBuilderTest, InstanceMatrixCombinesNodeAndMeshOffsets) {
+    MeshRenderer* r = Add("a", {1, 2, 3}, BoxKey());
+    r->offset = {0, 0.5f, 0};
+    r->scale = glm::vec3(2.0f);
+    Build();
+    const glm::mat4& m = frame.opaque.at(0).instances.at(0).model;
+    EXPECT_FLOAT_EQ(m[3].y, 2.5f);
+    EXPECT_FLOAT_EQ(m[0].x, 2.0f);
+}
+
+TEST_F(DrawListBuilderTest, ShadowsLieUnderCastersSizedByTheirFootprint) {
+    Add("no shadow", {5, 0, 0}, BoxKey());
+    MeshRenderer* r = Add("caster", {0, 1, 0}, BoxKey(2.0f));
+    r->castShadow = true;
+    Build();
+    ASSERT_EQ(frame.shadows.size(), 1u);
+    const ShadowInstance& s = frame.shadows[0];
+    EXPECT_NEAR(s.centerRadiusX.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(s.centerRadiusX.y, 0.0f, 0.05f);  // at the caster's base, on the ground
+    EXPECT_GT(s.centerRadiusX.w, 1.0f);           // reaches past the 1-unit half width
+    EXPECT_LT(s.centerRadiusX.w, 2.0f);
+    EXPECT_NEAR(s.radiusZOpacity.x, s.centerRadiusX.w, 1e-5f);
+    EXPECT_GT(s.radiusZOpacity.y, 0.0f);
+}
+
+TEST_F(DrawListBuilderTest, FadingCasterFadesItsShadow) {
+    MeshRenderer* r = Add("caster", {0, 1, 0}, BoxKey());
+    r->castShadow = true;
+    Build();
+    const float full = frame.shadows.at(0).radiusZOpacity.y;
+    r->SetAlpha(0.5f);
+    Build();
+    EXPECT_NEAR(frame.shadows.at(0).radiusZOpacity.y, full * 0.5f, 1e-5f);
+}
+
+TEST_F(DrawListBuilderTest, WithoutACameraNothingIsDrawnInTheWorld) {
+    Scene empty;
+    Node* n = empty.CreateNode("box");
+    n->AddComponent<MeshRenderer>();
+    builder.Build(empty, {540, 960}, {}, frame);
+    EXPECT_FALSE(frame.hasCamera);
+}
+
+TEST_F(DrawListBuilderTest, DisabledCameraIsPassedOverForTheNextActiveOne) {
+    scene.Root().Child(0)->GetComponent<Camera>()->SetEnabled(false);
+    Node* second = scene.CreateNode("Second");
+    second->SetPosition({0, 50, 0});
+    second->AddComponent<Camera>();
+    Build();
+    ASSERT_TRUE(frame.hasCamera);
+    EXPECT_FLOAT_EQ(frame.cameraPosition.y, 50.0f);
+}
+
+UiDrawItem Quad(glm::vec2 at, glm::vec4 color = glm::vec4(1)) {
+    UiDrawItem q;
+    q.kind = UiDrawItem::Kind::Quad;
+    q.quad.position = at;
+    q.quad.size = {10, 10};
+    q.quad.color = color;
+    return q;
+}
+
+UiDrawItem Text(const char* text) {
+    UiDrawItem t;
+    t.kind = UiDrawItem::Kind::Text;
+    t.text.text = text;
+    t.text.size = {200, 40};
+    return t;
+}
+
+TEST_F(DrawListBuilderTest, InterfaceQuadsAndTextKeepTheirOrderInOneBatch) {
+    const auto font = FontAtlas::Load();
+    ASSERT_NE(font, nullptr);
+    builder.SetFont(font.get());
+    Build({Quad({0, 0}), Text("Hi"), Quad({5, 5}, {1, 0, 0, 1})});
+    ASSERT_EQ(frame.ui.size(), 4u);  // quad, 'H', 'i', quad
+    EXPECT_EQ(frame.ui[0].params.x, static_cast<float>(UiInstanceKind::RoundedRect));
+    EXPECT_EQ(frame.ui[1].params.x, static_cast<float>(UiInstanceKind::OutlinedGlyph));
+    EXPECT_EQ(frame.ui[3].color, glm::vec4(1, 0, 0, 1));
+    ASSERT_EQ(frame.uiBatches.size(), 1u);
+    EXPECT_EQ(frame.uiBatches[0].count, 4u);
+}
+
+TEST_F(DrawListBuilderTest, InterfaceItemsThatShowNothingAreLeftOut) {
+    UiDrawItem empty = Quad({0, 0});
+    empty.quad.fill = FillMethod::Radial;
+    empty.quad.fillAmount = 0.0f;
+    Build({Quad({0, 0}, {1, 1, 1, 0}), empty, Text("no font loaded")});
+    EXPECT_TRUE(frame.ui.empty());
+    EXPECT_TRUE(frame.uiBatches.empty());
+}
+
+TEST_F(DrawListBuilderTest, WorldTextBecomesGlyphsAroundItsAnchor) {
+    const auto font = FontAtlas::Load();
+    ASSERT_NE(font, nullptr);
+    builder.SetFont(font.get());
+    Node* n = scene.CreateNode("label");
+    n->SetPosition({0, 3, -21});
+    auto* t = n->AddComponent<WorldText>();
+    t->text = "$25";
+    t->size = 1.0f;
+    Build();
+    ASSERT_EQ(frame.worldGlyphs.size(), 3u);
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (const auto& g : frame.worldGlyphs) {
+        lo = glm::min(lo, glm::vec3(g.origin));
+        hi = glm::max(hi, glm::vec3(g.origin + g.axisX + g.axisY));
+    }
+    EXPECT_NEAR((lo.x + hi.x) * 0.5f, 0.0f, 0.1f);                            // centred on the anchor
+    EXPECT_LT(frame.worldGlyphs[0].origin.x, frame.worldGlyphs[2].origin.x);  // reads left to right
+}
+
+TEST_F(DrawListBuilderTest, LiveParticlesDrawAsOneBatchOfSmallCubes) {
+    Node* n = scene.CreateNode("puff");
+    n->SetPosition({0, 1, -20});
+    auto* fx = n->AddComponent<ParticleEffect>();
+    fx->burst = 12;
+    fx->sizeOverLife = {0.2f};
+    fx->colorOverLife = {glm::vec4(1, 0.8f, 0.2f, 1)};
+    fx->Play();
+    fx->Simulate(0.01f);
+    ASSERT_EQ(fx->Particles().size(), 12u);
+    Build();
+    ASSERT_EQ(frame.opaque.size(), 1u);
+    EXPECT_EQ(frame.opaque[0].mesh.shape, MeshShape::Box);
+    EXPECT_EQ(frame.opaque[0].instances.size(), 12u);
+    EXPECT_NEAR(frame.opaque[0].instances[0].model[0].x, 0.2f, 1e-5f);
+    n->SetActive(false);
+    Build();
+    EXPECT_TRUE(frame.opaque.empty());
+}
+
+}  // namespace
+}  // namespace engine

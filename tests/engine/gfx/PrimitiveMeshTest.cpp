@@ -1,0 +1,116 @@
+#include "engine/gfx/PrimitiveMesh.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/constants.hpp>
+
+namespace engine {
+namespace {
+
+// Signed volume by the divergence theorem: positive only when every face winds outward,
+// near the true volume only when no face is missing.
+float SignedVolume(const MeshData& m) {
+    double v = 0;
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const glm::vec3 a = m.vertices[m.indices[i]].position;
+        const glm::vec3 b = m.vertices[m.indices[i + 1]].position;
+        const glm::vec3 c = m.vertices[m.indices[i + 2]].position;
+        v += glm::dot(a, glm::cross(b, c)) / 6.0;
+    }
+    return static_cast<float>(v);
+}
+
+struct SolidCase {
+    const char* name;
+    MeshKey key;
+    float volume;
+    float tolerance;  ///< relative: faceted round shapes come out a little smaller
+};
+
+MeshKey Key(MeshShape shape, glm::vec3 size, float radius, float height, float corner = 0.0f,
+            int segments = 0) {
+    MeshKey k;
+    k.shape = shape;
+    k.size = size;
+    k.radius = radius;
+    k.height = height;
+    k.cornerRadius = corner;
+    k.segments = segments;
+    return k;
+}
+
+const float kPi = glm::pi<float>();
+const SolidCase kSolids[] = {
+    {"box", Key(MeshShape::Box, {1, 2, 3}, 0, 0), 6.0f, 1e-4f},
+    // Inner box, face slabs, quarter-cylinder edges and eighth-sphere corners (inner size 1.5).
+    {"rounded box", Key(MeshShape::RoundedBox, {2, 2, 2}, 0, 0, 0.25f),
+     3.375f + 6 * 1.5f * 1.5f * 0.25f + 12 * 1.5f * kPi * 0.0625f / 4 + 4.0f / 3.0f * kPi * 0.015625f, 0.03f},
+    {"cylinder", Key(MeshShape::Cylinder, {}, 0.5f, 2.0f, 0, 32), kPi * 0.25f * 2.0f, 0.02f},
+    {"cone", Key(MeshShape::Cone, {}, 1.0f, 3.0f, 0, 32), kPi * 1.0f, 0.02f},
+    {"sphere", Key(MeshShape::Sphere, {}, 1.0f, 0, 0, 32), 4.0f / 3.0f * kPi, 0.03f},
+    {"capsule", Key(MeshShape::Capsule, {}, 0.5f, 3.0f, 0, 32),
+     kPi * 0.25f * 2.0f + 4.0f / 3.0f * kPi * 0.125f, 0.03f},
+};
+
+TEST(PrimitiveMeshTest, SolidsAreClosedWoundOutwardAndOfTheirVolume) {
+    for (const SolidCase& c : kSolids) {
+        SCOPED_TRACE(c.name);
+        const MeshData m = PrimitiveMesh::Build(c.key);
+        ASSERT_FALSE(m.indices.empty());
+        EXPECT_NEAR(SignedVolume(m), c.volume, c.volume * c.tolerance);
+        for (const MeshVertex& v : m.vertices) {
+            EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+            EXPECT_TRUE(glm::all(glm::greaterThanEqual(v.position, m.boundsMin - 1e-4f)));
+            EXPECT_TRUE(glm::all(glm::lessThanEqual(v.position, m.boundsMax + 1e-4f)));
+        }
+    }
+}
+
+TEST(PrimitiveMeshTest, FlatShapesFaceUpAndCoverTheirArea) {
+    MeshKey quad = Key(MeshShape::Quad, {2, 0, 3}, 0, 0);
+    MeshKey ring = Key(MeshShape::Ring, {}, 1.0f, 0, 0, 64);
+    ring.innerRadius = 0.5f;
+    const std::pair<MeshKey, float> cases[] = {{quad, 6.0f}, {ring, kPi * 0.75f}};
+    for (const auto& [key, area] : cases) {
+        SCOPED_TRACE(PrimitiveMesh::ShapeName(key.shape));
+        const MeshData m = PrimitiveMesh::Build(key);
+        float upArea = 0;
+        for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+            const glm::vec3 a = m.vertices[m.indices[i]].position;
+            const glm::vec3 b = m.vertices[m.indices[i + 1]].position;
+            const glm::vec3 c = m.vertices[m.indices[i + 2]].position;
+            upArea += glm::cross(b - a, c - a).y * 0.5f;  // positive: counter-clockwise seen from above
+        }
+        EXPECT_NEAR(upArea, area, area * 0.01f);
+    }
+}
+
+TEST(PrimitiveMeshTest, OutOfRangeParametersStillBuildAMesh) {
+    const MeshKey cases[] = {
+        Key(MeshShape::Box, {0, -1, 0}, 0, 0),
+        Key(MeshShape::RoundedBox, {1, 1, 1}, 0, 0, 5.0f),  // corner larger than the box
+        Key(MeshShape::Sphere, {}, -2.0f, 0, 0, 100000),
+        Key(MeshShape::Capsule, {}, 1.0f, 0.5f),  // shorter than its caps
+        Key(MeshShape::Cylinder, {}, 1.0f, 1.0f, 0, 1),
+    };
+    for (const MeshKey& k : cases) {
+        SCOPED_TRACE(PrimitiveMesh::ShapeName(k.shape));
+        const MeshData m = PrimitiveMesh::Build(k);
+        EXPECT_FALSE(m.indices.empty());
+        EXPECT_GT(SignedVolume(m), 0.0f);
+    }
+}
+
+TEST(PrimitiveMeshTest, ShapeNamesReadBackToTheirShape) {
+    for (MeshShape s : {MeshShape::Box, MeshShape::RoundedBox, MeshShape::Cylinder, MeshShape::Cone,
+                        MeshShape::Sphere, MeshShape::Capsule, MeshShape::Quad, MeshShape::Ring}) {
+        MeshShape back = MeshShape::Box;
+        EXPECT_TRUE(PrimitiveMesh::ParseShape(PrimitiveMesh::ShapeName(s), back));
+        EXPECT_EQ(back, s);
+    }
+    MeshShape out;
+    EXPECT_FALSE(PrimitiveMesh::ParseShape("teapot", out));
+}
+
+}  // namespace
+}  // namespace engine
