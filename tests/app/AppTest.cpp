@@ -16,6 +16,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/store/SqliteStore.h"
+#include "sdkbundle/AdManager.h"
 #include "support/TempFolder.h"
 
 namespace app {
@@ -155,6 +156,19 @@ TEST(AppTest, AnUnusableSaveLocationStopsBeforeTheGameStarts) {
     const std::string message = err.str();
     EXPECT_NE(message.find(save), std::string::npos) << message;
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+}
+
+TEST(AppTest, TheAdModeIsSetBeforeTheGameIsInstalled) {
+    TempFolder folder;
+    for (const auto& [word, mode] : {std::pair{"never", AdMode::Never}, std::pair{"instant", AdMode::Instant},
+                                     std::pair{"ready", AdMode::Ready}}) {
+        std::optional<AdMode> seen;
+        const RunResult run =
+            RunApp({"--headless", "--frames", "1", "--ads", word, "--save", (folder / "p.db").string()},
+                   [&](engine::Scene&, engine::KeyValueStore&) { seen = AdManager::Mode(); });
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(seen, mode) << word;
+    }
 }
 
 }  // namespace
