@@ -21,6 +21,16 @@ std::unique_ptr<WindowLoop> WindowLoop::Open(int width, int height, std::string*
     options.size = {width, height};
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     loop->offscreen_ = driver && std::strcmp(driver, "offscreen") == 0;
+#if defined(__linux__)
+    // With neither an X nor a Wayland display named there is nothing to try (and the Wayland
+    // client library would complain on the console): go offscreen at once.
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!driver && (!x11 || !*x11) && (!wayland || !*wayland)) {
+        engine::Window::UseOffscreenDriver();
+        loop->offscreen_ = true;
+    }
+#endif
     options.hidden = loop->offscreen_;
     std::string reason;
     loop->window_ = engine::Window::Create(options, &reason);
