@@ -20,6 +20,7 @@
 #include "engine/ui/UiSystem.h"
 #include "player/PlayerMgr.h"
 #include "sdkbundle/AdManager.h"
+#include "sdkbundle/SDKBundle.h"
 
 namespace app {
 namespace {
@@ -121,6 +122,11 @@ int App::Run(std::ostream& out, std::ostream& err) {
         script->SetWindowToViewport([loop](glm::vec2 p) { return loop->WindowToViewport(p); });
     }
     SetAdMode(options_.adMode);
+    // Analytics lines go beside the save, for the length of this run only.
+    SDKBundle::SetDataFolder(location.file.parent_path().string());
+    struct AnalyticsFolderReset {
+        ~AnalyticsFolderReset() { SDKBundle::SetDataFolder(""); }
+    } analyticsFolderReset;
     if (installGame_) installGame_(scene, *opening.store);
 
     // Offscreen and headless runs use fixed frames so that a seed repeats exactly; a window on

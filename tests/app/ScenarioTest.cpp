@@ -1,6 +1,9 @@
 // Plays the first minutes of the game through the real program with scripted input, then reads
 // what happened back from the save file and the scene and interface dumps.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
 
 #include <cstdlib>
 #include <string>
@@ -88,6 +91,16 @@ TEST_F(ScenarioTest, StandingStillOnTheFirstPadPaysFiveAndOpensTheSecondTree) {
     EXPECT_FALSE(TreeNodeActive(0, "Unlock"));
     EXPECT_FALSE(TreeNodeActive(1, "cocoaTree"));
     EXPECT_EQ(TreeText(1, "Unlock/num"), "50");
+    // The purchase is reported to analytics, one JSON line beside the save.
+    std::ifstream analytics(folder / "analytics.jsonl");
+    bool unlockReported = false;
+    for (std::string line; std::getline(analytics, line);) {
+        const auto event = nlohmann::json::parse(line, nullptr, false);
+        ASSERT_FALSE(event.is_discarded()) << line;
+        if (event.value("event", "") == "CocoaTreeUnlock0")
+            unlockReported = event["props"]["CocoaTreeGrade"] == 1;
+    }
+    EXPECT_TRUE(unlockReported);
 }
 
 TEST_F(ScenarioTest, StandingByTheTreeChopsPodsIntoItsBox) {
