@@ -52,6 +52,14 @@ void Collider::SetHeight(float height) {
     maxY = center.y + 0.5f * height;
 }
 
+bool Collider::FieldsChanged() const {
+    const BuiltFields now = CurrentFields();
+    return now.center != built_.center || now.isTrigger != built_.isTrigger ||
+           now.isStatic != built_.isStatic || now.minY != built_.minY || now.maxY != built_.maxY ||
+           now.shape.kind != built_.shape.kind || now.shape.halfExtents != built_.shape.halfExtents ||
+           now.shape.radius != built_.shape.radius;
+}
+
 void Collider::Refresh() {
     if (!world_) return;
     PhysicsWorld* world = world_;

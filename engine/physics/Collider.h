@@ -61,6 +61,7 @@ public:
     void SetHeight(float height);
 
     /// Rebuilds the shape from the current fields; contacts end and begin again as needed.
+    /// The world also does this by itself at its next step when a field has changed.
     void Refresh();
 
     /// Whether the collider currently has a body in a physics world.
@@ -87,6 +88,18 @@ private:
     std::unique_ptr<b2Body, BodyDeleter> body_;
     b2Fixture* fixture_ = nullptr;  ///< owned by body_
     bool trigger_ = false;          ///< isTrigger as it was when the shape was built
+    /// The fields the shape was built from, to notice changes made on a live collider.
+    struct BuiltFields {
+        glm::vec3 center{0.0f};
+        bool isTrigger = false;
+        bool isStatic = false;
+        float minY = 0.0f;
+        float maxY = 0.0f;
+        ColliderShape shape;
+    };
+    BuiltFields built_;
+    BuiltFields CurrentFields() const { return {center, isTrigger, isStatic, minY, maxY, Shape()}; }
+    bool FieldsChanged() const;
     uint32_t serial_ = 0;
     int index_ = -1;  ///< slot in the world's collider list
     int layer_ = 0;   ///< node layer the filter was built for

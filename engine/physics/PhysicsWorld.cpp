@@ -230,6 +230,21 @@ struct PhysicsWorld::Impl {
         c.body_->SetTransform(b2Vec2(pos.x, pos.y), angle);
     }
 
+    /// Brings every target up to date before a step. Shapes whose fields were changed since
+    /// they were built are built again (their contacts end now and begin again in this step),
+    /// so game code may simply set a field; one pass over the colliders does both.
+    void PrepareStep() {
+        changed.clear();
+        for (Collider* c : colliders) {
+            if (c->FieldsChanged())
+                changed.emplace_back(c);
+            else
+                RefreshTarget(*c);
+        }
+        for (Handle<Collider>& h : changed)
+            if (Collider* c = h.Get()) c->Refresh();
+    }
+
     /// Brings every target up to date; with `place`, bodies jump to their targets now.
     void SyncTargets(bool place) {
         for (Collider* c : colliders) {
@@ -359,8 +374,8 @@ struct PhysicsWorld::Impl {
     void Step() {
         lastSubsteps = 0;
         Dispatch();
+        PrepareStep();
         if (colliders.empty()) return;
-        SyncTargets(false);
         float longest = 0.0f;
         moving.clear();
         for (Collider* c : colliders) {
@@ -411,6 +426,7 @@ struct PhysicsWorld::Impl {
     void Add(Collider& c) {
         CL_ASSERT(!world.IsLocked(), "colliders change only outside the physics step");
         Node* n = c.GetNode();
+        c.built_ = c.CurrentFields();
         c.world_ = &self;
         c.serial_ = nextSerial++;
         c.index_ = static_cast<int>(colliders.size());
@@ -463,6 +479,7 @@ struct PhysicsWorld::Impl {
     std::array<uint32_t, LayerCount> matrix{};
     std::vector<Collider*> colliders;
     std::vector<Collider*> moving;
+    std::vector<Handle<Collider>> changed;  // scratch of PrepareStep
     uint32_t nextSerial = 1;
     std::unordered_map<uint64_t, TouchPair> touching;
     std::unordered_map<NodePairKey, NodePair, NodePairHash> nodePairs;

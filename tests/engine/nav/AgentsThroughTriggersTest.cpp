@@ -31,7 +31,6 @@ TEST(AgentsThroughTriggersTest, AgentsGoAroundAWallAndCrossTheGateOnceEachWay) {
     gateBox->isTrigger = true;
     gateBox->isStatic = true;
     gateBox->size = {6.0f, 1.0f, 1.0f};
-    gateBox->Refresh();  // fields set on a live collider take effect on refresh
     auto* counter = gate->AddComponent<GateCounter>();
 
     std::vector<NavAgent*> agents;
@@ -39,7 +38,6 @@ TEST(AgentsThroughTriggersTest, AgentsGoAroundAWallAndCrossTheGateOnceEachWay) {
         NavAgent* a = s.AddAgent({-6.0f + 3.0f * i, 0.0f, -6.0f});
         auto* body = a->GetNode()->AddComponent<CircleCollider>();
         body->radius = 0.35f;
-        body->Refresh();
         agents.push_back(a);
     }
     s.World().Bake(s.scene);

@@ -119,3 +119,32 @@ TEST(ColliderTest, ClosingASceneSendsNoContactEvents) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine::physics_test {
+namespace {
+
+TEST(ColliderTest, FieldsChangedOnALiveColliderTakeEffectAtTheNextStep) {
+    Scene scene;
+    std::vector<std::string> log;
+    // A solid box that game code turns into a wide trigger after it is already live.
+    Node* gate = scene.CreateNode("gate");
+    auto* box = gate->AddComponent<BoxCollider>();
+    box->isStatic = true;
+    gate->AddComponent<ContactLog>(&log);
+    Node* walker = AddCircle(scene, "walker", {3.0f, 0.0f, 0.0f}, 0.25f);
+    scene.Step(kFrame);
+    EXPECT_TRUE(log.empty()) << "the walker is outside the unit box";
+    box->isTrigger = true;
+    box->size = {8.0f, 1.0f, 1.0f};
+    scene.Step(kFrame);
+    EXPECT_EQ(log, std::vector<std::string>{"gate enter walker"});
+    box->size = {1.0f, 1.0f, 1.0f};  // shrinking away from the walker ends the contact
+    scene.Step(kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"gate enter walker", "gate exit walker"}));
+    walker->SetPosition({0.0f, 0.0f, 0.0f});
+    scene.Step(kFrame);
+    EXPECT_EQ(log.back(), "gate enter walker");
+}
+
+}  // namespace
+}  // namespace engine::physics_test
