@@ -33,8 +33,9 @@ struct ColliderShape {
 /// on y. Solid colliders block CharacterMover; triggers never block. Contact enter/leave
 /// events are sent for pairs where at least one side is a trigger.
 ///
-/// The shape lives while the collider is enabled and its node active in a scene. Shape
-/// fields are read then; call Refresh() after changing them on a live collider.
+/// The shape lives while the collider is enabled and its node active in a scene. Fields
+/// changed on a live collider are noticed at the next physics step and the shape rebuilt
+/// (Refresh() does it at once).
 ///
 /// Height band: `minY`/`maxY` are in the node's local units above the node's origin, scaled by
 /// the node's vertical world scale and offset by its world y. Infinite bounds (the default)
