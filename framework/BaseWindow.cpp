@@ -9,15 +9,6 @@
 #include "framework/LocalAssetMgr.h"
 #include "framework/WindowMgr.h"
 
-namespace {
-
-/// The window animations' curve: fast start, gentle arrival.
-float OutQuad(float t) {
-    return t * (2.0f - t);
-}
-
-}  // namespace
-
 WindowInfo& BaseWindow::windowInfo() {
     if (WindowInfo* info = m_windowInfo.Get()) return *info;
     WindowInfo* info = GetNode()->GetComponent<WindowInfo>();
@@ -167,32 +158,51 @@ void BaseWindow::PlayCloseAnim() {
 }
 
 void BaseWindow::StartAnim(Anim anim) {
-    anim.running = true;
+    StopAnim();
     anim_ = std::move(anim);
+    animRunning_ = true;
+    animProgress_ = 0.0f;
     ApplyAnim(0.0f);
     // A zero duration ends at once, in the call that started it.
-    if (anim_.duration <= 0.0f) Update();
+    if (anim_.duration <= 0.0f) {
+        FinishAnim();
+        return;
+    }
+    // Window animations run on unscaled time: a paused game still opens and closes them.
+    animTween_ = engine::Tween::Float([this] { return animProgress_; },
+                                      [this](float e) {
+                                          animProgress_ = e;
+                                          ApplyAnim(e);
+                                      },
+                                      1.0f, anim_.duration)
+                     .SetEase(engine::Ease::OutQuad)
+                     .SetUpdate(true)
+                     .SetTarget(GetNode())
+                     .OnComplete([this] { FinishAnim(); });
 }
 
-void BaseWindow::ApplyAnim(float t) {
-    const float e = OutQuad(t);
+void BaseWindow::StopAnim() {
+    animTween_.Kill();
+    animTween_.Reset();
+    animRunning_ = false;
+    anim_ = Anim{};
+}
+
+void BaseWindow::FinishAnim() {
+    ApplyAnim(1.0f);
+    // Forget the animation before the completion runs: it may start the next one.
+    auto done = std::move(anim_.onComplete);
+    animTween_.Reset();
+    animRunning_ = false;
+    anim_ = Anim{};
+    if (done) done();
+}
+
+void BaseWindow::ApplyAnim(float e) {
     engine::Node* node = GetNode();
     if (anim_.position) node->SetLocalPosition(glm::mix(anim_.fromPos, anim_.toPos, e));
     if (anim_.scale) node->SetLocalScale(glm::mix(anim_.fromScale, anim_.toScale, e));
     if (anim_.alpha) SetAlpha(anim_.fromAlpha + (anim_.toAlpha - anim_.fromAlpha) * e);
-}
-
-void BaseWindow::Update() {
-    if (!anim_.running) return;
-    const engine::Scene* scene = GetScene();
-    if (anim_.duration > 0.0f) anim_.elapsed += scene ? scene->Time().unscaledDeltaTime : 0.0f;
-    const float t = anim_.duration > 0.0f ? std::min(1.0f, anim_.elapsed / anim_.duration) : 1.0f;
-    ApplyAnim(t);
-    if (t < 1.0f) return;
-    // Forget the animation before the completion runs: it may start the next one.
-    auto done = std::move(anim_.onComplete);
-    StopAnim();
-    if (done) done();
 }
 
 void BaseWindow::AddMask() {

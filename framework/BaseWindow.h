@@ -2,8 +2,10 @@
 #include <glm/glm.hpp>
 
 #include <functional>
+
 #include <memory>
 #include <string>
+#include "engine/core/Tween.h"
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/LifeToken.h"
@@ -30,10 +32,8 @@ public:
 
     /// Creation step: the empty-area close button, InitCtrl, the group alpha control.
     void Awake() override;
-    /// Advances the running open or close animation. Final: windows step through OnUpdate
-    /// calls of their own, so that no subclass can stop the animations by overriding it.
-    void Update() final;
-
+    /// A running animation ends with the window (its tween would call back into it).
+    void OnDestroy() override { StopAnim(); }
     void DoOpen();
     void DoClose(bool needPlay);
     void ResetWindow();
@@ -42,7 +42,7 @@ public:
     void AddMask();
     void AddClose();
     /// Whether an open or close animation is running.
-    bool IsAnimating() const { return anim_.running; }
+    bool IsAnimating() const { return animRunning_; }
 
     virtual void InitCtrl() {}
     virtual void DestroyUI() {}
@@ -63,8 +63,6 @@ private:
     /// One running animation: position, scale and group alpha each move from `from` to `to`
     /// when their flag is set.
     struct Anim {
-        bool running = false;
-        float elapsed = 0.0f;
         float duration = 0.0f;
         bool position = false, scale = false, alpha = false;
         glm::vec3 fromPos{0.0f}, toPos{0.0f};
@@ -73,13 +71,18 @@ private:
         std::function<void()> onComplete;
     };
 
-    void StopAnim() { anim_ = Anim{}; }
+    void StopAnim();
     void StartAnim(Anim anim);
-    void ApplyAnim(float t);
+    /// Poses the window at eased progress `e` (0 start, 1 end) of the running animation.
+    void ApplyAnim(float e);
+    void FinishAnim();
     void SetAlpha(float alpha);
     float Alpha() const;
 
     engine::Handle<WindowInfo> m_windowInfo;
     std::string windowName_;
     Anim anim_;
+    bool animRunning_ = false;
+    float animProgress_ = 0.0f;      ///< eased progress the tween last wrote
+    engine::TweenHandle animTween_;  ///< unscaled tween driving anim_ while it runs
 };
