@@ -75,6 +75,10 @@ TEST(AppOptionsTest, BadCommandLinesExitWithCodeTwoAndShowTheUsage) {
         {{"--seed", "+3"}, "--seed"},
         {{"--seed", "0x10"}, "--seed"},
         {{"--seed", "18446744073709551616"}, "--seed"},
+        {{"--size", "4294967360x960"}, "--size"},  // would wrap round to 64 wide
+        {{"--size", "540x"}, "--size"},
+        {{"--size", "540x 960"}, "--size"},
+        {{"--size", "+540x960"}, "--size"},
         {{"--save", ""}, "--save"},
         {{"--log-level", "loud"}, "loud"},
         {{"--headless=maybe"}, "--headless"},
