@@ -2,10 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <iostream>
 #include <thread>
+#include <vector>
 
 #include "app/SceneDump.h"
 #include "app/Script.h"
@@ -139,6 +141,7 @@ int App::Run(std::ostream& out, std::ostream& err) {
     if (window && window->Offscreen() && screenshot.empty())
         screenshot = (location.file.parent_path() / "offscreen.png").string();
     bool screenshotTaken = false;
+    std::vector<std::string> unwritten;
 
     StopOnSignal stopOnSignal;
     const int64_t frameCount = options_.FrameCount();
@@ -164,7 +167,7 @@ int App::Run(std::ostream& out, std::ostream& err) {
         scene.Step(dt);
         if (window) {
             const bool lastFrame = bounded && frame + 1 == frameCount;
-            window->Draw(scene, lastFrame ? screenshot : std::string());
+            if (!window->Draw(scene, lastFrame ? screenshot : std::string())) unwritten.push_back(screenshot);
             screenshotTaken = screenshotTaken || lastFrame;
             // No vertical sync: keep a window from spinning far past what a screen shows.
             if (realTime) std::this_thread::sleep_until(last + std::chrono::microseconds(8000));
@@ -172,14 +175,18 @@ int App::Run(std::ostream& out, std::ostream& err) {
     }
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
     // A run that ended early (script, quit) still leaves the screenshot it was asked for.
-    if (window && !screenshot.empty() && !screenshotTaken) window->Draw(scene, screenshot);
+    if (window && !screenshot.empty() && !screenshotTaken && !window->Draw(scene, screenshot))
+        unwritten.push_back(screenshot);
 
-    if (!options_.dumpScenePath.empty()) SceneDump::Write(SceneDump::Nodes(scene), options_.dumpScenePath);
+    if (!options_.dumpScenePath.empty() && !SceneDump::Write(SceneDump::Nodes(scene), options_.dumpScenePath))
+        unwritten.push_back(options_.dumpScenePath);
     if (!options_.dumpUiPath.empty()) {
         auto& ui = scene.GetOrAddSystem<engine::UiSystem>();
-        SceneDump::Write(ui.DumpJson(scene, input.screenSize), options_.dumpUiPath);
+        if (!SceneDump::Write(ui.DumpJson(scene, input.screenSize), options_.dumpUiPath))
+            unwritten.push_back(options_.dumpUiPath);
     }
-    if (window && window->Offscreen() && options_.screenshotPath.empty())
+    if (window && window->Offscreen() && options_.screenshotPath.empty() &&
+        std::find(unwritten.begin(), unwritten.end(), screenshot) == unwritten.end())
         out << "cocoaloop: no display here; ran offscreen and wrote a screenshot to " << screenshot
             << std::endl;
 
@@ -188,6 +195,9 @@ int App::Run(std::ostream& out, std::ostream& err) {
             << script->Error() << "\n";
         return CannotStart;
     }
+    // Whoever asked for a file relies on it: a run that could not write one has not succeeded.
+    for (const std::string& path : unwritten) err << "cocoaloop: cannot write " << path << "\n";
+    if (!unwritten.empty()) return OutputNotWritten;
     out << fmt::format("cocoaloop: {} frames, {:.2f} game seconds, {:.2f} wall seconds", frame,
                        scene.Time().time, wall.count())
         << std::endl;

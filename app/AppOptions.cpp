@@ -1,6 +1,7 @@
 #include "app/AppOptions.h"
 
-#include <cstdio>
+#include <cctype>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -70,9 +71,17 @@ void AppOptions::Declare(CLI::App& cli) {
     cli.add_option_function<std::string>(
            "--size",
            [this](const std::string& v) {
+               // Digits on both sides of the x: scanf's %d would wrap a huge width into range.
                int w = 0, h = 0;
-               char x = 0, extra = 0;
-               if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') ||
+               const size_t x = v.find_first_of("xX");
+               const auto whole = [](std::string_view text, int& out) {
+                   const char* end = text.data() + text.size();
+                   if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0]))) return false;
+                   const auto [last, ec] = std::from_chars(text.data(), end, out);
+                   return ec == std::errc() && last == end;
+               };
+               const std::string_view text(v);
+               if (x == std::string::npos || !whole(text.substr(0, x), w) || !whole(text.substr(x + 1), h) ||
                    w < 64 || h < 64 || w > 16384 || h > 16384)
                    throw CLI::ValidationError("--size", "expects WxH, e.g. 540x960 (64 to 16384 each)");
                windowWidth = w;

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -176,10 +177,14 @@ ScriptParse Script::Parse(std::string_view text) {
 }
 
 ScriptParse Script::Load(const std::string& path) {
+    // A folder opens like a file here but reads as nothing, which would pass for an empty script.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return {std::nullopt, 0, "is a folder, not a script"};
     std::ifstream file(path, std::ios::binary);
     if (!file) return {std::nullopt, 0, "cannot be read"};
     std::ostringstream text;
     text << file.rdbuf();
+    if (file.bad()) return {std::nullopt, 0, "cannot be read"};
     return Parse(text.str());
 }
 

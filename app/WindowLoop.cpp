@@ -84,7 +84,7 @@ FrameResult WindowLoop::PollInput(engine::Scene& scene) {
     return {requests.quit, requests.screenshot};
 }
 
-void WindowLoop::Draw(engine::Scene& scene, const std::string& screenshotPath) {
+bool WindowLoop::Draw(engine::Scene& scene, const std::string& screenshotPath) {
     const glm::vec2 size = ViewportSize();
     ui_.clear();
     if (auto* ui = scene.GetSystem<engine::UiSystem>()) ui->BuildDrawList(ui_, size);
@@ -92,8 +92,8 @@ void WindowLoop::Draw(engine::Scene& scene, const std::string& screenshotPath) {
     const engine::Viewport viewport = window_->GameViewport();
     const glm::ivec2 drawable = window_->DrawableSize();
     renderer_->Draw(frame_, viewport, drawable);
-    if (!screenshotPath.empty())
-        engine::Screenshot::Save(window_->Gl(), viewport, drawable.y, screenshotPath);
+    const bool written = screenshotPath.empty() ||
+                         engine::Screenshot::Save(window_->Gl(), viewport, drawable.y, screenshotPath);
     if (screenshotRequested_) {
         screenshotRequested_ = false;
         const std::string path = engine::Screenshot::NextPath(screenshotFolder_);
@@ -101,6 +101,7 @@ void WindowLoop::Draw(engine::Scene& scene, const std::string& screenshotPath) {
             engine::Log::Infof("screenshot written to {}", path);
     }
     window_->Swap();
+    return written;
 }
 
 }  // namespace app

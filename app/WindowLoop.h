@@ -38,8 +38,9 @@ public:
     bool Offscreen() const { return offscreen_; }
     /// Feeds the window's events into the scene's input, before the scene steps.
     FrameResult PollInput(engine::Scene& scene);
-    /// Draws the stepped scene; writes `screenshotPath` first when it is not empty.
-    void Draw(engine::Scene& scene, const std::string& screenshotPath);
+    /// Draws the stepped scene; writes `screenshotPath` first when it is not empty. False when
+    /// that screenshot could not be written.
+    bool Draw(engine::Scene& scene, const std::string& screenshotPath);
     /// The folder F12 screenshots go to.
     void SetScreenshotFolder(std::string folder) { screenshotFolder_ = std::move(folder); }
     /// The game picture's size in pixels.

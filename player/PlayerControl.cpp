@@ -114,7 +114,8 @@ void PlayerControl::nowChocolateNum(int value) {
         for (size_t i = 0; i < n; ++i)
             if (ChocolateEndControl* v = (*views)[i].Get()) kinds[i] = v->bh / 2;
     }
-    Send::SendMsg(SendType::ChocolateNumChange, MsgArgs{kinds});
+    // One integer per slot, as the HUD reads the payload element by element.
+    Send::SendMsg(SendType::ChocolateNumChange, MsgArgs(kinds.begin(), kinds.end()));
 }
 
 void PlayerControl::AddBox(glm::vec3 startPos, int nowNum) {

@@ -56,6 +56,21 @@ struct BadLine {
     std::string named;  ///< what the message must point at
 };
 
+TEST(AppOptionsTest, SizeIsReadAsWidthByHeight) {
+    struct Case {
+        const char* text;
+        int width, height;
+    };
+    for (const Case& c :
+         {Case{"540x960", 540, 960}, Case{"64X16384", 64, 16384}, Case{"0800x0600", 800, 600}}) {
+        SCOPED_TRACE(c.text);
+        const AppOptionsParse parse = AppOptions::Parse({"--size", c.text});
+        ASSERT_TRUE(parse.options) << parse.message;
+        EXPECT_EQ(parse.options->windowWidth, c.width);
+        EXPECT_EQ(parse.options->windowHeight, c.height);
+    }
+}
+
 TEST(AppOptionsTest, BadCommandLinesExitWithCodeTwoAndShowTheUsage) {
     const BadLine cases[] = {
         {{"--frames", "10", "--seconds", "2"}, "--seconds"},
@@ -75,6 +90,10 @@ TEST(AppOptionsTest, BadCommandLinesExitWithCodeTwoAndShowTheUsage) {
         {{"--seed", "+3"}, "--seed"},
         {{"--seed", "0x10"}, "--seed"},
         {{"--seed", "18446744073709551616"}, "--seed"},
+        {{"--size", "4294967360x960"}, "--size"},  // would wrap round to 64 wide
+        {{"--size", "540x"}, "--size"},
+        {{"--size", "540x 960"}, "--size"},
+        {{"--size", "+540x960"}, "--size"},
         {{"--save", ""}, "--save"},
         {{"--log-level", "loud"}, "loud"},
         {{"--headless=maybe"}, "--headless"},

@@ -106,6 +106,24 @@ TEST(AppTest, ScreenshotAndDumpsAreWrittenWhereTheCommandLineSays) {
     EXPECT_TRUE(nlohmann::json::parse(uiFile, nullptr, false).is_array());
 }
 
+TEST(AppTest, AnOutputThatCannotBeWrittenFailsTheRunAndSaysWhich) {
+    TempFolder folder;
+    testing_support::WriteFile(folder / "file", "x");
+    const std::string missing = (folder / "file/out").string();  // a file stands where its folder would
+    struct Case {
+        const char* flag;
+        bool headless;
+    };
+    for (const Case& c : {Case{"--dump-scene", true}, Case{"--dump-ui", true}, Case{"--screenshot", false}}) {
+        SCOPED_TRACE(c.flag);
+        std::vector<std::string> args{"--frames", "2", "--save", (folder / "p.db").string(), c.flag, missing};
+        if (c.headless) args.insert(args.begin(), "--headless");
+        const RunResult run = RunApp(args);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_NE(run.err.find(missing), std::string::npos) << run.err;
+    }
+}
+
 TEST(AppTest, TheSameSeedRepeatsTheRunAndAnotherSeedDoesNot) {
     TempFolder folder;
     const std::string save = (folder / "p.db").string();

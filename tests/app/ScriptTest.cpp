@@ -146,6 +146,12 @@ TEST(ScriptTest, AFileThatCannotBeReadIsAnErrorWithoutALine) {
     EXPECT_EQ(missing.errorLine, 0);
     EXPECT_FALSE(missing.error.empty());
 
+    // A folder opens like a file on Linux but reads as nothing: it must not pass for an empty script.
+    const ScriptParse folderAsScript = Script::Load(folder.Path().string());
+    EXPECT_FALSE(folderAsScript.script);
+    EXPECT_EQ(folderAsScript.errorLine, 0);
+    EXPECT_FALSE(folderAsScript.error.empty());
+
     testing_support::WriteFile(folder / "s.txt", "wait 1\nstick 0 1 2\n");
     const ScriptParse loaded = Script::Load((folder / "s.txt").string());
     ASSERT_TRUE(loaded.script) << loaded.error;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "factory/ChocolateEndControl.h"
+#include "framework/WindowMgr.h"
+#include "hud/BattleWindow.h"
 #include "player/AttrackControl.h"
 #include "support/BusRecorder.h"
 #include "support/PlayerWorld.h"
@@ -34,7 +36,9 @@ TEST_F(PlayerControlTest, RemovingAnItemShiftsTheRestDownAndTellsTheHudTheKinds)
     EXPECT_EQ(Control().chocolateEndControls[1]->bh, 3);
     EXPECT_FALSE(Control().ChocolateEnds[2]->ActiveSelf());
     ASSERT_EQ(bus.messages.size(), 1u);
-    EXPECT_EQ(MsgArg<std::vector<int>>(bus.messages[0], 0), (std::vector<int>{2, 1, 0, 0, 0}));
+    std::vector<int> kinds;
+    for (size_t i = 0; i < bus.messages[0].size(); ++i) kinds.push_back(MsgArg<int>(bus.messages[0], i));
+    EXPECT_EQ(kinds, (std::vector<int>{2, 1, 0, 0, 0}));
     EXPECT_TRUE(Control().GetEndChocolatebh2D(5));
     EXPECT_FALSE(Control().GetEndChocolatebh2D(7));
 }
@@ -55,6 +59,15 @@ TEST_F(PlayerControlTest, RemovingACodeThatIsNotCarriedKeepsTheCountInStepWithTh
     Control().RemoveChocolate(7);
     EXPECT_EQ(Control().nowChocolateNum(), 2);
     EXPECT_EQ(Control().chocoNum.size(), 2u);
+}
+
+TEST_F(PlayerControlTest, TheHudCountsTheCarriedChocolateByKind) {
+    WindowMgr::Instance().OpenWindow("BattleWindow");
+    BattleWindow* hud = BattleWindow::Instance();
+    ASSERT_NE(hud, nullptr);
+    for (int code : {3, 7, 3}) Control().IsCarryChocolate(code);  // kinds 1, 3, 1
+    EXPECT_EQ(std::vector<int>(hud->SourceNum.begin() + 2, hud->SourceNum.end()),
+              (std::vector<int>{2, 0, 1, 0, 0}));
 }
 
 TEST_F(PlayerControlTest, TheStackOfTheCurrentWorldIsShown) {
