@@ -54,7 +54,9 @@ std::string Node::Path() const {
     return parent_->Path() + "/" + name_;
 }
 
-Node* Node::CreateChild(std::string name) { return AddChild(std::make_unique<Node>(std::move(name))); }
+Node* Node::CreateChild(std::string name) {
+    return AddChild(std::make_unique<Node>(std::move(name)));
+}
 
 Node* Node::AddChild(std::unique_ptr<Node> child) {
     CL_ASSERT(child && !child->parent_, "AddChild takes a detached node");
@@ -63,6 +65,9 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
     children_.push_back(std::move(child));
     raw->MarkTransformDirty();
     raw->AttachToScene(scene_);
+    // A parent already being torn down has walked its children: one joining now goes with it
+    // (without waking), or it would be freed without its OnDisable and OnDestroy.
+    if (destroying_) raw->DestroyNow();
     raw->RefreshActive(activeInHierarchy_);
     return raw;
 }
@@ -116,6 +121,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
                                 ps.z != 0 ? ws.z / ps.z : ws.z);
     }
     MarkTransformDirty();
+    if (parent->destroying_) DestroyNow();  // see AddChild
     RefreshActive(parent->activeInHierarchy_);
 }
 
@@ -149,7 +155,8 @@ Node* Node::Find(std::string_view path) const {
     size_t start = 0;
     while (cur && start <= path.size()) {
         const size_t slash = path.find('/', start);
-        const std::string_view part = path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
+        const std::string_view part =
+            path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
         const Node* next = nullptr;
         for (const auto& c : cur->children_)
             if (c->name_ == part && !c->destroying_) {
@@ -196,8 +203,12 @@ void Node::SetLocalScale(const glm::vec3& s) {
     localScale_ = s;
     MarkTransformDirty();
 }
-glm::vec3 Node::LocalEulerAngles() const { return QuatToEuler(localRotation_); }
-void Node::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+glm::vec3 Node::LocalEulerAngles() const {
+    return QuatToEuler(localRotation_);
+}
+void Node::SetLocalEulerAngles(const glm::vec3& degrees) {
+    SetLocalRotation(EulerToQuat(degrees));
+}
 
 glm::mat4 Node::LocalMatrix() const {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
@@ -213,9 +224,13 @@ const glm::mat4& Node::WorldMatrix() const {
     return world_;
 }
 
-uint64_t Node::TransformVersion() const { return transformVersion_; }
+uint64_t Node::TransformVersion() const {
+    return transformVersion_;
+}
 
-glm::vec3 Node::Position() const { return glm::vec3(WorldMatrix()[3]); }
+glm::vec3 Node::Position() const {
+    return glm::vec3(WorldMatrix()[3]);
+}
 
 void Node::SetPosition(const glm::vec3& world) {
     if (parent_)
@@ -233,17 +248,27 @@ void Node::SetRotation(const glm::quat& world) {
     SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * world : world);
 }
 
-glm::vec3 Node::EulerAngles() const { return QuatToEuler(Rotation()); }
-void Node::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+glm::vec3 Node::EulerAngles() const {
+    return QuatToEuler(Rotation());
+}
+void Node::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(EulerToQuat(degrees));
+}
 
 glm::vec3 Node::LossyScale() const {
     const glm::mat4& m = WorldMatrix();
     return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
 }
 
-glm::vec3 Node::Forward() const { return glm::normalize(Rotation() * glm::vec3(0, 0, 1)); }
-glm::vec3 Node::Right() const { return glm::normalize(Rotation() * glm::vec3(1, 0, 0)); }
-glm::vec3 Node::Up() const { return glm::normalize(Rotation() * glm::vec3(0, 1, 0)); }
+glm::vec3 Node::Forward() const {
+    return glm::normalize(Rotation() * glm::vec3(0, 0, 1));
+}
+glm::vec3 Node::Right() const {
+    return glm::normalize(Rotation() * glm::vec3(1, 0, 0));
+}
+glm::vec3 Node::Up() const {
+    return glm::normalize(Rotation() * glm::vec3(0, 1, 0));
+}
 
 void Node::LookAt(const glm::vec3& target) {
     glm::vec3 dir = target - Position();
@@ -384,7 +409,8 @@ void Node::RemoveDestroyedBehaviours() {
         }
         if (scene_) scene_->Unregister(b);
         // OnDestroy may have added behaviours: find the slot again.
-        auto it = std::find_if(behaviours_.begin(), behaviours_.end(), [&](const auto& p) { return p.get() == &b; });
+        auto it = std::find_if(behaviours_.begin(), behaviours_.end(),
+                               [&](const auto& p) { return p.get() == &b; });
         behaviours_.erase(it);
         i = 0;
     }
