@@ -24,9 +24,12 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
     const glm::mat3 m = glm::mat3_cast(q);
     // m = Ry * Rx * Rz; m[col][row].
     const float sx = -m[2][1];
-    const float x = std::asin(std::clamp(sx, -1.0f, 1.0f));
+    // cos(x) from the other two entries of its column keeps the angles exact close to straight
+    // up or down, where asin(sx) loses digits and a wide lock test would drop the roll.
+    const float cx = std::sqrt(m[2][0] * m[2][0] + m[2][2] * m[2][2]);
+    const float x = std::atan2(sx, cx);
     float y, z;
-    if (std::abs(sx) < 0.9999f) {
+    if (cx > 1e-6f) {
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     } else {
