@@ -314,8 +314,10 @@ void Node::RefreshActive(bool parentActive) {
     const bool now = parentActive && activeSelf_ && scene_ != nullptr && !destroying_;
     if (now == activeInHierarchy_) {
         // Children may still differ when this node just joined a scene.
-        if (now)
+        if (now) {
             for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive(true);
+            CatchUpChildren(true);
+        }
         return;
     }
     activeInHierarchy_ = now;
@@ -329,9 +331,27 @@ void Node::RefreshActive(bool parentActive) {
             if (b.enabled_) EnableBehaviour(b);
         }
         for (size_t i = 0; i < children_.size() && activeInHierarchy_; ++i) children_[i]->RefreshActive(true);
+        CatchUpChildren(true);
     } else {
         for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive(false);
+        CatchUpChildren(false);
         for (size_t i = 0; i < behaviours_.size(); ++i) DisableBehaviour(*behaviours_[i]);
+    }
+}
+
+void Node::CatchUpChildren(bool parentActive) {
+    // A callback that reorders siblings (a window brought to the front in OnEnable) shifts an
+    // unvisited child under the index loop, which then skips it: visit whichever still differs.
+    for (size_t i = 0; i < children_.size();) {
+        if (activeInHierarchy_ != parentActive) return;  // a callback flipped this node meanwhile
+        Node& c = *children_[i];
+        const bool want = parentActive && c.activeSelf_ && c.scene_ != nullptr && !c.destroying_;
+        if (c.activeInHierarchy_ == want) {
+            ++i;
+            continue;
+        }
+        c.RefreshActive(parentActive);
+        i = 0;
     }
 }
 

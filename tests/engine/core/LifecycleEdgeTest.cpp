@@ -145,3 +145,36 @@ TEST(LifecycleEdgeTest, ABehaviourDestroyedDuringAwakeIsNeverEnabledOrStarted) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// Brings its node to the front (last sibling) when enabled or when disabled.
+struct ToFront : Behaviour {
+    bool onDisable = false;
+    explicit ToFront(bool d) : onDisable(d) {}
+    void OnEnable() override {
+        if (!onDisable) GetNode()->SetAsLastSibling();
+    }
+    void OnDisable() override {
+        if (onDisable) GetNode()->SetAsLastSibling();
+    }
+};
+
+TEST(LifecycleEdgeTest, ASiblingMovedFromOnEnableOrOnDisableLeavesNoSiblingBehind) {
+    for (const bool activating : {true, false}) {
+        Scene scene;
+        Node* parent = scene.CreateNode("p");
+        if (activating) parent->SetActive(false);
+        parent->CreateChild("a");
+        parent->CreateChild("b")->AddComponent<ToFront>(!activating);
+        parent->CreateChild("c");
+        parent->SetActive(activating);
+        for (const auto& child : parent->Children())
+            EXPECT_EQ(child->ActiveInHierarchy(), activating)
+                << child->Name() << " activating " << activating;
+    }
+}
+
+}  // namespace
+}  // namespace engine
