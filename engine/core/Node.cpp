@@ -42,6 +42,22 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
     return deg;
 }
 
+// `world` in the space of the matrix `m`. A matrix scaled to zero on an axis (a window opening
+// from scale 0) has no inverse: there each axis is solved on its own, 0 along a collapsed one,
+// instead of filling the node with infinities that outlive the collapse.
+glm::vec3 IntoSpace(const glm::mat4& m, const glm::vec3& world) {
+    if (std::abs(glm::determinant(glm::mat3(m))) > 1e-20f)
+        return glm::vec3(glm::inverse(m) * glm::vec4(world, 1.0f));
+    const glm::vec3 d = world - glm::vec3(m[3]);
+    glm::vec3 local(0.0f);
+    for (int i = 0; i < 3; ++i) {
+        const glm::vec3 axis(m[i]);
+        const float len2 = glm::dot(axis, axis);
+        if (len2 > 1e-20f) local[i] = glm::dot(d, axis) / len2;
+    }
+    return local;
+}
+
 }  // namespace
 
 Node::Node(std::string name) : name_(std::move(name)), token_(std::make_shared<LifeToken>()) {}
@@ -116,8 +132,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     parent->children_.push_back(std::move(self));
     if (scene_ != parent->scene_) AttachToScene(parent->scene_);
     if (worldPositionStays) {
-        const glm::mat4 inv = glm::inverse(parent->WorldMatrix());
-        localPosition_ = glm::vec3(inv * glm::vec4(wp, 1.0f));
+        localPosition_ = IntoSpace(parent->WorldMatrix(), wp);
         localRotation_ = glm::normalize(glm::inverse(parent->Rotation()) * wr);
         const glm::vec3 ps = parent->LossyScale();
         localScale_ = glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
@@ -237,7 +252,7 @@ glm::vec3 Node::Position() const {
 
 void Node::SetPosition(const glm::vec3& world) {
     if (parent_)
-        localPosition_ = glm::vec3(glm::inverse(parent_->WorldMatrix()) * glm::vec4(world, 1.0f));
+        localPosition_ = IntoSpace(parent_->WorldMatrix(), world);
     else
         localPosition_ = world;
     MarkTransformDirty();

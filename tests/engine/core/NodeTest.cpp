@@ -137,6 +137,36 @@ TEST(NodeTest, SetParentKeepsWorldPlacementUnderARotatedScaledParent) {
         for (int r = 0; r < 3; ++r) EXPECT_NEAR(after[c][r], before[c][r], 1e-3) << c << "," << r;
 }
 
+TEST(NodeTest, PlacingANodeUnderAParentScaledToZeroKeepsItsTransformFinite) {
+    // A window opening from scale 0 is such a parent for one frame.
+    const struct {
+        const char* name;
+        void (*place)(Node& node, Node& parent);
+    } cases[] = {
+        {"SetParent keeping world placement", [](Node& n, Node& p) { n.SetParent(&p, true); }},
+        {"SetPosition of a child",
+         [](Node& n, Node& p) {
+             n.SetParent(&p, false);
+             n.SetPosition({7, 8, 9});
+         }},
+    };
+    for (const auto& c : cases) {
+        Scene scene;
+        Node* parent = scene.CreateNode("window");
+        parent->SetLocalPosition({1, 2, 3});
+        parent->SetLocalScale(glm::vec3(0.0f));
+        Node* n = scene.CreateNode("n");
+        n->SetLocalPosition({4, 5, 6});
+        c.place(*n, *parent);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(std::isfinite(n->LocalPosition()[i])) << c.name;
+            EXPECT_TRUE(std::isfinite(n->LocalScale()[i])) << c.name;
+        }
+        parent->SetLocalScale(glm::vec3(1.0f));
+        EXPECT_TRUE(std::isfinite(n->Position().x)) << c.name;
+    }
+}
+
 struct Counter : Behaviour {
     int calls = 0;
     void Awake() override {
