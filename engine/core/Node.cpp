@@ -113,6 +113,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     const glm::vec3 wp = Position();
     const glm::quat wr = Rotation();
     const glm::vec3 ws = LossyScale();
+    const glm::mat4 wasWorld = WorldMatrix();
     Node* oldParent = parent_;
     std::unique_ptr<Node> self;
     if (oldParent) {
@@ -137,6 +138,12 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
         const glm::vec3 ps = parent->LossyScale();
         localScale_ = glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                                 ps.z != 0 ? ws.z / ps.z : ws.z);
+        // Lengths carry no sign: an axis that now points backwards was mirrored (a negative
+        // scale), and flipping its scale flips just that axis back.
+        const glm::mat4 nowWorld = parent->WorldMatrix() * LocalMatrix();
+        for (int i = 0; i < 3; ++i)
+            if (glm::dot(glm::vec3(nowWorld[i]), glm::vec3(wasWorld[i])) < 0.0f)
+                localScale_[i] = -localScale_[i];
     }
     MarkTransformDirty();
     if (parent->destroying_) DestroyNow();  // see AddChild

@@ -126,15 +126,19 @@ TEST(NodeTest, SetParentKeepsWorldPlacementUnderARotatedScaledParent) {
     Node* parent = grand->CreateChild("p");
     parent->SetLocalPosition({1, 2, 3});
     parent->SetLocalEulerAngles({20, 45, 10});
-    Node* n = scene.CreateNode("n");
-    n->SetLocalPosition({4, 5, 6});
-    n->SetLocalEulerAngles({10, 200, 5});
-    n->SetLocalScale(glm::vec3(3.0f));
-    const glm::mat4 before = n->WorldMatrix();
-    n->SetParent(parent, true);
-    const glm::mat4 after = n->WorldMatrix();
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 3; ++r) EXPECT_NEAR(after[c][r], before[c][r], 1e-3) << c << "," << r;
+    // Uniform and mirrored (a negative scale on one axis) placements alike.
+    for (const glm::vec3 scale : {glm::vec3(3.0f), glm::vec3(-2.0f, 2.0f, 2.0f)}) {
+        Node* n = scene.CreateNode("n");
+        n->SetLocalPosition({4, 5, 6});
+        n->SetLocalEulerAngles({10, 200, 5});
+        n->SetLocalScale(scale);
+        const glm::mat4 before = n->WorldMatrix();
+        n->SetParent(parent, true);
+        const glm::mat4 after = n->WorldMatrix();
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 3; ++r)
+                EXPECT_NEAR(after[c][r], before[c][r], 1e-3) << c << "," << r << " scale " << scale.x;
+    }
 }
 
 TEST(NodeTest, PlacingANodeUnderAParentScaledToZeroKeepsItsTransformFinite) {
