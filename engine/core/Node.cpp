@@ -29,7 +29,8 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
     const float cx = std::sqrt(m[2][0] * m[2][0] + m[2][2] * m[2][2]);
     const float x = std::atan2(sx, cx);
     float y, z;
-    if (cx > 1e-6f) {
+    // Below this, float noise in y and z costs more than treating the pitch as locked does.
+    if (cx > 3e-4f) {
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     } else {

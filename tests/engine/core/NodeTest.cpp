@@ -106,7 +106,8 @@ TEST(NodeTest, EulerAnglesRoundTripAndForwardFollowsYaw) {
 }
 
 TEST(NodeTest, EulerAnglesNearStraightUpOrDownGiveBackTheSameRotation) {
-    const glm::vec3 cases[] = {{89.5f, 0, 30}, {-89.5f, 20, 40}, {89.99f, 10, 70}, {90, 30, 0}, {-90, 0, 45}};
+    const glm::vec3 cases[] = {{89.5f, 0, 30},       {-89.5f, 20, 40},    {89.99f, 10, 70}, {89.999f, 10, 70},
+                               {-89.9995f, 50, 120}, {89.9999f, 200, 30}, {90, 30, 0},      {-90, 0, 45}};
     for (const glm::vec3& e : cases) {
         Node a("a"), b("b");
         a.SetLocalEulerAngles(e);
