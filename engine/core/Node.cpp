@@ -351,7 +351,8 @@ void Node::RefreshActive(bool parentActive) {
             if (!activeInHierarchy_) return;
             if (b.destroying_) continue;
             WakeBehaviour(b);
-            if (b.enabled_) EnableBehaviour(b);
+            // Awake may have hidden the node again.
+            if (b.enabled_ && activeInHierarchy_) EnableBehaviour(b);
         }
         for (size_t i = 0; i < children_.size() && activeInHierarchy_; ++i) children_[i]->RefreshActive(true);
         CatchUpChildren(true);

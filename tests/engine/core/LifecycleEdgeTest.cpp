@@ -178,3 +178,32 @@ TEST(LifecycleEdgeTest, ASiblingMovedFromOnEnableOrOnDisableLeavesNoSiblingBehin
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+struct HidesItsNodeInAwake : Behaviour {
+    int enables = 0, updates = 0;
+    void Awake() override { GetNode()->SetActive(false); }
+    void OnEnable() override { ++enables; }
+    void Update() override { ++updates; }
+};
+
+TEST(LifecycleEdgeTest, ABehaviourWhoseAwakeHidesItsNodeIsNotEnabledUntilTheNodeShows) {
+    Scene scene;
+    Node* n = scene.CreateNode("n");
+    n->SetActive(false);
+    auto* b = n->AddComponent<HidesItsNodeInAwake>();
+    n->SetActive(true);  // Awake runs and hides the node again
+    scene.Step(0.016f);
+    EXPECT_FALSE(n->ActiveInHierarchy());
+    EXPECT_EQ(b->enables, 0);
+    EXPECT_EQ(b->updates, 0);
+    n->SetActive(true);
+    scene.Step(0.016f);
+    EXPECT_EQ(b->enables, 1);
+    EXPECT_EQ(b->updates, 1);
+}
+
+}  // namespace
+}  // namespace engine
