@@ -16,6 +16,7 @@ public:
     /// Appends `callback` unless an equal one is registered for `type` already.
     void BaseRegisterMsg(K type, const BroadcastCallBack& callback) {
         auto& list = broadcastTable[type];
+        DropGone(list);
         if (std::find(list.begin(), list.end(), callback) != list.end()) return;
         list.push_back(callback);
     }
@@ -25,6 +26,7 @@ public:
         auto it = broadcastTable.find(type);
         if (it == broadcastTable.end()) return;
         auto& list = it->second;
+        DropGone(list);
         if (auto found = std::find(list.begin(), list.end(), callback); found != list.end())
             list.erase(found);
     }
@@ -37,5 +39,14 @@ public:
         const std::vector<BroadcastCallBack> copy = it->second;
         const MsgArgs args = payload;
         for (const auto& callback : copy) callback(args);
+    }
+
+private:
+    // A receiver destroyed without unregistering leaves its entry behind; a new receiver at the
+    // same address would compare equal to it, so that entry must go before any comparison.
+    static void DropGone(std::vector<BroadcastCallBack>& list) {
+        list.erase(
+            std::remove_if(list.begin(), list.end(), [](const BroadcastCallBack& c) { return c.Gone(); }),
+            list.end());
     }
 };

@@ -37,11 +37,13 @@ public:
 
     /// Calls the handler, unless its receiver has been destroyed meanwhile.
     void operator()(const MsgArgs& args) const {
-        if (hasLife_ && alive_.expired()) return;
+        if (Gone()) return;
         fn_(args);
     }
 
     const void* Receiver() const { return receiver_; }
+    /// Its receiver carried a life token and has been destroyed.
+    bool Gone() const { return hasLife_ && alive_.expired(); }
 
 private:
     template <typename H>

@@ -1,5 +1,7 @@
 #include "framework/ObjectPool.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
@@ -49,7 +51,11 @@ engine::Node* ObjectPool::GetGO(const std::string& path, const std::string& asse
 
 engine::Node* ObjectPool::Recycle(engine::Node* o, bool isResetParent) {
     if (!o) return nullptr;
-    poolDic[o->Name()].emplace_back(o);
+    auto& idle = poolDic[o->Name()];
+    // Recycled twice (a timer and its owner both giving it back): listed once, or two users
+    // would later be handed the same object.
+    if (std::none_of(idle.begin(), idle.end(), [o](const auto& h) { return h.Get() == o; }))
+        idle.emplace_back(o);
     if (isResetParent && GetTrans()) o->SetParent(GetTrans(), true);
     o->SetActive(false);
     return o;

@@ -12,7 +12,11 @@ void InvokeScheduler::Schedule(Behaviour& target, const std::string& name, float
         Log::Warningf("Invoke: {} has no method named {}", target.TypeName(), name);
         return;
     }
-    calls_.push_back({Handle<Behaviour>(&target), &target, name, now_ + std::max(0.0f, delay), rate});
+    // The scene clock, not the last timers step: a scheduler made late in the game, or a call
+    // scheduled during Update, counts its delay from now.
+    const Scene* scene = target.GetScene();
+    const double now = scene ? scene->Time().time : now_;
+    calls_.push_back({Handle<Behaviour>(&target), &target, name, now + std::max(0.0f, delay), rate});
 }
 
 void InvokeScheduler::Cancel(const Behaviour& target, const std::string* name) {
@@ -47,8 +51,9 @@ void InvokeScheduler::OnPhase(FramePhase phase, Scene& scene) {
         }
         b->CallMethod(name);  // may push to calls_: index access only from here on
     }
-    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled || !c.target; }),
-                 calls_.end());
+    calls_.erase(
+        std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled || !c.target; }),
+        calls_.end());
 }
 
 }  // namespace engine

@@ -24,9 +24,13 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
     const glm::mat3 m = glm::mat3_cast(q);
     // m = Ry * Rx * Rz; m[col][row].
     const float sx = -m[2][1];
-    const float x = std::asin(std::clamp(sx, -1.0f, 1.0f));
+    // cos(x) from the other two entries of its column keeps the angles exact close to straight
+    // up or down, where asin(sx) loses digits and a wide lock test would drop the roll.
+    const float cx = std::sqrt(m[2][0] * m[2][0] + m[2][2] * m[2][2]);
+    const float x = std::atan2(sx, cx);
     float y, z;
-    if (std::abs(sx) < 0.9999f) {
+    // Below this, float noise in y and z costs more than treating the pitch as locked does.
+    if (cx > 3e-4f) {
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     } else {
@@ -37,6 +41,22 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
     for (int i = 0; i < 3; ++i)
         if (deg[i] < 0.0f) deg[i] += 360.0f;
     return deg;
+}
+
+// `world` in the space of the matrix `m`. A matrix scaled to zero on an axis (a window opening
+// from scale 0) has no inverse: there each axis is solved on its own, 0 along a collapsed one,
+// instead of filling the node with infinities that outlive the collapse.
+glm::vec3 IntoSpace(const glm::mat4& m, const glm::vec3& world) {
+    if (std::abs(glm::determinant(glm::mat3(m))) > 1e-20f)
+        return glm::vec3(glm::inverse(m) * glm::vec4(world, 1.0f));
+    const glm::vec3 d = world - glm::vec3(m[3]);
+    glm::vec3 local(0.0f);
+    for (int i = 0; i < 3; ++i) {
+        const glm::vec3 axis(m[i]);
+        const float len2 = glm::dot(axis, axis);
+        if (len2 > 1e-20f) local[i] = glm::dot(d, axis) / len2;
+    }
+    return local;
 }
 
 }  // namespace
@@ -54,7 +74,9 @@ std::string Node::Path() const {
     return parent_->Path() + "/" + name_;
 }
 
-Node* Node::CreateChild(std::string name) { return AddChild(std::make_unique<Node>(std::move(name))); }
+Node* Node::CreateChild(std::string name) {
+    return AddChild(std::make_unique<Node>(std::move(name)));
+}
 
 Node* Node::AddChild(std::unique_ptr<Node> child) {
     CL_ASSERT(child && !child->parent_, "AddChild takes a detached node");
@@ -63,6 +85,9 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
     children_.push_back(std::move(child));
     raw->MarkTransformDirty();
     raw->AttachToScene(scene_);
+    // A parent already being torn down has walked its children: one joining now goes with it
+    // (without waking), or it would be freed without its OnDisable and OnDestroy.
+    if (destroying_) raw->DestroyNow();
     raw->RefreshActive(activeInHierarchy_);
     return raw;
 }
@@ -89,6 +114,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     const glm::vec3 wp = Position();
     const glm::quat wr = Rotation();
     const glm::vec3 ws = LossyScale();
+    const glm::mat4 wasWorld = WorldMatrix();
     Node* oldParent = parent_;
     std::unique_ptr<Node> self;
     if (oldParent) {
@@ -108,14 +134,20 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     parent->children_.push_back(std::move(self));
     if (scene_ != parent->scene_) AttachToScene(parent->scene_);
     if (worldPositionStays) {
-        const glm::mat4 inv = glm::inverse(parent->WorldMatrix());
-        localPosition_ = glm::vec3(inv * glm::vec4(wp, 1.0f));
+        localPosition_ = IntoSpace(parent->WorldMatrix(), wp);
         localRotation_ = glm::normalize(glm::inverse(parent->Rotation()) * wr);
         const glm::vec3 ps = parent->LossyScale();
         localScale_ = glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                                 ps.z != 0 ? ws.z / ps.z : ws.z);
+        // Lengths carry no sign: an axis that now points backwards was mirrored (a negative
+        // scale), and flipping its scale flips just that axis back.
+        const glm::mat4 nowWorld = parent->WorldMatrix() * LocalMatrix();
+        for (int i = 0; i < 3; ++i)
+            if (glm::dot(glm::vec3(nowWorld[i]), glm::vec3(wasWorld[i])) < 0.0f)
+                localScale_[i] = -localScale_[i];
     }
     MarkTransformDirty();
+    if (parent->destroying_) DestroyNow();  // see AddChild
     RefreshActive(parent->activeInHierarchy_);
 }
 
@@ -149,7 +181,8 @@ Node* Node::Find(std::string_view path) const {
     size_t start = 0;
     while (cur && start <= path.size()) {
         const size_t slash = path.find('/', start);
-        const std::string_view part = path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
+        const std::string_view part =
+            path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
         const Node* next = nullptr;
         for (const auto& c : cur->children_)
             if (c->name_ == part && !c->destroying_) {
@@ -196,8 +229,12 @@ void Node::SetLocalScale(const glm::vec3& s) {
     localScale_ = s;
     MarkTransformDirty();
 }
-glm::vec3 Node::LocalEulerAngles() const { return QuatToEuler(localRotation_); }
-void Node::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+glm::vec3 Node::LocalEulerAngles() const {
+    return QuatToEuler(localRotation_);
+}
+void Node::SetLocalEulerAngles(const glm::vec3& degrees) {
+    SetLocalRotation(EulerToQuat(degrees));
+}
 
 glm::mat4 Node::LocalMatrix() const {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
@@ -213,13 +250,17 @@ const glm::mat4& Node::WorldMatrix() const {
     return world_;
 }
 
-uint64_t Node::TransformVersion() const { return transformVersion_; }
+uint64_t Node::TransformVersion() const {
+    return transformVersion_;
+}
 
-glm::vec3 Node::Position() const { return glm::vec3(WorldMatrix()[3]); }
+glm::vec3 Node::Position() const {
+    return glm::vec3(WorldMatrix()[3]);
+}
 
 void Node::SetPosition(const glm::vec3& world) {
     if (parent_)
-        localPosition_ = glm::vec3(glm::inverse(parent_->WorldMatrix()) * glm::vec4(world, 1.0f));
+        localPosition_ = IntoSpace(parent_->WorldMatrix(), world);
     else
         localPosition_ = world;
     MarkTransformDirty();
@@ -233,17 +274,27 @@ void Node::SetRotation(const glm::quat& world) {
     SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * world : world);
 }
 
-glm::vec3 Node::EulerAngles() const { return QuatToEuler(Rotation()); }
-void Node::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+glm::vec3 Node::EulerAngles() const {
+    return QuatToEuler(Rotation());
+}
+void Node::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(EulerToQuat(degrees));
+}
 
 glm::vec3 Node::LossyScale() const {
     const glm::mat4& m = WorldMatrix();
     return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
 }
 
-glm::vec3 Node::Forward() const { return glm::normalize(Rotation() * glm::vec3(0, 0, 1)); }
-glm::vec3 Node::Right() const { return glm::normalize(Rotation() * glm::vec3(1, 0, 0)); }
-glm::vec3 Node::Up() const { return glm::normalize(Rotation() * glm::vec3(0, 1, 0)); }
+glm::vec3 Node::Forward() const {
+    return glm::normalize(Rotation() * glm::vec3(0, 0, 1));
+}
+glm::vec3 Node::Right() const {
+    return glm::normalize(Rotation() * glm::vec3(1, 0, 0));
+}
+glm::vec3 Node::Up() const {
+    return glm::normalize(Rotation() * glm::vec3(0, 1, 0));
+}
 
 void Node::LookAt(const glm::vec3& target) {
     glm::vec3 dir = target - Position();
@@ -286,8 +337,10 @@ void Node::RefreshActive(bool parentActive) {
     const bool now = parentActive && activeSelf_ && scene_ != nullptr && !destroying_;
     if (now == activeInHierarchy_) {
         // Children may still differ when this node just joined a scene.
-        if (now)
+        if (now) {
             for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive(true);
+            CatchUpChildren(true);
+        }
         return;
     }
     activeInHierarchy_ = now;
@@ -298,12 +351,31 @@ void Node::RefreshActive(bool parentActive) {
             if (!activeInHierarchy_) return;
             if (b.destroying_) continue;
             WakeBehaviour(b);
-            if (b.enabled_) EnableBehaviour(b);
+            // Awake may have hidden the node again.
+            if (b.enabled_ && activeInHierarchy_) EnableBehaviour(b);
         }
         for (size_t i = 0; i < children_.size() && activeInHierarchy_; ++i) children_[i]->RefreshActive(true);
+        CatchUpChildren(true);
     } else {
         for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive(false);
+        CatchUpChildren(false);
         for (size_t i = 0; i < behaviours_.size(); ++i) DisableBehaviour(*behaviours_[i]);
+    }
+}
+
+void Node::CatchUpChildren(bool parentActive) {
+    // A callback that reorders siblings (a window brought to the front in OnEnable) shifts an
+    // unvisited child under the index loop, which then skips it: visit whichever still differs.
+    for (size_t i = 0; i < children_.size();) {
+        if (activeInHierarchy_ != parentActive) return;  // a callback flipped this node meanwhile
+        Node& c = *children_[i];
+        const bool want = parentActive && c.activeSelf_ && c.scene_ != nullptr && !c.destroying_;
+        if (c.activeInHierarchy_ == want) {
+            ++i;
+            continue;
+        }
+        c.RefreshActive(parentActive);
+        i = 0;
     }
 }
 
@@ -384,7 +456,8 @@ void Node::RemoveDestroyedBehaviours() {
         }
         if (scene_) scene_->Unregister(b);
         // OnDestroy may have added behaviours: find the slot again.
-        auto it = std::find_if(behaviours_.begin(), behaviours_.end(), [&](const auto& p) { return p.get() == &b; });
+        auto it = std::find_if(behaviours_.begin(), behaviours_.end(),
+                               [&](const auto& p) { return p.get() == &b; });
         behaviours_.erase(it);
         i = 0;
     }

@@ -152,6 +152,7 @@ private:
     void MarkTransformDirty();
     void AttachToScene(Scene* scene);
     void RefreshActive(bool parentActive);
+    void CatchUpChildren(bool parentActive);  ///< after a children loop: refresh any it skipped
     void WakeBehaviour(Behaviour& b);
     void EnableBehaviour(Behaviour& b);
     void DisableBehaviour(Behaviour& b);

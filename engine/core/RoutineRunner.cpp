@@ -76,6 +76,9 @@ void RoutineRunner::Advance(RoutineRun& run) {
         }
         Routine::Step& step = run.steps[run.index];
         if (run.waiting) {
+            // A routine started during a frame (from an Update) reaches the timers step of that
+            // same frame: its clock has not moved since the wait began.
+            if (scene_.Time().frameCount <= run.waitFrame) return;
             if (step.kind == Kind::WaitUntil) {
                 if (step.condition && !step.condition()) return;
             } else if (Now(run) + kClockSlack < run.resumeAt) {
@@ -96,12 +99,14 @@ void RoutineRunner::Advance(RoutineRun& run) {
             case Kind::Wait:
                 run.resumeAt = Now(run) + step.seconds;
                 run.waiting = true;
+                run.waitFrame = scene_.Time().frameCount;
                 return;
             case Kind::WaitUntil:
                 if (!step.condition || step.condition()) {
                     ++run.index;
                 } else {
                     run.waiting = true;
+                    run.waitFrame = scene_.Time().frameCount;
                     return;
                 }
                 break;
@@ -116,6 +121,7 @@ void RoutineRunner::Advance(RoutineRun& run) {
                 if (fn) fn(i);
                 run.resumeAt = Now(run) + step.seconds;
                 run.waiting = true;
+                run.waitFrame = scene_.Time().frameCount;
                 return;
             }
             case Kind::RepeatWhile: {
@@ -126,6 +132,7 @@ void RoutineRunner::Advance(RoutineRun& run) {
                 }
                 run.resumeAt = Now(run) + step.seconds;
                 run.waiting = true;
+                run.waitFrame = scene_.Time().frameCount;
                 return;
             }
         }

@@ -16,6 +16,7 @@ struct RoutineRun {
     int iteration = 0;     ///< calls made by the current Repeat step
     bool waiting = false;  ///< the current step is waiting
     double resumeAt = 0.0;
+    int64_t waitFrame = 0;  ///< frame count when the current wait began: it ends in a later frame
     std::string name;
     bool hasOwner = false;
     Handle<Behaviour> owner;

@@ -35,6 +35,17 @@ TEST_F(ObjectPoolTest, RecycledObjectsComeBackFirstInFirstOut) {
     EXPECT_EQ(pool.Get("money", false), second);
 }
 
+TEST_F(ObjectPoolTest, AnObjectRecycledTwiceIsHandedOutOnlyOnce) {
+    auto& pool = ObjectPool::Instance();
+    engine::Node* coin = Spawned("money");
+    pool.Recycle(coin, true);
+    pool.Recycle(coin, true);
+    engine::Node* first = pool.Get("money", false);
+    engine::Node* second = pool.Get("money", false);
+    EXPECT_EQ(first, coin);
+    EXPECT_NE(second, coin) << "one node handed out to two users";
+}
+
 TEST_F(ObjectPoolTest, ATakenObjectKeepsItsWorldPlacementUnlessReset) {
     auto& pool = ObjectPool::Instance();
     engine::Node* coin = Spawned("money");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -146,6 +148,30 @@ TEST_F(SendTest, ABehaviourDestroyedWithoutUnregisteringIsSkipped) {
     scene.Step(0.016f);  // destroyed without unregistering
     Send::SendMsg(SendType::PorterSpeed, {true});
     EXPECT_EQ(hits, 1);
+}
+
+// A receiver with a life token, as scene behaviours have.
+struct Tokened {
+    int* hits;
+    std::shared_ptr<engine::LifeToken> token = std::make_shared<engine::LifeToken>();
+    explicit Tokened(int* h) : hits(h) {}
+    const std::shared_ptr<engine::LifeToken>& Token() const { return token; }
+    void OnSpeed(const MsgArgs&) { ++*hits; }
+};
+
+TEST_F(SendTest, ANewReceiverAtTheAddressOfOneGoneWithoutUnregisteringStillSubscribes) {
+    // The allocator hands a freed address out again; this storage makes that certain.
+    alignas(Tokened) unsigned char storage[sizeof(Tokened)];
+    int oldHits = 0, newHits = 0;
+    auto* old = new (storage) Tokened(&oldHits);
+    Send::RegisterMsg(SendType::PorterSpeed, {old, &Tokened::OnSpeed});
+    old->~Tokened();  // gone without unregistering
+    auto* fresh = new (storage) Tokened(&newHits);
+    Send::RegisterMsg(SendType::PorterSpeed, {fresh, &Tokened::OnSpeed});
+    Send::SendMsg(SendType::PorterSpeed, {true});
+    EXPECT_EQ(newHits, 1);
+    EXPECT_EQ(oldHits, 0);
+    fresh->~Tokened();
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -41,8 +43,8 @@ TEST(NodeTest, LifecycleRunsAwakeEnableStartUpdateThenDisableDestroy) {
     n->Destroy();
     EXPECT_EQ(log.size(), 4u);  // destroy is deferred to the end of the frame
     scene.Step(0.016f);
-    const std::vector<std::string> want{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:Update", "a:OnDisable",
-                                        "a:OnDestroy"};
+    const std::vector<std::string> want{"a:Awake",  "a:OnEnable",  "a:Start",    "a:Update",
+                                        "a:Update", "a:OnDisable", "a:OnDestroy"};
     EXPECT_EQ(log, want);
 }
 
@@ -103,9 +105,78 @@ TEST(NodeTest, EulerAnglesRoundTripAndForwardFollowsYaw) {
     EXPECT_NEAR(e.z, 10.0f, 1e-3);
 }
 
+TEST(NodeTest, EulerAnglesNearStraightUpOrDownGiveBackTheSameRotation) {
+    const glm::vec3 cases[] = {{89.5f, 0, 30},       {-89.5f, 20, 40},    {89.99f, 10, 70}, {89.999f, 10, 70},
+                               {-89.9995f, 50, 120}, {89.9999f, 200, 30}, {90, 30, 0},      {-90, 0, 45}};
+    for (const glm::vec3& e : cases) {
+        Node a("a"), b("b");
+        a.SetLocalEulerAngles(e);
+        b.SetLocalEulerAngles(a.LocalEulerAngles());
+        // Angle between the two rotations, degrees.
+        const float dot = std::abs(glm::dot(a.LocalRotation(), b.LocalRotation()));
+        const float angle = glm::degrees(2.0f * std::acos(std::min(1.0f, dot)));
+        EXPECT_LT(angle, 0.05f) << e.x << " " << e.y << " " << e.z;
+    }
+}
+
+TEST(NodeTest, SetParentKeepsWorldPlacementUnderARotatedScaledParent) {
+    Scene scene;
+    Node* grand = scene.CreateNode("g");
+    grand->SetLocalEulerAngles({0, 30, 0});
+    grand->SetLocalScale(glm::vec3(2.0f));
+    Node* parent = grand->CreateChild("p");
+    parent->SetLocalPosition({1, 2, 3});
+    parent->SetLocalEulerAngles({20, 45, 10});
+    // Uniform and mirrored (a negative scale on one axis) placements alike.
+    for (const glm::vec3 scale : {glm::vec3(3.0f), glm::vec3(-2.0f, 2.0f, 2.0f)}) {
+        Node* n = scene.CreateNode("n");
+        n->SetLocalPosition({4, 5, 6});
+        n->SetLocalEulerAngles({10, 200, 5});
+        n->SetLocalScale(scale);
+        const glm::mat4 before = n->WorldMatrix();
+        n->SetParent(parent, true);
+        const glm::mat4 after = n->WorldMatrix();
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 3; ++r)
+                EXPECT_NEAR(after[c][r], before[c][r], 1e-3) << c << "," << r << " scale " << scale.x;
+    }
+}
+
+TEST(NodeTest, PlacingANodeUnderAParentScaledToZeroKeepsItsTransformFinite) {
+    // A window opening from scale 0 is such a parent for one frame.
+    const struct {
+        const char* name;
+        void (*place)(Node& node, Node& parent);
+    } cases[] = {
+        {"SetParent keeping world placement", [](Node& n, Node& p) { n.SetParent(&p, true); }},
+        {"SetPosition of a child",
+         [](Node& n, Node& p) {
+             n.SetParent(&p, false);
+             n.SetPosition({7, 8, 9});
+         }},
+    };
+    for (const auto& c : cases) {
+        Scene scene;
+        Node* parent = scene.CreateNode("window");
+        parent->SetLocalPosition({1, 2, 3});
+        parent->SetLocalScale(glm::vec3(0.0f));
+        Node* n = scene.CreateNode("n");
+        n->SetLocalPosition({4, 5, 6});
+        c.place(*n, *parent);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(std::isfinite(n->LocalPosition()[i])) << c.name;
+            EXPECT_TRUE(std::isfinite(n->LocalScale()[i])) << c.name;
+        }
+        parent->SetLocalScale(glm::vec3(1.0f));
+        EXPECT_TRUE(std::isfinite(n->Position().x)) << c.name;
+    }
+}
+
 struct Counter : Behaviour {
     int calls = 0;
-    void Awake() override { BindMethod("Tick", [this] { ++calls; }); }
+    void Awake() override {
+        BindMethod("Tick", [this] { ++calls; });
+    }
 };
 
 TEST(NodeTest, ScheduledCallsRunOnGameTimeAndEndWithTheirBehaviour) {

@@ -38,6 +38,32 @@ TEST(RoutineTest, WaitActsOnTheFirstFrameAtOrPastItsTime) {
     }
 }
 
+struct StartsARoutineInUpdate : Behaviour {
+    FrameLog* log;
+    float wait;
+    bool started = false;
+    StartsARoutineInUpdate(FrameLog* l, float w) : log(l), wait(w) {}
+    void Update() override {
+        if (started) return;
+        started = true;
+        Routine().Wait(wait).Do(log->Mark()).Start();
+    }
+};
+
+TEST(RoutineTest, AWaitStartedDuringAFrameStillLastsUntilALaterFrame) {
+    const struct {
+        float wait;
+        int64_t wantFrame;  // started in frame 1, frames of 0.25 s
+    } cases[] = {{0.0f, 2}, {0.25f, 2}, {0.5f, 3}};
+    for (const auto& c : cases) {
+        Scene scene;
+        FrameLog log(scene);
+        scene.CreateNode("n")->AddComponent<StartsARoutineInUpdate>(&log, c.wait);
+        for (int i = 0; i < 10; ++i) scene.Step(0.25f);
+        EXPECT_EQ(log.frames, (std::vector<int64_t>{c.wantFrame})) << c.wait;
+    }
+}
+
 TEST(RoutineTest, StepsBeforeTheFirstWaitRunInsideStart) {
     Scene scene;
     std::vector<std::string> log;
