@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "GlDriverPin.h"
 #include "engine/core/Scene.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/DrawListBuilder.h"
@@ -68,7 +67,6 @@ protected:
         std::string why;
         window_ = Window::Create(options, &why);
         if (!window_) GTEST_SKIP() << "no GL context can be created on this machine: " << why;
-        test::PinGlDriverLibraries();
         font_ = FontAtlas::Load();
         ASSERT_NE(font_, nullptr);
         renderer_ = Renderer::Create(window_->Gl(), window_->ShaderHeader(), font_.get(), &why);
