@@ -50,7 +50,8 @@ void BaseWindow::DoOpen() {
     InitMsg();
     GetNode()->SetActive(true);
     PlayOpenAnim();
-    AddMask();
+    // OnOpen may already have closed the window (no open animation): no mask for it then.
+    if (hasOpen) AddMask();
 }
 
 void BaseWindow::DoClose(bool needPlay) {

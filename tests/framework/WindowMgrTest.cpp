@@ -57,6 +57,10 @@ struct WmMasked3 : Recording<WmMasked3> {};
 struct WmSlide : Recording<WmSlide> {};
 struct WmTapClose : Recording<WmTapClose> {};
 struct WmModal : Recording<WmModal> {};
+/// A masked window that closes itself as soon as it is open (a one-frame notice).
+struct WmSelfClosing : Recording<WmSelfClosing> {
+    void OnOpen() override { DoClose(false); }
+};
 CL_REGISTER_COMPONENT(WmGroupA);
 CL_REGISTER_COMPONENT(WmGroupB);
 CL_REGISTER_COMPONENT(WmFreeA);
@@ -67,6 +71,7 @@ CL_REGISTER_COMPONENT(WmMasked3);
 CL_REGISTER_COMPONENT(WmSlide);
 CL_REGISTER_COMPONENT(WmTapClose);
 CL_REGISTER_COMPONENT(WmModal);
+CL_REGISTER_COMPONENT(WmSelfClosing);
 
 /// A fresh scene, window manager and asset folder holding the shared interface pieces of the
 /// game and the test windows.
@@ -92,6 +97,7 @@ protected:
                              "animTime": 0.3)");
         Window("WmTapClose", R"("closeOnEmpty": true)");
         Window("WmModal", R"("windowType": "Modal")");
+        Window("WmSelfClosing", R"("mask": true)");
         assets.Write("ui/Win_WmNoScript.json", R"({"name": "NoScript"})");
     }
     void TearDown() override { WindowMgr::Instance().Clear(); }
@@ -215,6 +221,13 @@ TEST_F(WindowMgrTest, TwoMaskedWindowsUseTwoMasksAndAClosedOneFreesItsMaskForThe
     EXPECT_EQ(WmMasked3::Instance()->mask->ItemGO.Get(), firstMask);
     EXPECT_EQ(Mgr().maskItemViewList.size(), 2u);
     EXPECT_EQ(firstMask->SiblingIndex() + 1, WmMasked3::Instance()->GetNode()->SiblingIndex());
+}
+
+TEST_F(WindowMgrTest, AMaskedWindowThatClosesWhileOpeningLeavesNoMaskShown) {
+    Mgr().OpenWindow<WmSelfClosing>();
+    EXPECT_FALSE(WmSelfClosing::Instance()->hasOpen);
+    EXPECT_EQ(WmSelfClosing::Instance()->mask, nullptr);
+    for (const auto& view : Mgr().maskItemViewList) EXPECT_EQ(view->State, UIMaskState::None);
 }
 
 TEST_F(WindowMgrTest, PositionOpeningSlidesOnUnscaledTimeEvenWhenTheGameIsFrozen) {
