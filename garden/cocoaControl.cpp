@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TweenManager.h"
+#include "framework/Contact.h"
 #include "framework/EMath.h"
 #include "framework/ObjectPool.h"
 #include "garden/BoxControl.h"
@@ -23,7 +24,6 @@ CL_REGISTER_COMPONENT(cocoaControl);
 
 namespace {
 
-constexpr int kWorkerLayer = 7;
 constexpr float kPayTick = 0.25f;
 constexpr float kLabelSeconds = 0.5f;
 constexpr float kFlySeconds = 0.5f;
@@ -274,9 +274,9 @@ void cocoaControl::BoxClear() {
 }
 
 void cocoaControl::OnTriggerEnterDemo(engine::Node& contact) {
-    if (contact.layer == kWorkerLayer) return;
-    if (contact.tag == "Attrack") AddOnce(nowInTreeAttrack, contact);
-    if (contact.tag == "Player") {
+    if (contact.layer == Contact::WorkerLayer) return;
+    if (contact.tag == Contact::AttrackTag) AddOnce(nowInTreeAttrack, contact);
+    if (contact.tag == Contact::PlayerTag) {
         AddOnce(nowInTreePlayer, contact);
         if (!isUnlock) {
             CancelInvoke(kPay);
@@ -286,9 +286,9 @@ void cocoaControl::OnTriggerEnterDemo(engine::Node& contact) {
 }
 
 void cocoaControl::OnTriggerExitDemo(engine::Node& contact) {
-    if (contact.layer == kWorkerLayer) return;
-    if (contact.tag == "Attrack") RemoveFrom(nowInTreeAttrack, contact);
-    if (contact.tag != "Player") return;
+    if (contact.layer == Contact::WorkerLayer) return;
+    if (contact.tag == Contact::AttrackTag) RemoveFrom(nowInTreeAttrack, contact);
+    if (contact.tag != Contact::PlayerTag) return;
     RemoveFrom(nowInTreePlayer, contact);
     if (!isUnlock) CancelInvoke(kPay);
     PlayerControl* pc = contact.GetComponent<PlayerControl>();

@@ -4,6 +4,7 @@
 #include "engine/assets/JsonRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "framework/Contact.h"
 #include "garden/cocoaControl.h"
 #include "player/PlayerControl.h"
 
@@ -29,7 +30,7 @@ void AttrackControl::Awake() {
 }
 
 void AttrackControl::OnTriggerEnter(engine::Node& other) {
-    if (other.tag == "cocoaTree" && CanAttrack) {
+    if (other.tag == Contact::CocoaTreeTag && CanAttrack) {
         engine::Node* base = other.Parent();
         cocoaControl* tree = base ? base->GetComponent<cocoaControl>() : nullptr;
         if (!tree) {
@@ -50,7 +51,7 @@ void AttrackControl::OnTriggerEnter(engine::Node& other) {
 }
 
 void AttrackControl::OnTriggerExit(engine::Node& other) {
-    if (other.tag == "cocoaTree" && CanAttrack) {
+    if (other.tag == Contact::CocoaTreeTag && CanAttrack) {
         StopAttrack();
         _cocoaControl.Reset();
         IsIn = false;
