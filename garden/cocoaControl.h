@@ -8,6 +8,7 @@
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
 #include "engine/core/Tween.h"
+#include "player/PayPad.h"
 
 class BoxControl;
 
@@ -76,6 +77,8 @@ public:
     void BoxClear();
     /// Pay-in tick of the lock pad.
     void DecreaseGold();
+    /// The lock pad's pay-in protocol.
+    PayPad pad;
 
 private:
     void FindParts();
