@@ -9,6 +9,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Tween.h"
 #include "player/ChopTarget.h"
+#include "player/PayPad.h"
 
 class BoxControl;
 
@@ -80,6 +81,8 @@ public:
     void BoxClear();
     /// Pay-in tick of the lock pad.
     void DecreaseGold();
+    /// The lock pad's pay-in protocol.
+    PayPad pad;
 
 private:
     void FindParts();
