@@ -57,11 +57,12 @@ TEST_P(WorldSelectPanelOptionsTest, TheOptionsShowWhereThePlayerIsAndWhatCanBeRe
 }
 
 INSTANTIATE_TEST_SUITE_P(Worlds, WorldSelectPanelOptionsTest,
-                         ::testing::Values(OptionsCase{"first world, second locked", 0, false, "01001"},
-                                           OptionsCase{"first world, second unlocked", 0, true, "01100"},
-                                           OptionsCase{"second world", 1, true, "10010"},
-                                           OptionsCase{"second world from a save without the unlock", 1,
-                                                       false, "10010"}));
+                         ::testing::Values(OptionsCase{"FirstWorldSecondLocked", 0, false, "01001"},
+                                           OptionsCase{"FirstWorldSecondUnlocked", 0, true, "01100"},
+                                           OptionsCase{"SecondWorld", 1, true, "10010"},
+                                           OptionsCase{"SecondWorldFromASaveWithoutTheUnlock", 1, false,
+                                                       "10010"}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(WorldSelectPanelTest, TheMapButtonOpensThePanelAndItsCloseButtonHidesIt) {
     Boot();
