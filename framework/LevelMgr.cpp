@@ -80,6 +80,11 @@ engine::Routine LevelMgr::Shady(int target) {
 
 void LevelMgr::RecycleWorld() {
     isDestory = true;
+    // An idle pooled object parked outside the pool root (a tip marker waits under the HUD)
+    // would be forgotten by the pool's Clear and never handed out again: it goes now.
+    for (const auto& [name, idle] : ObjectPool::Instance().poolDic)
+        for (const auto& object : idle)
+            if (engine::Node* n = object.Get()) n->Destroy();
     ManagerManifest::ClearWorld();
     if (WorldSwitchView* view = View()) view->ClearButton();
     if (engine::Node* pool = ObjectPool::Instance().GetTrans()) {

@@ -128,6 +128,23 @@ TEST_F(LevelMgrSwitchTest, SwitchingBackFindsTheFirstWorldAsItWasLeft) {
     EXPECT_FALSE(Hud().SourceRoot1->ActiveSelf());
 }
 
+TEST_F(LevelMgrSwitchTest, ATipMarkerWaitingInThePoolIsNotLeftBehindBySwitches) {
+    store.SetInt("ISNEXTWORLD", 1);
+    Boot();
+    auto showTip = [&] {
+        Hud().TipAc(BattleWindow::TipNoGold);
+        StepFrames(120);  // shown for its time, then back in the pool, parked under the HUD
+    };
+    showTip();
+    const size_t hudNodes = NodeCount(Hud().GetNode());
+    for (int i = 0; i < 3; ++i) {
+        Levels().level() == 0 ? Levels().NextLeveL() : Levels().LastLevel();
+        FinishSwitch();
+        showTip();
+    }
+    EXPECT_EQ(NodeCount(Hud().GetNode()), hudNodes);
+}
+
 TEST_F(LevelMgrSwitchTest, ASaveInTheSecondWorldWithoutItsUnlockStillPlaysIt) {
     store.SetInt("LEVEL", 1);
     store.SetInt("ISNEXTWORLD", 0);
