@@ -39,6 +39,20 @@ void BoxControl::OnTriggerExit(engine::Node& other) {
     if (auto it = std::find(person.begin(), person.end(), h); it != person.end()) person.erase(it);
 }
 
+void BoxControl::Update() {
+    cocoaControl* tree = _cocoaControl.Get();
+    if (!tree || person.empty() || tree->isMoveCocoa || !BoxMoveOnce || isEmpty) return;
+    // A copy: a hand-over changes the list.
+    const std::vector<engine::Handle<engine::Node>> waiting = person;
+    for (const auto& h : waiting) {
+        engine::Node* worker = h.Get();
+        if (!worker || !tree->BoxToPlayer(*worker, nowNum)) continue;
+        person.clear();
+        BoxMoveOnce = false;
+        return;
+    }
+}
+
 void BoxControl::BoxDisEmpty(int num) {
     isEmpty = false;
     BoxMoveOnce = true;

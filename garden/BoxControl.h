@@ -28,6 +28,8 @@ public:
     void Awake() override;
     void OnTriggerEnter(engine::Node& other) override;
     void OnTriggerExit(engine::Node& other) override;
+    /// Offers a box with cocoa to the waiting workers, in the order they entered.
+    void Update() override;
     /// A pod landed: the box holds `num`.
     void BoxDisEmpty(int num);
     /// The tenth pod landed.

@@ -121,6 +121,7 @@ void GardenMgr::AddcocoaBase(bool active, int money) {
 
 void GardenMgr::AddEmployObj() {
     ++openFarmerSlots;
+    if (FarmerSlotOpened) FarmerSlotOpened();
 }
 
 bool GardenMgr::FirstGetCocoa() const {

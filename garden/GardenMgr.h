@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/LifeToken.h"
@@ -30,8 +31,10 @@ public:
     glm::vec3 cocoaStartPos{3.75f, 0.0f, 6.25f};
     float cocoax = 7.5f;
     float cocoaz = 6.25f;
-    /// Farmer slots shown as open in the staff panel (the HUD takes this count over).
+    /// Farmer slots open in the staff panel: the one count of them (the HUD reads it).
     int openFarmerSlots = 0;
+    /// Set by the HUD: a farmer slot has just opened.
+    std::function<void()> FarmerSlotOpened;
 
     /// Local position of tree `n` (0-based) in the garden scene.
     glm::vec3 GridPosition(int n) const;

@@ -12,6 +12,7 @@
 #include "framework/EMath.h"
 #include "framework/ObjectPool.h"
 #include "garden/BoxControl.h"
+#include "garden/FarmerControl.h"
 #include "garden/GardenMgr.h"
 #include "player/AnimatorParams.h"
 #include "player/AttrackControl.h"
@@ -300,6 +301,19 @@ void cocoaControl::OnTriggerExitDemo(engine::Node& contact) {
     pc->AddBox(GetNode()->Position(), nowBoxNumTrue);
     pc->AxeActive(false);
     BoxClear();
+}
+
+bool cocoaControl::BoxToPlayer(engine::Node& Person, int nowNum) {
+    (void)nowNum;
+    auto* farmer = Person.GetComponent<FarmerControl>();
+    if (!farmer || farmer->farmerCondition != FarmerCondition::GetBox) return false;
+    // A box already on its way to this farmer (or on its back) is its one box.
+    if (farmer->hasBox || farmer->BoxFlying()) return false;
+    engine::Node* holder = Box.Get();
+    farmer->AddBox(holder ? holder->Position() : GetNode()->Position());
+    BoxClearTo0();
+    isFull = false;
+    return true;
 }
 
 void cocoaControl::SetMoney(int value) {

@@ -79,6 +79,9 @@ public:
     void BoxClearTo0();
     /// Lands every pod in flight, then empties the box.
     void BoxClear();
+    /// Offered by the box to a worker in its area: hands the whole box to `Person` when it is a
+    /// farmer waiting for a box (and none is flying to it yet). `nowNum` is not used.
+    bool BoxToPlayer(engine::Node& Person, int nowNum);
     /// Pay-in tick of the lock pad.
     void DecreaseGold();
     /// The lock pad's pay-in protocol.

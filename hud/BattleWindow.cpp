@@ -4,6 +4,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/AutoRecycleObj.h"
 #include "framework/LevelMgr.h"
@@ -12,6 +13,7 @@
 #include "framework/Send.h"
 #include "framework/Util.h"
 #include "framework/WorldKey.h"
+#include "garden/GardenMgr.h"
 #include "hud/LogViewer.h"
 #include "player/CurrencyMgr.h"
 #include "player/PlayerMgr.h"
@@ -46,24 +48,31 @@ void SetShown(const engine::Handle<engine::Button>& control, bool shown) {
 
 }  // namespace
 
+int32_t BattleWindow::LockFarmerNum() const {
+    const StaffPanel* panel = staffPanel.Get();
+    return panel ? panel->LockFarmerNum() : 0;
+}
+
+int32_t BattleWindow::LockPorterNum() const {
+    const StaffPanel* panel = staffPanel.Get();
+    return panel ? panel->LockPorterNum() : 0;
+}
+
 void BattleWindow::LockPorterNum(int32_t value) {
-    m_LockPorterNum = value;
-    LocalSave::SetInt(WorldKey::Of(LOCKPORTERNUM), value);
+    if (StaffPanel* panel = staffPanel.Get()) panel->LockPorterNum(value);
+}
+
+int32_t BattleWindow::LockSellerNum() const {
+    const StaffPanel* panel = staffPanel.Get();
+    return panel ? panel->LockSellerNum() : 0;
 }
 
 void BattleWindow::LockSellerNum(int32_t value) {
-    m_LockSellerNum = value;
-    LocalSave::SetInt(WorldKey::Of(LOCKSELLERNUM), value);
-}
-
-void BattleWindow::LoadSavedSlots() {
-    m_LockPorterNum = LocalSave::GetInt(WorldKey::Of(LOCKPORTERNUM), 0);
-    m_LockSellerNum = LocalSave::GetInt(WorldKey::Of(LOCKSELLERNUM), 0);
+    if (StaffPanel* panel = staffPanel.Get()) panel->LockSellerNum(value);
 }
 
 void BattleWindow::InitCtrl() {
     engine::Node* root = GetNode();
-    LoadSavedSlots();
     LevelMgr::Instance().SetView(this, this);
 
     imgCtrl = Util::GetChildControl<engine::TouchArea>(root, "imgCtrl");
@@ -127,6 +136,18 @@ void BattleWindow::InitCtrl() {
         engine::Log::Warningf("BattleWindow: the staff panel has {} tabs for {} pages", btnPage.size(),
                               ListPage.size());
 
+    // Pages 1 to 3 list the farmers, porters and sellers.
+    auto page = [this](size_t i) { return i < ListPage.size() ? ListPage[i].Get() : nullptr; };
+    staffPanel = Util::AddMissingComponent<StaffPanel>(root);
+    staffPanel->InitCtrl(page(1), page(2), page(3));
+    boostPanel = Util::AddMissingComponent<BoostPanel>(root);
+    boostPanel->InitCtrl(root, staffPanel.Get());
+    staffPanel->boosts = boostPanel;
+    // A farmer slot the garden opens shows at once in the rows.
+    GardenMgr::Instance().FarmerSlotOpened = [self = engine::Handle<BattleWindow>(this)] {
+        if (BattleWindow* hud = self.Get()) hud->ReSetEmployUI();
+    };
+
     ShowPage(0);
     SetShown(WorkerStatus, false);
     worldPanel->SetWorldUI();
@@ -179,6 +200,8 @@ void BattleWindow::InitMsg() {
     if (WorldSelectPanel* panel = worldPanel.Get()) panel->InitMsg();
     for (size_t i = 0; i < btnPage.size(); ++i)
         if (engine::Button* b = btnPage[i].Get()) b->onClick.AddListener([this, i] { OnPage(i); });
+    if (StaffPanel* panel = staffPanel.Get()) panel->InitMsg();
+    if (BoostPanel* boosts = boostPanel.Get()) boosts->InitMsg();
 }
 
 void BattleWindow::ClearMsg() {
@@ -345,15 +368,18 @@ void BattleWindow::ClearTip(int bh) {
 }
 
 void BattleWindow::OnUpdate() {
-    // 1. speed-offer timer; 2. double-income timer, income rate and panel texts: they come with
-    // the boosts.
+    // 1. speed-offer timer; 2. double-income timer, income rate and panel texts.
+    if (BoostPanel* boosts = boostPanel.Get()) {
+        engine::Scene* scene = GetScene();
+        boosts->OnUpdate(scene ? scene->Time().deltaTime : 0.0f);
+    }
     if (isShow) return;
     // 4. flying-reward timers: they come with the flying reward.
 }
 
 void BattleWindow::ReInit() {
-    // Flying-reward timers and the staff rows are reset with their features.
-    LoadSavedSlots();
+    // Flying-reward timers are reset with their feature.
+    if (StaffPanel* panel = staffPanel.Get()) panel->ReInit();
     HandJoystickToPlayer();
     ReSetEmployUI();
     ReSetPlayerUI();
@@ -368,7 +394,7 @@ void BattleWindow::ShadyStart() {
 }
 
 void BattleWindow::ClearButton() {
-    // The speed-boost offers (hidden and marked inactive here) come with the boosts.
+    if (BoostPanel* boosts = boostPanel.Get()) boosts->ClearButton();
 }
 
 void BattleWindow::ShadyEnd() {
@@ -381,5 +407,5 @@ void BattleWindow::ReSetPlayerUI() {
 }
 
 void BattleWindow::ReSetEmployUI() {
-    // The staff rows are refreshed by the staff pages.
+    if (StaffPanel* panel = staffPanel.Get()) panel->ReSetEmployUI();
 }

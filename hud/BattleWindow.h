@@ -13,7 +13,9 @@
 #include "framework/BaseWindowWrapper.h"
 #include "framework/MsgArgs.h"
 #include "framework/WorldSwitchView.h"
+#include "hud/BoostPanel.h"
 #include "hud/ShadyCover.h"
+#include "hud/StaffPanel.h"
 #include "hud/WorldSelectPanel.h"
 
 /// The in-game HUD, open for the whole game: the joystick area relayed to the player over the
@@ -63,20 +65,20 @@ public:
     /// The world selection panel, on this window's root node.
     engine::Handle<WorldSelectPanel> worldPanel;
 
-    /// Open farmer slots (recounted by the garden; not saved).
-    int32_t LockFarmerNum = 0;
+    /// The staff panel's worker pages (farmers, porters, sellers), on this window's root node.
+    engine::Handle<StaffPanel> staffPanel;
+    /// The speed-boost offers and countdowns, and the double-income panel.
+    engine::Handle<BoostPanel> boostPanel;
+
+    /// Open farmer slots (counted by the garden; not saved).
+    int32_t LockFarmerNum() const;
     /// A flying-reward window is open: the flying reward's timers wait.
     bool isShow = false;
 
-    /// Key stems of the open porter and seller slots (+ world number).
-    static constexpr const char* LOCKPORTERNUM = "LOCKPORTERNUM";
-    static constexpr const char* LOCKSELLERNUM = "LOCKSELLERNUM";
-
-    int32_t LockPorterNum() const { return m_LockPorterNum; }
-    /// Stores the open porter slots and saves them for the current world.
+    /// Open porter and seller slots, kept by the staff panel (saved per world).
+    int32_t LockPorterNum() const;
     void LockPorterNum(int32_t value);
-    int32_t LockSellerNum() const { return m_LockSellerNum; }
-    /// Stores the open seller slots and saves them for the current world.
+    int32_t LockSellerNum() const;
     void LockSellerNum(int32_t value);
 
     void Load(const nlohmann::json&) {}
@@ -102,6 +104,8 @@ public:
     void ClearButton() override;
     /// Refreshes the counter row of the current world.
     void ResetUI();
+    /// Refreshes every row of the staff pages.
+    void ReSetEmployUI();
     /// Shows tip kind `bh` unless its marker is on screen already.
     void TipAc(int bh);
     /// Whether the staff panel is shown.
@@ -118,7 +122,6 @@ public:
     void OnPointUp(const engine::PointerEventData& e);
 
 private:
-    void LoadSavedSlots();
     void HandJoystickToPlayer();
     void OnWorkerBtn();
     void OnWorkerStatusClose();
@@ -126,14 +129,10 @@ private:
     void ShowPage(size_t i);
     void ShowLogViewer();
     void ReSetPlayerUI();
-    void ReSetEmployUI();
     void ClearTip(int bh);
     /// Refreshes one counter row; hidden counters leave no gap.
     void RefreshRow(const std::vector<engine::Handle<engine::Node>>& objs,
                     const std::vector<engine::Handle<engine::Text>>& txts);
-
-    int32_t m_LockPorterNum = 0;
-    int32_t m_LockSellerNum = 0;
 
     int downListener_ = 0, dragListener_ = 0, upListener_ = 0;
     bool wired_ = false;

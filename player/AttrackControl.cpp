@@ -7,6 +7,7 @@
 #include "framework/Contact.h"
 #include "player/ChopTarget.h"
 #include "player/PlayerControl.h"
+#include "player/SleepyWorker.h"
 
 CL_REGISTER_COMPONENT(AttrackControl);
 
@@ -47,7 +48,12 @@ void AttrackControl::OnTriggerEnter(engine::Node& other) {
             }
         }
     }
-    // Waking sleeping farmers and porters with a slap joins here with the workers (layer 7).
+    // A sleeping farmer or porter walked into is slapped awake; an awake one is left alone.
+    if (other.layer == Contact::WorkerLayer)
+        if (auto* worker = other.GetComponent<SleepyWorker>(); worker && worker->IsAsleep()) {
+            if (PlayerControl* pc = playerControl.Get()) pc->AniSlap();
+            worker->RemovedizzyFx();
+        }
 }
 
 void AttrackControl::OnTriggerExit(engine::Node& other) {

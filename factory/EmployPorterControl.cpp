@@ -1,0 +1,77 @@
+#include "factory/EmployPorterControl.h"
+
+#include "engine/core/Log.h"
+#include "framework/ObjectPool.h"
+#include "framework/Send.h"
+#include "garden/GardenMgr.h"
+#include "player/AnimatorParams.h"
+#include "player/CameraMgr.h"
+
+namespace {
+/// Walking speed at level 1, the animation's own pace.
+constexpr float kBaseAnimSpeed = 4.5f;
+}  // namespace
+
+EmployPorterControl::EmployPorterControl(int _bh)
+    : StaffSlot(_bh, PORTEREMPLOYLV, PORTEREMPLOYMONEY, LvMoney) {
+    moneyMax = LvMoney[static_cast<size_t>(Lv())];
+    if (Lv() > 0) GetOneSeller();
+}
+
+void EmployPorterControl::GetOneSeller() {
+    engine::Node* root = GardenMgr::Instance().GardenF.Get();
+    if (!root) {
+        engine::Log::Warning("EmployPorterControl: no garden root to put the porter in");
+        return;
+    }
+    engine::Node* porter = ObjectPool::Instance().GetGO("Factory", "porter", root, false);
+    if (!porter) return;  // the pool logged the missing asset
+    porter->SetPosition(StartPos);
+    Porter = porter;
+    agent = porter->GetComponent<engine::NavAgent>();
+    animator = AnimatorParams::Find(porter);
+    SetCapacity(Lv());
+    nowSpeed = 4.0f + 0.5f * static_cast<float>(Lv());
+    SetSpeed();
+}
+
+void EmployPorterControl::SetCapacity(int level) {
+    (void)level;  // the porter's load comes with the porter character
+}
+
+void EmployPorterControl::SetSpeed() {
+    if (!Porter) return;
+    Send::SendMsg(SendType::PorterSpeed, MsgArgs{SpeedRate > 1.5f});
+    if (engine::NavAgent* a = agent.Get()) a->speed = nowSpeed * SpeedRate;
+    AnimatorParams::SetFloat(animator.Get(), "movespeed", SpeedRate * nowSpeed / kBaseAnimSpeed);
+}
+
+void EmployPorterControl::PorterEmployLv(int value) {
+    if (!AcceptsLv(value)) return;
+    StoreLv(value);
+    if (value == 1) {
+        GetOneSeller();
+        nowSpeed = 4.5f;
+        SetSpeed();
+        SetCapacity(1);
+    } else {
+        nowSpeed = 4.0f + 0.5f * static_cast<float>(value);
+        SetSpeed();
+        SetCapacity(value);
+    }
+    StoreMoney(PriceAt(value - 1));
+}
+
+void EmployPorterControl::UpSpeed() {
+    SpeedRate = 2.0f;
+    SetSpeed();
+}
+
+void EmployPorterControl::ReSpeed() {
+    SpeedRate = 1.0f;
+    SetSpeed();
+}
+
+void EmployPorterControl::CameraMoveToOther() {
+    if (engine::Node* p = Porter.Get()) CameraMgr::Instance().MoveToOther(p, 60.0f);
+}
