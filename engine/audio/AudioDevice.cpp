@@ -13,7 +13,7 @@
 #ifndef ALC_SOFT_loopback
 #define ALC_FORMAT_CHANNELS_SOFT 0x1990
 #define ALC_FORMAT_TYPE_SOFT 0x1991
-#define ALC_SHORT_SOFT 0x1402
+#define ALC_FLOAT_SOFT 0x1406
 #define ALC_STEREO_SOFT 0x1501
 #endif
 #ifndef ALC_HRTF_SOFT
@@ -127,14 +127,14 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int sampleRate, int sourc
         if (problem) *problem = "the loopback device did not open";
         return nullptr;
     }
-    if (!supported(h->device, sampleRate, ALC_STEREO_SOFT, ALC_SHORT_SOFT)) {
-        if (problem) *problem = "the loopback device cannot render 16-bit stereo at this rate";
+    if (!supported(h->device, sampleRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
+        if (problem) *problem = "the loopback device cannot render float stereo at this rate";
         return nullptr;
     }
     const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
                                  ALC_STEREO_SOFT,
                                  ALC_FORMAT_TYPE_SOFT,
-                                 ALC_SHORT_SOFT,
+                                 ALC_FLOAT_SOFT,
                                  ALC_FREQUENCY,
                                  sampleRate,
                                  ALC_HRTF_SOFT,
@@ -189,7 +189,7 @@ void AudioDevice::SetGain(int source, float gain) {
         alSourcef(sources_[static_cast<size_t>(source)], AL_GAIN, gain);
 }
 
-void AudioDevice::Render(int16_t* out, int frames) {
+void AudioDevice::Render(float* out, int frames) {
     if (!loopback_ || !al_->render || frames <= 0) return;
     al_->render(al_->device, out, frames);
 }

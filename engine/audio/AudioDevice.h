@@ -15,7 +15,8 @@ namespace engine {
 /// the desktop and the browser mix the same. This is the only code that talks to OpenAL.
 class AudioDevice {
 public:
-    /// Output format of a loopback device: interleaved 16-bit stereo.
+    /// Output format of a loopback device: interleaved 32-bit float stereo (full scale 1, not
+    /// dithered, not clamped: a mix past full scale shows as such).
     static constexpr int Channels = 2;
 
     /// The default output with `sources` sources, or null with the reason in `problem`.
@@ -40,7 +41,7 @@ public:
     void SetGain(int source, float gain);
     /// Mixes `frames` frames into `out` (Channels samples per frame). Loopback devices only;
     /// others leave `out` untouched.
-    void Render(int16_t* out, int frames);
+    void Render(float* out, int frames);
     /// Pauses or resumes the whole output where the library supports it (focus lost).
     void SetPaused(bool paused);
 

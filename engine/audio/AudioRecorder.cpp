@@ -1,5 +1,6 @@
 #include "engine/audio/AudioRecorder.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioDevice.h"
@@ -24,9 +25,14 @@ void AudioRecorder::RenderUntil(double seconds) {
     const int64_t target = static_cast<int64_t>(std::llround(seconds * sampleRate_));
     while (rendered_ < target) {
         const int64_t n = std::min<int64_t>(target - rendered_, 4096);
-        scratch_.assign(static_cast<size_t>(n) * AudioDevice::Channels, 0);
-        device->Render(scratch_.data(), static_cast<int>(n));
-        if (!wav_.Append(scratch_.data(), n)) {
+        mix_.assign(static_cast<size_t>(n) * AudioDevice::Channels, 0.0f);
+        device->Render(mix_.data(), static_cast<int>(n));
+        pcm_.resize(mix_.size());
+        // Anything past full scale is clamped here, as a speaker would: a clipped mix shows as
+        // samples at the limit.
+        for (size_t i = 0; i < mix_.size(); ++i)
+            pcm_[i] = static_cast<int16_t>(std::lround(std::clamp(mix_[i], -1.0f, 1.0f) * 32767.0f));
+        if (!wav_.Append(pcm_.data(), n)) {
             problem_ = "a write failed";
             return;
         }

@@ -31,7 +31,8 @@ private:
     std::string problem_;
     int sampleRate_;
     int64_t rendered_ = 0;
-    std::vector<int16_t> scratch_;
+    std::vector<float> mix_;
+    std::vector<int16_t> pcm_;
 };
 
 }  // namespace engine

@@ -57,7 +57,8 @@ VoicePlanner::Decision VoicePlanner::Request(int sound, float gain, float pitch,
     Decision d;
     if (sound < 0 || sound >= static_cast<int>(shapes_.size()) || gain <= 0.0f || pitch <= 0.0f) return d;
     Shape& shape = shapes_[static_cast<size_t>(sound)];
-    if (now - shape.lastStart < shape.settings.cooldown) {
+    // A microsecond of slack: a start exactly one cooldown later is allowed despite rounding.
+    if (now - shape.lastStart + 1e-6 < shape.settings.cooldown) {
         d.outcome = PlayOutcome::Cooldown;
         return d;
     }
@@ -81,13 +82,12 @@ VoicePlanner::Decision VoicePlanner::Request(int sound, float gain, float pitch,
     }
     if (own >= std::max(shape.settings.maxVoices, 1)) stopVoice(oldestOwn);
 
-    // A voice: a silent one, else the one we took, else the oldest of the lowest priority not above ours.
+    // A voice: the one we took, else a silent one, else the oldest of the lowest priority not above ours.
     size_t voice = voices_.size();
     for (size_t i = 0; i < voices_.size() && voice == voices_.size(); ++i)
+        if (taken[i]) voice = i;
+    for (size_t i = 0; i < voices_.size() && voice == voices_.size(); ++i)
         if (!Sounding(voices_[i], now)) voice = i;
-    if (voice == voices_.size())
-        for (size_t i = 0; i < voices_.size() && voice == voices_.size(); ++i)
-            if (taken[i]) voice = i;
     if (voice == voices_.size()) {
         for (size_t i = 0; i < voices_.size(); ++i) {
             const Voice& v = voices_[i];
