@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/Camera.h"
+#include "engine/ui/UiSystem.h"
 #include "framework/LocalSave.h"
 #include "framework/SoundMgrBank.h"
 
@@ -39,6 +40,9 @@ void SoundMgr::Start() {
     }
     if (engine::Node* n = soundGo.Get())
         effectsSource_ = engine::Handle<engine::AudioSource>(n->AddComponent<engine::AudioSource>());
+    // Every button of the interface clicks.
+    if (engine::UiSystem* ui = GetScene()->GetSystem<engine::UiSystem>())
+        clickListener_ = ui->onAnyClick.AddListener([] { SoundMgr::Play("click"); });
     engine::AudioSystem* audio = Audio();
     if (!audio || !audio->HasDevice()) return;
     MakeSounds(*audio);
@@ -63,6 +67,9 @@ void SoundMgr::MakeSounds(engine::AudioSystem& audio) {
 
 void SoundMgr::OnDestroy() {
     if (live_.Get() == this) live_.Reset();
+    if (engine::Scene* scene = GetScene())
+        if (engine::UiSystem* ui = scene->GetSystem<engine::UiSystem>())
+            ui->onAnyClick.RemoveListener(clickListener_);
 }
 
 engine::AudioSystem* SoundMgr::Audio() const {

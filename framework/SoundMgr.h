@@ -97,6 +97,7 @@ private:
     bool hasListener_ = false;
     float cameraSearch_ = 0.0f;  // seconds until a missing camera is looked for again
     uint32_t jitterState_ = 0x9e3779b9u;
+    int clickListener_ = 0;
 
     static inline engine::Handle<SoundMgr> live_;
 };
