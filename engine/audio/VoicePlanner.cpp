@@ -113,25 +113,36 @@ VoicePlanner::Decision VoicePlanner::Request(int sound, float gain, float pitch,
     };
     const float peak = shape.tailPeak.front();
     float load = loadWithoutTaken();
-    if (load + gain * peak > headroom_) {
-        // Quieter-ranked voices give their room to a more important sound, oldest first.
-        std::vector<size_t> lower;
-        for (size_t i = 0; i < voices_.size(); ++i)
-            if (!taken[i] && Sounding(voices_[i], now) && priorityOf(voices_[i]) < priority)
-                lower.push_back(i);
-        std::sort(lower.begin(), lower.end(), [&](size_t a, size_t b) {
+    // Frees room by stopping voices ranked below the new sound (or, with `equal`, level with
+    // it), the least important and then the oldest (most faded) first, until it fits.
+    auto makeRoom = [&](bool equal) {
+        std::vector<size_t> candidates;
+        for (size_t i = 0; i < voices_.size(); ++i) {
+            const int p = Sounding(voices_[i], now) && !taken[i] ? priorityOf(voices_[i]) : priority + 1;
+            if (p < priority || (equal && p == priority)) candidates.push_back(i);
+        }
+        std::sort(candidates.begin(), candidates.end(), [&](size_t a, size_t b) {
             if (priorityOf(voices_[a]) != priorityOf(voices_[b]))
                 return priorityOf(voices_[a]) < priorityOf(voices_[b]);
             return voices_[a].order < voices_[b].order;
         });
-        for (size_t i : lower) {
+        for (size_t i : candidates) {
             if (load + gain * peak <= headroom_) break;
             stopVoice(i);
             load = loadWithoutTaken();
         }
+    };
+    auto grantable = [&] {
+        if (peak <= 0.0f || load + gain * peak <= headroom_) return gain;
+        return std::max(0.0f, (headroom_ - load) / peak);
+    };
+    makeRoom(false);
+    float granted = grantable();
+    // Turned down too far: its own kind makes way rather than the newest being lost.
+    if (granted < gain * MinGainShare) {
+        makeRoom(true);
+        granted = grantable();
     }
-    float granted = gain;
-    if (peak > 0.0f && load + gain * peak > headroom_) granted = std::max(0.0f, (headroom_ - load) / peak);
     if (granted < gain * MinGainShare) {
         d.outcome = PlayOutcome::NoHeadroom;
         d.stop.clear();

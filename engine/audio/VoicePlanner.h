@@ -17,7 +17,9 @@ struct SoundSettings {
 enum class PlayOutcome { Played, UnknownSound, Cooldown, NoVoice, NoHeadroom };
 
 /// Decides which effect starts on which voice and how loud, so that the mix never clips: a fixed
-/// number of voices, a per-sound cooldown and voice cap, and a headroom budget. Every voice is
+/// number of voices, a per-sound cooldown and voice cap, and a headroom budget. A new sound makes
+/// room by stopping lesser voices; failing that it is turned down; only when that would leave it
+/// too quiet do older voices of its own rank make way. Every voice is
 /// charged the largest sample still ahead of it (the clip's peak from its current position to its
 /// end, times its gain); a new voice is admitted only while the charges of all voices, the looped
 /// music's included, stay within the headroom, so their sum can never pass full scale. Pure

@@ -101,14 +101,22 @@ TEST(VoicePlannerTest, WithEveryVoiceBusyTheOldestOfTheLowestPriorityMakesWay) {
     }
 }
 
-TEST(VoicePlannerTest, AStartIsTurnedDownToTheHeadroomLeftOrDroppedWhenTooLittleIsLeft) {
+TEST(VoicePlannerTest, AStartIsTurnedDownToTheHeadroomLeftAndOnlyThenTakesTheRoomOfItsOwnRank) {
     VoicePlanner p(8, 1.0f);
     const int s = p.AddSound(Steady(1.0f, 0.4f), Settings(0.0f, 8, 1));
     EXPECT_FLOAT_EQ(p.Request(s, 1.0f, 1.0f, 0.0).gain, 1.0f);    // 0.4 booked
     EXPECT_FLOAT_EQ(p.Request(s, 1.0f, 1.0f, 0.0).gain, 1.0f);    // 0.8 booked
     EXPECT_NEAR(p.Request(s, 1.0f, 1.0f, 0.0).gain, 0.5f, 1e-5);  // only 0.2 left: half level
-    EXPECT_EQ(p.Request(s, 1.0f, 1.0f, 0.0).outcome, PlayOutcome::NoHeadroom);
-    EXPECT_LE(p.Load(0.0), 1.0f + 1e-5f);
+    const auto fourth = p.Request(s, 1.0f, 1.0f, 0.1);            // none left: the oldest goes
+    EXPECT_EQ(fourth.outcome, PlayOutcome::Played);
+    EXPECT_EQ(fourth.stop.size(), 1u);
+    EXPECT_LE(p.Load(0.1), 1.0f + 1e-5f);
+    VoicePlanner full(8, 1.0f);
+    const int top = full.AddSound(Steady(1.0f, 0.9f), Settings(0.0f, 8, 3));
+    const int small = full.AddSound(Steady(1.0f, 0.5f), Settings(0.0f, 8, 1));  // 0.1 left: a fifth
+    full.Request(top, 1.0f, 1.0f, 0.0);
+    EXPECT_EQ(full.Request(small, 1.0f, 1.0f, 0.0).outcome, PlayOutcome::NoHeadroom)
+        << "a greater one keeps its room";
 }
 
 TEST(VoicePlannerTest, AFadingVoiceIsChargedOnlyWhatIsLeftOfIt) {
