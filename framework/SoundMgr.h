@@ -30,7 +30,7 @@ public:
     /// Effects this far from the camera or farther are not played.
     static constexpr float FarDistance = 70.0f;
     /// Level of the music under the effects.
-    static constexpr float MusicVolume = 0.3f;
+    static constexpr float MusicVolume = 0.35f;
     /// The music rises from silence over this many seconds when it starts.
     static constexpr float MusicFadeSeconds = 1.5f;
     /// Quick repeats of a rising sound climb one step while less than this apart, seconds.

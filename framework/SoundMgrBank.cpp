@@ -140,7 +140,7 @@ AudioClip LevelUp(int rate) {
         b.fmIndex = 1.0f;
         s.Tone(b);
     }
-    NoiseSpec shimmer = Burst(0.3f, NoiseFilter::Highpass, 6500.0f, 0.7f, 0.12f, 0.3f, 0.8f, 61);
+    NoiseSpec shimmer = Burst(0.3f, NoiseFilter::Bandpass, 7000.0f, 1.2f, 0.1f, 0.3f, 0.8f, 61);
     shimmer.attack = 0.05f;
     s.Noise(shimmer);
     s.Normalize(0.85f);
@@ -335,8 +335,8 @@ AudioClip SoundMgrBank::Music(int rate) {
             s.Noise(
                 Burst(t0 + beat * kBeat, NoiseFilter::Bandpass, 1800.0f, 0.8f, 0.35f, 0.035f, 0.12f, ++seed));
         for (int e = 0; e < 8; ++e)
-            s.Noise(Burst(t0 + kEighth * static_cast<float>(e), NoiseFilter::Highpass, 6500.0f, 0.7f,
-                          e % 2 ? 0.09f : 0.05f, 0.012f, 0.045f, ++seed));
+            s.Noise(Burst(t0 + kEighth * static_cast<float>(e), NoiseFilter::Bandpass, 7500.0f, 0.8f,
+                          e % 2 ? 0.12f : 0.07f, 0.012f, 0.045f, ++seed));
     }
     s.Normalize(0.9f);
     return s.TakeClip();

@@ -16,6 +16,9 @@
 #define ALC_FLOAT_SOFT 0x1406
 #define ALC_STEREO_SOFT 0x1501
 #endif
+#ifndef AL_DIRECT_CHANNELS_SOFT
+#define AL_DIRECT_CHANNELS_SOFT 0x1033
+#endif
 #ifndef ALC_HRTF_SOFT
 #define ALC_HRTF_SOFT 0x1992
 #endif
@@ -56,12 +59,17 @@ AudioDevice::AudioDevice(std::unique_ptr<Handles> handles, bool loopback, int sa
     : al_(std::move(handles)), loopback_(loopback), sampleRate_(sampleRate) {
     g_deviceOpen = true;
     alDistanceModel(AL_NONE);
+    // Clips are uploaded as two equal channels: OpenAL plays multi-channel buffers unpositioned,
+    // at their own level on each speaker, in every implementation; where the library can, it
+    // also skips its virtual-speaker mixing, so a voice reaches each channel exactly at its gain.
+    const bool direct = alIsExtensionPresent("AL_SOFT_direct_channels");
     sources_.assign(static_cast<size_t>(std::max(sources, 0)), 0u);
     for (unsigned& s : sources_) {
         alGenSources(1, &s);
         alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
         alSource3f(s, AL_POSITION, 0.0f, 0.0f, 0.0f);
         alSourcef(s, AL_ROLLOFF_FACTOR, 0.0f);
+        if (direct) alSourcei(s, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
     }
     if (alGetError() != AL_NO_ERROR) {
         // Fewer sources than asked: keep those that exist.
@@ -152,13 +160,14 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int sampleRate, int sourc
 }
 
 int AudioDevice::AddBuffer(const AudioClip& clip) {
-    std::vector<int16_t> pcm(clip.samples.size());
-    for (size_t i = 0; i < pcm.size(); ++i)
-        pcm[i] = static_cast<int16_t>(std::lround(std::clamp(clip.samples[i], -1.0f, 1.0f) * 32767.0f));
+    std::vector<int16_t> pcm(clip.samples.size() * 2);
+    for (size_t i = 0; i < clip.samples.size(); ++i)
+        pcm[2 * i] = pcm[2 * i + 1] =
+            static_cast<int16_t>(std::lround(std::clamp(clip.samples[i], -1.0f, 1.0f) * 32767.0f));
     alGetError();
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
-    alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)),
+    alBufferData(buffer, AL_FORMAT_STEREO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)),
                  clip.sampleRate);
     if (alGetError() != AL_NO_ERROR) {
         if (buffer) alDeleteBuffers(1, &buffer);

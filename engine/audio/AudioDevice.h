@@ -11,8 +11,9 @@ namespace engine {
 /// An open OpenAL output with its context, a fixed set of sources and the buffers uploaded to
 /// it; everything is released with it. Either the system's default output (mixed on the audio
 /// library's own thread) or a loopback device that mixes only when asked to render, for
-/// offline recording. Sources play unpositioned (the game computes distance gains itself), so
-/// the desktop and the browser mix the same. This is the only code that talks to OpenAL.
+/// offline recording. Sources play unpositioned, each clip on both channels at its gain (the
+/// game computes distance gains itself), so the desktop and the browser mix the same. This is the only code
+/// that talks to OpenAL.
 class AudioDevice {
 public:
     /// Output format of a loopback device: interleaved 32-bit float stereo (full scale 1, not

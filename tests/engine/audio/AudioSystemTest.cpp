@@ -45,15 +45,13 @@ protected:
     AudioSystem audio;
 };
 
-TEST_F(AudioSystemTest, AnEffectIsHeardOnBothChannelsAtNoMoreThanItsOwnLevel) {
+TEST_F(AudioSystemTest, AnEffectIsHeardOnBothChannelsAtItsOwnLevel) {
     const int s = audio.AddSound(Sine(0.5f, 0.5f), SoundSettings{});
     EXPECT_EQ(RenderPeaks(Device(), 2205), (std::vector<double>{0.0, 0.0}))
         << "silence before anything plays";
     ASSERT_EQ(audio.Play(s, 0.8f), PlayOutcome::Played);
-    for (double peak : RenderPeaks(Device(), 2205)) {
-        EXPECT_GT(peak, 0.2);
-        EXPECT_LE(peak, 0.4 + 0.01) << "the planner's bound holds per channel: gain x clip peak";
-    }
+    for (double peak : RenderPeaks(Device(), 2205))
+        EXPECT_NEAR(peak, 0.4, 0.005) << "gain x clip peak on each channel: the planner's bound is exact";
 }
 
 TEST_F(AudioSystemTest, AnEffectEndsWithItsClip) {
