@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/GameBoot.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Scene.h"
 #include "engine/store/SqliteStore.h"
-#include "framework/GameBoot.h"
 #include "framework/LocalSave.h"
 #include "framework/SingletonRegistry.h"
 #include "garden/cocoaControl.h"
