@@ -10,6 +10,9 @@
 
 // The loopback and pause extensions are looked up at run time; their names and values are
 // those of OpenAL Soft, and a library without them (a browser's) simply reports them absent.
+#ifndef ALC_APIENTRY
+#define ALC_APIENTRY
+#endif
 #ifndef ALC_SOFT_loopback
 #define ALC_FORMAT_CHANNELS_SOFT 0x1990
 #define ALC_FORMAT_TYPE_SOFT 0x1991
