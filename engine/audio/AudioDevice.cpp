@@ -5,6 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include "engine/platform/DriverAllocations.h"
 
@@ -39,6 +45,36 @@ using PauseFn = void(ALC_APIENTRY*)(ALCdevice*);
 
 /// One OpenAL context can be current per process; a second device would steal it.
 bool g_deviceOpen = false;
+
+/// While alive, the process's standard error goes nowhere: looking for an output device makes
+/// the system's sound libraries print their own complaints there when none is found, and the
+/// game reports that case itself in one line.
+class QuietStandardError {
+public:
+    QuietStandardError() {
+#ifndef __EMSCRIPTEN__
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int sink = open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && sink >= 0) dup2(sink, STDERR_FILENO);
+        if (sink >= 0) close(sink);
+#endif
+    }
+    ~QuietStandardError() {
+#ifndef __EMSCRIPTEN__
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+#endif
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_ = -1;
+};
 
 }  // namespace
 
@@ -99,7 +135,10 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenDefault(int sources, std::string* 
     }
     DriverAllocations driverCaches;
     auto h = std::make_unique<Handles>();
-    h->device = alcOpenDevice(nullptr);
+    {
+        QuietStandardError quiet;
+        h->device = alcOpenDevice(nullptr);
+    }
     if (!h->device) {
         if (problem) *problem = "no audio output device";
         return nullptr;
