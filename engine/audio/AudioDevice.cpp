@@ -73,7 +73,7 @@ public:
     QuietStandardError& operator=(const QuietStandardError&) = delete;
 
 private:
-    int saved_ = -1;
+    [[maybe_unused]] int saved_ = -1;  // unused in the browser, which has no standard error to hush
 };
 
 }  // namespace
