@@ -2,6 +2,8 @@
 // the game's events, silence or music as the player's switches say.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -123,6 +125,22 @@ TEST_F(AudioOutTest, WithSoundAndMusicOffTheWholeRunIsSilent) {
     ASSERT_GE(events.chops.size(), 3u);
     EXPECT_GT(wav.Seconds(), 10.0);
     EXPECT_EQ(wav.Peak(), 0.0);
+}
+
+TEST_F(AudioOutTest, WithSoundOffABusyRunSoundsExactlyLikeAnIdleOneUnderTheMusic) {
+    Switches(0, 1);
+    PlayRecorded("chop_and_carry.txt");
+    ASSERT_GE(events.chops.size(), 3u);
+    const WavFile busy = wav;
+    TearDown();
+    SetUp();
+    std::filesystem::remove(Save());
+    Switches(0, 1);
+    PlayRecorded("wait_only.txt", "12");
+    ASSERT_GT(busy.samples.size(), wav.samples.size());
+    EXPECT_GT(wav.Peak(), 0.05) << "the music plays";
+    EXPECT_TRUE(std::equal(wav.samples.begin(), wav.samples.end(), busy.samples.begin()))
+        << "not one effect is mixed in";
 }
 
 TEST_F(AudioOutTest, MusicPlaysOnlyWithMusicOn) {
