@@ -18,8 +18,10 @@ float Midi(int note) {
     return 440.0f * std::exp2(static_cast<float>(note - 69) / 12.0f);
 }
 
-/// A struck metal partial: FM with an inharmonic ratio whose brightness dies first.
-ToneSpec Bell(float start, float freq, float amp, float decay, float length) {
+/// A struck metal partial: FM whose brightness dies first. The default inharmonic ratio sounds
+/// like a coin; a ratio of 2 like a tuned chime.
+ToneSpec Bell(float start, float freq, float amp, float decay, float length, float ratio = 1.41f,
+              float index = 2.2f) {
     ToneSpec t;
     t.start = start;
     t.freq = freq;
@@ -27,8 +29,8 @@ ToneSpec Bell(float start, float freq, float amp, float decay, float length) {
     t.attack = 0.001f;
     t.decay = decay;
     t.length = length;
-    t.fmRatio = 1.41f;
-    t.fmIndex = 2.2f;
+    t.fmRatio = ratio;
+    t.fmIndex = index;
     t.fmDecay = decay * 0.3f;
     return t;
 }
@@ -41,6 +43,15 @@ ToneSpec Sine(float start, float freq, float freqEnd, float amp, float decay, fl
     t.amp = amp;
     t.decay = decay;
     t.length = length;
+    return t;
+}
+
+/// `t` with a frequency modulator: `ratio` times its frequency, swinging `index` radians that die
+/// away with time constant `decay`.
+ToneSpec WithFm(ToneSpec t, float ratio, float index, float decay) {
+    t.fmRatio = ratio;
+    t.fmIndex = index;
+    t.fmDecay = decay;
     return t;
 }
 
@@ -73,10 +84,7 @@ AudioClip Chop(int rate) {
 // A cocoa pod drops into the wooden box: a hollow, slightly pitched knock.
 AudioClip Pod(int rate) {
     Synth s(rate, 0.16f);
-    ToneSpec body = Sine(0.0f, 330.0f, 300.0f, 0.8f, 0.05f, 0.15f);
-    body.fmRatio = 1.5f;
-    body.fmIndex = 1.2f;
-    body.fmDecay = 0.02f;
+    ToneSpec body = WithFm(Sine(0.0f, 330.0f, 300.0f, 0.8f, 0.05f, 0.15f), 1.5f, 1.2f, 0.02f);
     s.Tone(body);
     s.Tone(Sine(0.0f, 990.0f, 960.0f, 0.15f, 0.015f, 0.05f));
     s.Noise(Burst(0.0f, NoiseFilter::Bandpass, 1600.0f, 1.5f, 0.5f, 0.006f, 0.025f, 21));
@@ -112,10 +120,7 @@ AudioClip Unlock(int rate) {
     Synth s(rate, 1.0f);
     const std::array<int, 4> notes{84, 88, 91, 96};  // C6 E6 G6 C7
     for (size_t i = 0; i < notes.size(); ++i) {
-        ToneSpec b = Bell(0.075f * static_cast<float>(i), Midi(notes[i]), 0.45f, 0.3f, 0.85f);
-        b.fmRatio = 2.0f;  // harmonic: a chime, not a coin
-        b.fmIndex = 1.3f;
-        s.Tone(b);
+        s.Tone(Bell(0.075f * static_cast<float>(i), Midi(notes[i]), 0.45f, 0.3f, 0.85f, 2.0f, 1.3f));
     }
     s.Tone(Sine(0.0f, Midi(72), Midi(72), 0.3f, 0.45f, 0.95f));
     s.Normalize(0.8f);
@@ -135,10 +140,7 @@ AudioClip LevelUp(int rate) {
     sweep.wave = Wave::Triangle;
     s.Tone(sweep);
     for (int note : {79, 83, 86, 91}) {  // G5 B5 D6 G6
-        ToneSpec b = Bell(0.3f, Midi(note), 0.3f, 0.42f, 0.85f);
-        b.fmRatio = 2.0f;
-        b.fmIndex = 1.0f;
-        s.Tone(b);
+        s.Tone(Bell(0.3f, Midi(note), 0.3f, 0.42f, 0.85f, 2.0f, 1.0f));
     }
     NoiseSpec shimmer = Burst(0.3f, NoiseFilter::Bandpass, 7000.0f, 1.2f, 0.1f, 0.3f, 0.8f, 61);
     shimmer.attack = 0.05f;
@@ -155,10 +157,7 @@ AudioClip Machine(int rate) {
     chug.attack = 0.01f;
     s.Tone(chug);
     s.Noise(Burst(0.0f, NoiseFilter::Bandpass, 900.0f, 3.0f, 0.9f, 0.06f, 0.2f, 71));
-    ToneSpec clank = Sine(0.03f, 640.0f, 640.0f, 0.3f, 0.04f, 0.12f);
-    clank.fmRatio = 2.7f;
-    clank.fmIndex = 3.0f;
-    clank.fmDecay = 0.01f;
+    ToneSpec clank = WithFm(Sine(0.03f, 640.0f, 640.0f, 0.3f, 0.04f, 0.12f), 2.7f, 3.0f, 0.01f);
     s.Tone(clank);
     s.Normalize(0.55f);
     return s.TakeClip();
@@ -176,10 +175,7 @@ AudioClip Stack(int rate) {
 // A chocolate bar is set on a shelf: a clean wooden tock, higher than the box knock.
 AudioClip Shelf(int rate) {
     Synth s(rate, 0.12f);
-    ToneSpec tock = Sine(0.0f, 620.0f, 600.0f, 0.7f, 0.035f, 0.11f);
-    tock.fmRatio = 2.3f;
-    tock.fmIndex = 1.0f;
-    tock.fmDecay = 0.015f;
+    ToneSpec tock = WithFm(Sine(0.0f, 620.0f, 600.0f, 0.7f, 0.035f, 0.11f), 2.3f, 1.0f, 0.015f);
     s.Tone(tock);
     s.Noise(Burst(0.0f, NoiseFilter::Bandpass, 2500.0f, 2.0f, 0.4f, 0.006f, 0.02f, 91));
     s.Normalize(0.5f);
@@ -214,10 +210,7 @@ AudioClip Reward(int rate) {
     Synth s(rate, 1.4f);
     const std::array<int, 5> run{72, 76, 79, 84, 88};  // C5 E5 G5 C6 E6
     for (size_t i = 0; i < run.size(); ++i) {
-        ToneSpec b = Bell(0.055f * static_cast<float>(i), Midi(run[i]), 0.35f, 0.18f, 0.5f);
-        b.fmRatio = 2.0f;
-        b.fmIndex = 1.2f;
-        s.Tone(b);
+        s.Tone(Bell(0.055f * static_cast<float>(i), Midi(run[i]), 0.35f, 0.18f, 0.5f, 2.0f, 1.2f));
     }
     const std::array<float, 6> coins{0.28f, 0.36f, 0.41f, 0.5f, 0.57f, 0.66f};
     for (size_t i = 0; i < coins.size(); ++i)
@@ -322,10 +315,8 @@ AudioClip SoundMgrBank::Music(int rate) {
         for (size_t e = 0; e < 8; ++e) {
             if (tune[b][e] < 0) continue;
             ToneSpec pluck =
-                Sine(t0 + kEighth * static_cast<float>(e), Midi(tune[b][e]), 0.0f, 0.2f, 0.28f, 0.6f);
-            pluck.fmRatio = 1.0f;
-            pluck.fmIndex = 1.4f;
-            pluck.fmDecay = 0.06f;
+                WithFm(Sine(t0 + kEighth * static_cast<float>(e), Midi(tune[b][e]), 0.0f, 0.2f, 0.28f, 0.6f),
+                       1.0f, 1.4f, 0.06f);
             pluck.attack = 0.003f;
             s.Tone(pluck);
         }

@@ -43,6 +43,13 @@ public:
     engine::Scene& Scene() { return scene_; }
     engine::AudioDevice& Device() { return *audio_->Device(); }
 
+    /// One busy frame of play: the effects it asks for, then the frame itself.
+    void Frame() {
+        BusyFrame(frame_++);
+        scene_.Step(FrameSeconds);
+    }
+
+private:
     /// What a busy frame of play asks of the sound.
     void BusyFrame(int frame) {
         const glm::vec3 pad(-19.0f, 0.0f, -26.0f);
@@ -52,11 +59,11 @@ public:
         if (frame % 20 == 5) SoundMgr::Play("stack", pad);
     }
 
-private:
     engine::MemoryStore store_;
     engine::Scene scene_;
     engine::AudioSystem* audio_ = nullptr;
     bool ok_ = false;
+    int frame_ = 0;
 };
 
 void BM_AudioFrame(benchmark::State& state) {
@@ -66,10 +73,8 @@ void BM_AudioFrame(benchmark::State& state) {
         return;
     }
     std::vector<float> mix(735 * engine::AudioDevice::Channels);
-    int frame = 0;
     for (auto _ : state) {
-        sound.BusyFrame(frame++);
-        sound.Scene().Step(FrameSeconds);
+        sound.Frame();
         // The mix is the audio thread's work on a device: kept out of the measure, but done, so
         // voices end as they would.
         state.PauseTiming();
@@ -86,11 +91,9 @@ void BM_AudioOfflineMix(benchmark::State& state) {
         return;
     }
     std::vector<float> mix(735 * engine::AudioDevice::Channels);
-    int frame = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        sound.BusyFrame(frame++);
-        sound.Scene().Step(FrameSeconds);
+        sound.Frame();
         state.ResumeTiming();
         sound.Device().Render(mix.data(), 735);  // one frame's worth of samples at 44.1 kHz
     }
