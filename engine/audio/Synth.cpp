@@ -77,20 +77,40 @@ void Synth::Tone(const ToneSpec& s) {
     const float rate = static_cast<float>(rate_);
     const int64_t first = static_cast<int64_t>(std::lround(s.start * rate));
     const int64_t count = SampleCount(s.length, s.attack, s.decay, s.amp, rate);
-    const float glide = s.freqEnd > 0.0f ? std::log(s.freqEnd / s.freq) / s.length : 0.0f;
+    // Glide, decay and the modulator's fading are exponential: each is one multiplication a
+    // sample, in double so that long notes do not drift.
+    const double glideStep =
+        s.freqEnd > 0.0f ? std::exp(std::log(s.freqEnd / s.freq) / (s.length * rate)) : 1.0;
+    const double decayStep = s.decay > 0.0f ? std::exp(-1.0 / (s.decay * rate)) : 1.0;
+    const double indexStep = s.fmDecay > 0.0f ? std::exp(-1.0 / (s.fmDecay * rate)) : 1.0;
+    const int64_t attackSamples = static_cast<int64_t>(s.attack * rate);
+    const int64_t fadeFrom = static_cast<int64_t>((s.length - kEndFade) * rate);
+    double f = s.freq, decay = 1.0, index = s.fmIndex;
     float phase = 0.0f, modPhase = 0.0f;
     for (int64_t i = 0; i < count; ++i) {
-        const float t = static_cast<float>(i) / rate;
-        float f = s.freq * std::exp(glide * t);
-        if (s.vibratoHz > 0.0f) f *= std::exp2(s.vibratoCents / 1200.0f * std::sin(kTwoPi * s.vibratoHz * t));
+        float freq = static_cast<float>(f);
+        if (s.vibratoHz > 0.0f)
+            freq *= std::exp2(s.vibratoCents / 1200.0f *
+                              std::sin(kTwoPi * s.vibratoHz * static_cast<float>(i) / rate));
         float p = phase;
         if (s.fmRatio > 0.0f) {
-            const float index = s.fmDecay > 0.0f ? s.fmIndex * std::exp(-t / s.fmDecay) : s.fmIndex;
-            p += index * std::sin(modPhase);
-            modPhase = std::fmod(modPhase + kTwoPi * f * s.fmRatio / rate, kTwoPi);
+            p += static_cast<float>(index) * std::sin(modPhase);
+            modPhase += kTwoPi * freq * s.fmRatio / rate;
+            if (modPhase >= kTwoPi) modPhase -= kTwoPi * std::floor(modPhase / kTwoPi);
+            index *= indexStep;
         }
-        Add(first + i, s.amp * Envelope(t, s.length, s.attack, s.decay) * Oscillator(s.wave, p));
-        phase = std::fmod(phase + kTwoPi * f / rate, kTwoPi);
+        float e;
+        if (i < attackSamples) {
+            e = static_cast<float>(i) / static_cast<float>(attackSamples);
+        } else {
+            e = static_cast<float>(decay);
+            decay *= decayStep;
+        }
+        if (i >= fadeFrom) e *= std::max(0.0f, s.length - static_cast<float>(i) / rate) / kEndFade;
+        Add(first + i, s.amp * e * Oscillator(s.wave, p));
+        phase += kTwoPi * freq / rate;
+        if (phase >= kTwoPi) phase -= kTwoPi;
+        f *= glideStep;
     }
 }
 
