@@ -11,6 +11,7 @@
 #include "framework/Contact.h"
 #include "framework/EMath.h"
 #include "framework/ObjectPool.h"
+#include "framework/SoundMgr.h"
 #include "garden/BoxControl.h"
 #include "garden/FarmerControl.h"
 #include "garden/GardenMgr.h"
@@ -230,6 +231,7 @@ void cocoaControl::MoveBoxEnd(engine::Node* model) {
     DropFlight(model);
     const size_t slot = static_cast<size_t>(nowBoxNum);
     if (slot < BoxCocoaSum.size()) Show(BoxCocoaSum[slot], true);
+    SoundMgr::Play("pod", Box ? Box.Get()->Position() : GetNode()->Position());
     isMoveCocoa = false;
     if (BoxControl* box = boxControl.Get()) {
         box->BoxDisEmpty(nowBoxNum + 1);
@@ -326,6 +328,7 @@ void cocoaControl::DecreaseGold() {
 }
 
 void cocoaControl::UnlockTree() {
+    SoundMgr::Play("unlock", GetNode()->Position());
     isUnlock = true;
     CancelInvoke(kPay);
     if (engine::Node* tree = cocoaTree.Get()) tree->SetLocalScale(glm::vec3(0.1f));

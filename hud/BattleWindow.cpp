@@ -12,9 +12,11 @@
 #include "framework/ObjectPool.h"
 #include "framework/Send.h"
 #include "framework/Util.h"
+#include "framework/WindowMgr.h"
 #include "framework/WorldKey.h"
 #include "garden/GardenMgr.h"
 #include "hud/LogViewer.h"
+#include "hud/SettingWindow.h"
 #include "player/CurrencyMgr.h"
 #include "player/PlayerMgr.h"
 #include "sdkbundle/SDKBundle.h"
@@ -89,6 +91,7 @@ void BattleWindow::InitCtrl() {
     worldPanel = Util::AddMissingComponent<WorldSelectPanel>(root);
     worldPanel->InitCtrl(root);
     button = Util::GetChildControl<engine::Button>(root, "Button");
+    btnSetting = Util::GetChildControl<engine::Button>(root, "SettingBtn");
     AniNewWorld = Util::GetChildControl<ShadyCover>(root, "shady");
     btnShady = Util::GetChildControl<engine::Button>(root, "btnShady");
 
@@ -195,6 +198,7 @@ void BattleWindow::InitMsg() {
     wired_ = true;
     if (engine::Button* b = button.Get()) b->onClick.AddListener([this] { ShowLogViewer(); });
     if (engine::Button* b = WorkerBtn.Get()) b->onClick.AddListener([this] { OnWorkerBtn(); });
+    if (engine::Button* b = btnSetting.Get()) b->onClick.AddListener([this] { OnSettingBtn(); });
     if (engine::Button* b = WorkerStatusClose.Get())
         b->onClick.AddListener([this] { OnWorkerStatusClose(); });
     if (WorldSelectPanel* panel = worldPanel.Get()) panel->InitMsg();
@@ -327,6 +331,10 @@ void BattleWindow::OnWorkerBtn() {
     ShowPage(0);
     SetShown(WorkerStatus, true);
     ReSetPlayerUI();
+}
+
+void BattleWindow::OnSettingBtn() {
+    WindowMgr::Instance().OpenWindow<SettingWindow>();
 }
 
 void BattleWindow::OnWorkerStatusClose() {
