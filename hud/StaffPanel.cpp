@@ -10,6 +10,7 @@
 #include "framework/EventMgr.h"
 #include "framework/LevelMgr.h"
 #include "framework/LocalSave.h"
+#include "framework/SoundMgr.h"
 #include "framework/Util.h"
 #include "framework/WorldKey.h"
 #include "garden/EmployFarmerControl.h"
@@ -296,6 +297,7 @@ void StaffPanel::Report(StaffPage& page, size_t k, bool hire) {
 }
 
 void StaffPanel::AfterPurchase(StaffPage& page, size_t k) {
+    SoundMgr::Play("levelup");
     ReSetEmployUI();
     const StaffSlot& c = *page.controls[k];
     if (!c.IsMax() && CurrencyMgr::Instance().Gold() < c.Money()) Show(page.Ad[k], true);
