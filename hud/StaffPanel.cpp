@@ -280,10 +280,8 @@ bool StaffPanel::TakePress(StaffPage& page, size_t k) {
         engine::Log::Infof("StaffPanel: {} {} is not open yet", Info(page.kind).title, k + 1);
         return false;
     }
-    const int64_t frame = FrameNow();
-    if (page.pressedFrame[k] == frame) return false;  // the same press delivered twice
-    page.pressedFrame[k] = frame;
-    return true;
+    // The same press delivered twice in a frame buys once.
+    return page.pressedFrame[k] != FrameNow();
 }
 
 void StaffPanel::Report(StaffPage& page, size_t k, bool hire) {
@@ -297,6 +295,7 @@ void StaffPanel::Report(StaffPage& page, size_t k, bool hire) {
 }
 
 void StaffPanel::AfterPurchase(StaffPage& page, size_t k) {
+    page.pressedFrame[k] = FrameNow();
     SoundMgr::Play("levelup");
     ReSetEmployUI();
     const StaffSlot& c = *page.controls[k];

@@ -37,7 +37,7 @@ struct StaffPage {
     std::vector<engine::Handle<engine::Node>> Max;         ///< level-max marker
     std::vector<engine::Handle<engine::Text>> efficiency;  ///< efficiency label
     std::vector<std::unique_ptr<StaffSlot>> controls;      ///< row k has number k + 1
-    /// Frame of the last hire or upgrade per row: a second press in the same frame is ignored.
+    /// Frame of the last purchase per row: a second press in the same frame is ignored.
     std::vector<int64_t> pressedFrame;
     /// Per row, a rewarded ad is on screen for it.
     std::vector<bool> adPending;
@@ -99,7 +99,7 @@ private:
     void RefreshPage(StaffPage& page, bool initial);
     /// Pays `price` from the balance; false (with the tip) when short.
     bool Pay(int price);
-    /// A hire or upgrade press may go ahead: an open row, and its first press this frame.
+    /// A hire or upgrade press may go ahead: an open row, and no purchase on it this frame.
     bool TakePress(StaffPage& page, size_t k);
     void AfterPurchase(StaffPage& page, size_t k);
     void Report(StaffPage& page, size_t k, bool hire);

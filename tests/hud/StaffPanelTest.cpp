@@ -1,0 +1,205 @@
+#include "hud/StaffPanel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/EventMgr.h"
+#include "framework/LevelMgr.h"
+#include "garden/EmployFarmerControl.h"
+#include "garden/GardenMgr.h"
+#include "player/CurrencyMgr.h"
+#include "sdkbundle/AdManager.h"
+#include "support/LogCapture.h"
+#include "support/WholeGame.h"
+
+namespace {
+
+std::vector<std::string>& Events() {
+    static std::vector<std::string> events;
+    return events;
+}
+
+void RecordEvent(const std::string& name, const EventProperties& props) {
+    std::string line = name;
+    for (const auto& [key, value] : props)
+        if (const int* v = std::any_cast<int>(&value)) line += " " + key + "=" + std::to_string(*v);
+    Events().push_back(line);
+}
+
+class StaffPanelTest : public WholeGame {
+protected:
+    void TearDown() override {
+        AdManager::SetMode(AdMode::Ready);
+        EventMgr::SetSink(nullptr);
+        WholeGame::TearDown();
+    }
+    StaffPanel& Staff() { return *Hud().staffPanel.Get(); }
+    StaffPage& Farmers() { return Staff().por_farmer; }
+    static bool Shown(const engine::Handle<engine::Node>& n) { return n && n->ActiveSelf(); }
+    static bool Shown(const engine::Handle<engine::Button>& b) { return b && b->GetNode()->ActiveSelf(); }
+    static std::string Text(const engine::Handle<engine::Text>& t) { return t ? t->text : "(missing)"; }
+    /// Which rows of a page show their lock overlay, one character a row.
+    static std::string Locks(const StaffPage& page) {
+        std::string out;
+        for (const auto& l : page.Lock) out += Shown(l) ? 'L' : '.';
+        return out;
+    }
+    size_t FarmersInTheGarden() {
+        size_t n = 0;
+        for (const auto& c : GardenMgr::Instance().GardenF->Children())
+            if (c->Name().rfind("farmer", 0) == 0) ++n;
+        return n;
+    }
+};
+
+TEST_F(StaffPanelTest, ThePagesHoldFourFarmersFivePortersAndTwoSellersLockedUntilTheirSlotsOpen) {
+    store.SetInt("LOCKPORTERNUM0", 2);
+    Boot();
+    EXPECT_EQ(Locks(Staff().por_farmer), "LLLL");
+    EXPECT_EQ(Locks(Staff().por_worker), "..LLL");
+    EXPECT_EQ(Locks(Staff().por_seller), "LL");
+    EXPECT_EQ(Text(Staff().por_worker.employ_num[1]), "300");
+}
+
+TEST_F(StaffPanelTest, ATreeBoughtOpensTheNextFarmerRowAtOnce) {
+    store.SetInt("Gold0", 50);
+    Boot();
+    ASSERT_EQ(Locks(Farmers()), "LLLL");
+    GardenMgr::Instance().AddCocoa();
+    EXPECT_EQ(Locks(Farmers()), ".LLL");
+    EXPECT_EQ(Hud().LockFarmerNum(), 1);
+}
+
+TEST_F(StaffPanelTest, HiringWithExactlyThePriceLeavesNoGoldAndShowsTheUpgradeAndTheAdButton) {
+    store.SetInt("Gold0", 200);
+    store.SetInt("EMPLOYOBJ0", 1);
+    store.SetInt("GARDENLV0", 1);
+    Boot();
+    EventMgr::SetSink(&RecordEvent);
+    Events().clear();
+    Staff().OnEmploy(StaffKind::Farmer, 0);
+    EXPECT_EQ(CurrencyMgr::Instance().Gold(), 0);
+    EXPECT_EQ(store.GetInt("FARMEREMPLOYLV10", -1), 1);
+    EXPECT_FALSE(Shown(Farmers().employ[0]));
+    EXPECT_TRUE(Shown(Farmers().uplv[0]));
+    EXPECT_EQ(Text(Farmers().uplv_lv[0]), "Lv 1");
+    EXPECT_EQ(Text(Farmers().efficiency[0]), "Efficiency:\n125%");
+    EXPECT_TRUE(Shown(Farmers().Ad[0]));
+    EXPECT_EQ(FarmersInTheGarden(), 1u);
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{"UnlockFarmer0 No1FarmerGrade=1", "shop_unlock No1FarmerUnlock=1"}));
+}
+
+TEST_F(StaffPanelTest, PressesThatMustNotBuyBuyNothing) {
+    store.SetInt("Gold0", 100000);
+    store.SetInt("EMPLOYOBJ0", 1);
+    store.SetInt("GARDENLV0", 1);
+    Boot();
+    Staff().OnEmploy(StaffKind::Farmer, 1);   // row 2 is not open
+    Staff().OnUpgrade(StaffKind::Farmer, 0);  // row 1 is not hired
+    EXPECT_EQ(CurrencyMgr::Instance().Gold(), 100000);
+    EXPECT_EQ(FarmersInTheGarden(), 0u);
+
+    Staff().OnEmploy(StaffKind::Farmer, 0);
+    Staff().OnEmploy(StaffKind::Farmer, 0);  // the same press twice in one frame
+    EXPECT_EQ(CurrencyMgr::Instance().Gold(), 100000 - 200);
+    StepFrames(1);
+    Staff().OnEmploy(StaffKind::Farmer, 0);  // hired already
+    EXPECT_EQ(CurrencyMgr::Instance().Gold(), 100000 - 200);
+    EXPECT_EQ(FarmersInTheGarden(), 1u);
+
+    Staff().OnUpgrade(StaffKind::Farmer, 0);
+    Staff().OnUpgrade(StaffKind::Farmer, 0);
+    EXPECT_EQ(store.GetInt("FARMEREMPLOYLV10", -1), 2);
+    EXPECT_EQ(CurrencyMgr::Instance().Gold(), 100000 - 400);
+}
+
+TEST_F(StaffPanelTest, NotEnoughGoldShowsTheTipAndChangesNothing) {
+    store.SetInt("Gold0", 199);
+    store.SetInt("EMPLOYOBJ0", 1);
+    store.SetInt("GARDENLV0", 1);
+    Boot();
+    Staff().OnEmploy(StaffKind::Farmer, 0);
+    EXPECT_EQ(CurrencyMgr::Instance().Gold(), 199);
+    EXPECT_FALSE(store.HasKey("FARMEREMPLOYLV10"));
+    EXPECT_TRUE(Hud().tip[BattleWindow::TipNoGold]);
+}
+
+TEST_F(StaffPanelTest, TheLastLevelShowsOnlyTheMaxMarkerAndNoAdButton) {
+    store.SetInt("Gold0", 1400);
+    store.SetInt("EMPLOYOBJ0", 1);
+    store.SetInt("GARDENLV0", 1);
+    store.SetInt("FARMEREMPLOYLV10", 5);
+    store.SetInt("FARMEREMPLOYMONEY10", 1400);
+    Boot();
+    Staff().OnUpgrade(StaffKind::Farmer, 0);
+    EXPECT_EQ(CurrencyMgr::Instance().Gold(), 0);
+    EXPECT_TRUE(Shown(Farmers().Max[0]));
+    EXPECT_FALSE(Shown(Farmers().uplv[0]));
+    EXPECT_FALSE(Shown(Farmers().Ad[0]));
+    Staff().OnAd(StaffKind::Farmer, 0);
+    StepFrames(3);
+    EXPECT_EQ(store.GetInt("FARMEREMPLOYLV10", -1), 6);
+}
+
+TEST_F(StaffPanelTest, ARewardedAdGivesOneLevelForFree) {
+    store.SetInt("Gold0", 50);
+    store.SetInt("LOCKSELLERNUM0", 1);
+    store.SetInt("SELLEREMPLOYLV10", 1);
+    Boot();
+    AdManager::SetMode(AdMode::Instant);
+    Staff().OnAd(StaffKind::Seller, 0);
+    Staff().OnAd(StaffKind::Seller, 0);  // pending: ignored
+    StepFrames(3);
+    EXPECT_EQ(store.GetInt("SELLEREMPLOYLV10", -1), 2);
+    EXPECT_EQ(CurrencyMgr::Instance().Gold(), 50);
+}
+
+TEST_F(StaffPanelTest, AnAdCompletingAfterAWorldSwitchChangesNothingInTheNewWorld) {
+    store.SetInt("ISNEXTWORLD", 1);
+    store.SetInt("EMPLOYOBJ0", 1);
+    store.SetInt("GARDENLV0", 1);
+    store.SetInt("FARMEREMPLOYLV10", 1);
+    store.SetInt("EMPLOYOBJ1", 1);
+    store.SetInt("GARDENLV1", 1);
+    store.SetInt("FARMEREMPLOYLV11", 1);
+    Boot();
+    AdManager::SetMode(AdMode::Ready);
+    AdManager::SetRewardSeconds(2.0f);
+    Staff().OnAd(StaffKind::Farmer, 0);
+    // The switch's teardown and build run while the ad is still on screen.
+    LevelMgr& levels = LevelMgr::Instance();
+    levels.RecycleWorld();
+    levels.level(1);
+    levels.SetWorld();
+    StepFrames(60 * 4);
+    ASSERT_EQ(AdManager::RewardsGranted(), 1);
+    EXPECT_EQ(store.GetInt("FARMEREMPLOYLV10", -1), 1);
+    EXPECT_EQ(store.GetInt("FARMEREMPLOYLV11", -1), 1);
+}
+
+TEST_F(StaffPanelTest, AfterAWorldSwitchTheRowsShowTheNewWorldsWorkers) {
+    store.SetInt("ISNEXTWORLD", 1);
+    store.SetInt("FARMEREMPLOYLV10", 3);
+    store.SetInt("FARMEREMPLOYLV11", 1);
+    Boot();
+    EXPECT_EQ(Farmers().controls[0]->Lv(), 3);
+    LevelMgr::Instance().NextLeveL();
+    FinishSwitch();
+    EXPECT_EQ(Farmers().controls[0]->Lv(), 1);
+    EXPECT_EQ(Farmers().controls[0]->World(), 1);
+    EXPECT_EQ(Text(Farmers().uplv_lv[0]), "Lv 1");
+}
+
+TEST_F(StaffPanelTest, TheRowButtonHighlightsItsRowAlone) {
+    Boot();
+    Staff().OnSelect(StaffKind::Porter, 3);
+    Staff().OnSelect(StaffKind::Porter, 1);
+    std::string lit;
+    for (const auto& h : Staff().por_worker.select2) lit += Shown(h) ? '*' : '.';
+    EXPECT_EQ(lit, ".*...");
+}
+
+}  // namespace
