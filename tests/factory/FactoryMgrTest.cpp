@@ -144,8 +144,10 @@ struct PriceCase {
 };
 
 TEST_F(FactoryMgrTest, EachLineCostsFiveHundredMoreThanTheLastTimesTheWorldFactor) {
-    const PriceCase cases[] = {{1, 0, 1000}, {2, 0, 1500}, {3, 0, 2000}, {4, 0, 2500}, {1, 1, 2000}, {4, 1, 5000}};
-    for (const auto& c : cases) EXPECT_EQ(FactoryMgr::LinePrice(c.level, c.world), c.price) << c.level << "/" << c.world;
+    const PriceCase cases[] = {{1, 0, 1000}, {2, 0, 1500}, {3, 0, 2000},
+                               {4, 0, 2500}, {1, 1, 2000}, {4, 1, 5000}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FactoryMgr::LinePrice(c.level, c.world), c.price) << c.level << "/" << c.world;
 }
 
 class FactoryMgrSavedTest : public FactoryWorld {

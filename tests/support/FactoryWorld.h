@@ -27,8 +27,12 @@ protected:
 
     FactoryMgr& Factory() { return FactoryMgr::Instance(); }
     Factory0Control& Hall() { return *FactoryMgr::Instance().factory0Control.Get(); }
-    FactoryControl& Line(int n) { return *FactoryMgr::Instance().FactoryControls.at(static_cast<size_t>(n - 1)).Get(); }
-    engine::Node& LineNode(int n) { return *FactoryMgr::Instance().FactorySum.at(static_cast<size_t>(n - 1)).Get(); }
+    FactoryControl& Line(int n) {
+        return *FactoryMgr::Instance().FactoryControls.at(static_cast<size_t>(n - 1)).Get();
+    }
+    engine::Node& LineNode(int n) {
+        return *FactoryMgr::Instance().FactorySum.at(static_cast<size_t>(n - 1)).Get();
+    }
     engine::Node& HallNode() { return *Hall().GetNode(); }
     /// A node below the first hall or line `n` (0 = hall).
     engine::Node* At(int n, const std::string& path) {
