@@ -1,6 +1,8 @@
 #include "factory/ChocolateControl.h"
 
 #include "engine/assets/ComponentRegistry.h"
+
+#include <algorithm>
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/spline/SplineFollower.h"
@@ -38,6 +40,7 @@ ChocolateControl* ChocolateControl::Spawn(engine::Spline* spline, float speed, g
     model->SetPosition(modelPos);
     model->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     item->OnStart(follower);
+    item->splineIndex_ = ConveyorMgr::Instance().IndexOf(spline);
     FactoryMgr::Instance().AddChocolate(item);
     return item;
 }
@@ -77,6 +80,7 @@ void ChocolateControl::ChangeSpline(engine::Spline* spline) {
         return;
     }
     stranded_ = 0.0f;
+    splineIndex_ = ConveyorMgr::Instance().IndexOf(spline);
     if (engine::SplineFollower* f = splineFollower.Get()) f->SetSpline(spline);
 }
 
@@ -87,7 +91,12 @@ void ChocolateControl::ChangRotate(bool isdefault) {
 void ChocolateControl::Update() {
     engine::Node* follower = EndTrans.Get();
     if (!follower) return;
-    GetNode()->SetPosition(follower->Position());
+    // Model and follower share the pool's root: local positions spare two matrix inversions.
+    if (follower->Parent() == GetNode()->Parent())
+        GetNode()->SetLocalPosition(follower->LocalPosition());
+    else
+        GetNode()->SetPosition(follower->Position());
+    if (!TouchZones()) return;
     const engine::SplineFollower* f = splineFollower.Get();
     if (!f || !f->ReachedEnd()) {
         stranded_ = 0.0f;
@@ -98,7 +107,54 @@ void ChocolateControl::Update() {
     if (stranded_ >= StrandedSeconds) Discard();
 }
 
+bool ChocolateControl::TouchZones() {
+    const glm::vec3 p = GetNode()->Position();
+    // Leaves first, then enters, as the physics would report a step.
+    for (size_t i = 0; i < touching_.size();) {
+        if (ConveyorZones::Touches(touching_[i], p)) {
+            ++i;
+            continue;
+        }
+        engine::Node* zone = touching_[i].node.Get();
+        touching_.erase(touching_.begin() + static_cast<std::ptrdiff_t>(i));
+        if (zone) Deliver(*zone, false);
+        if (!EndTrans) return false;
+    }
+    for (const ConveyorZones::Zone& z : ConveyorMgr::Instance().zones.Of(splineIndex_)) {
+        const bool already = std::any_of(touching_.begin(), touching_.end(),
+                                         [&z](const ConveyorZones::Zone& t) { return t.node == z.node; });
+        if (already || !ConveyorZones::Touches(z, p)) continue;
+        touching_.push_back(z);
+        if (engine::Node* zone = z.node.Get()) Deliver(*zone, true);
+        // A zone that took the item off the belt ends the pass.
+        if (!EndTrans) return false;
+    }
+    return true;
+}
+
+void ChocolateControl::Deliver(engine::Node& zone, bool enter) {
+    std::vector<engine::Handle<engine::Behaviour>> receivers;
+    for (const auto& b : zone.Behaviours()) receivers.emplace_back(b.get());
+    for (const auto& h : receivers) {
+        engine::Behaviour* b = h.Get();
+        if (!b || b->IsDestroying()) continue;
+        if (enter)
+            b->OnTriggerEnter(*GetNode());
+        else
+            b->OnTriggerExit(*GetNode());
+    }
+}
+
+void ChocolateControl::LeaveAllZones() {
+    const std::vector<ConveyorZones::Zone> was = std::move(touching_);
+    touching_.clear();
+    for (const auto& z : was)
+        if (engine::Node* zone = z.node.Get()) Deliver(*zone, false);
+}
+
 void ChocolateControl::RecObj() {
+    // Leaving the belt ends its contacts, as pooling a body would.
+    LeaveAllZones();
     auto& pool = ObjectPool::Instance();
     if (engine::SplineFollower* f = splineFollower.Get()) {
         f->SetSpline(ConveyorMgr::Instance().Spline(0));
@@ -109,6 +165,7 @@ void ChocolateControl::RecObj() {
     EndTrans.Reset();
     splineFollower.Reset();
     stranded_ = 0.0f;
+    splineIndex_ = -1;
     pool.Recycle(GetNode(), true);
     if (follower) pool.Recycle(follower, true);
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
+#include "factory/ConveyorZones.h"
 
 namespace engine {
 class Spline;
@@ -19,9 +20,9 @@ class SplineFollower;
 /// of a spline with nobody to take it goes back to the pool by itself.
 class ChocolateControl : public engine::Behaviour {
 public:
-    /// Collision layer of riding items: they meet only the factory's zones (ZoneLayer).
+    /// Layer of riding items (they carry no collider: they test the zones themselves).
     static constexpr int ItemLayer = 12;
-    /// Collision layer of the volumes that take, turn or press items.
+    /// Layer of the trigger volumes that take, turn or press items.
     static constexpr int ZoneLayer = 13;
     /// Seconds an item may stand at the end of its spline before it is discarded.
     static constexpr float StrandedSeconds = 0.5f;
@@ -57,6 +58,15 @@ public:
     void Discard();
     void Update() override;
 
+    /// Number of the spline the item rides (-1 before it rides one).
+    int SplineIndex() const { return splineIndex_; }
+
 private:
+    /// Enters and leaves the zones of its spline by its footprint; false once the item left the belt.
+    bool TouchZones();
+    void LeaveAllZones();
+    void Deliver(engine::Node& zone, bool enter);
     float stranded_ = 0.0f;
+    int splineIndex_ = -1;
+    std::vector<ConveyorZones::Zone> touching_;
 };

@@ -2,9 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/spline/Spline.h"
-#include "factory/ChocolateControl.h"
 #include "framework/ObjectPool.h"
 
 void ConveyorMgr::Init() {
@@ -13,12 +11,6 @@ void ConveyorMgr::Init() {
         engine::Log::Error("ConveyorMgr: no scene to build the conveyor in");
         return;
     }
-    // Items only ever need the volumes that take, turn or press them: no item-to-item or
-    // item-to-scenery contacts (a full factory rides well over a hundred of them).
-    auto& physics = scene->GetOrAddSystem<engine::PhysicsWorld>();
-    for (int layer = 0; layer < engine::PhysicsWorld::LayerCount; ++layer)
-        physics.SetLayerCollision(ChocolateControl::ItemLayer, layer, layer == ChocolateControl::ZoneLayer);
-
     if (!ConveyorF) ConveyorF = scene->CreateNode("ConveyorF");
     Conveyor = ObjectPool::Instance().GetGO("Factory", "conveyor", ConveyorF.Get(), false);
     SplineSum.clear();
@@ -37,6 +29,7 @@ void ConveyorMgr::Init() {
 }
 
 void ConveyorMgr::Clear() {
+    zones.Clear();
     SplineSum.clear();
     if (engine::Node* root = ConveyorF.Get()) root->Destroy();
     ConveyorF.Reset();
@@ -49,4 +42,14 @@ engine::Spline* ConveyorMgr::Spline(int index) const {
         return nullptr;
     }
     return SplineSum[static_cast<size_t>(index)].Get();
+}
+
+int ConveyorMgr::IndexOf(const engine::Spline* spline) const {
+    for (size_t i = 0; i < SplineSum.size(); ++i)
+        if (spline && SplineSum[i].Get() == spline) return static_cast<int>(i);
+    return -1;
+}
+
+void ConveyorMgr::BuildZones(engine::Node* factory) {
+    zones.Build({factory, ConveyorF.Get()}, SplineSum);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
+#include "factory/ConveyorZones.h"
 #include "framework/Singleton.h"
 
 namespace engine {
@@ -25,7 +26,10 @@ public:
     /// World position of the conveyor.
     glm::vec3 InitPos{10.48f, 0.3544f, -17.17f};
 
-    /// Builds the conveyor and lists its splines; sets the item layer to meet only the factory's zones.
+    /// The volumes along each spline that riding items meet.
+    ConveyorZones zones;
+
+    /// Builds the conveyor and lists its splines.
     void Init();
     void InitMsg() {}
     void ClearMsg() {}
@@ -33,4 +37,8 @@ public:
     void Clear();
     /// Spline `index`, or null (logged) when the conveyor has none of that number.
     engine::Spline* Spline(int index) const;
+    /// The number of `spline`, or -1 when it is not one of the conveyor's.
+    int IndexOf(const engine::Spline* spline) const;
+    /// Lists the zones under the factory scene `factory` and the conveyor (after the factory is built).
+    void BuildZones(engine::Node* factory);
 };

@@ -57,6 +57,7 @@ void FactoryMgr::Init() {
     engine::Node* hall = FactoryUtil::Find(factory, "flowLine/0", kOwner);
     factory0Control = hall ? hall->GetComponent<Factory0Control>() : nullptr;
     if (Factory0Control* h = factory0Control.Get()) h->OnStart();
+    ConveyorMgr::Instance().BuildZones(factory);
     SetView();
 }
 

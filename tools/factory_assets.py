@@ -151,16 +151,46 @@ def unlock_anim(kind, look, size, event_owner):
 
 
 # ---------------------------------------------------------------- chocolate items
-def chocolate_models(world):
-    src = json.load(open(os.path.join(ROOT, "Prefab/Player/ChocolateEnd.json")))
-    models = copy.deepcopy(src["children"])
-    if world == 1:
-        # World 1's bars wear a gold band instead of the cream one.
-        for m in models:
-            for c in m.get("components", []):
-                if c.get("color") == "#f1e2c8":
-                    c["color"] = "#f3c74f"
-    return models
+# Finished kinds by line: chocolate colour, its lighter relief, the wrapper colour.
+KINDS = [
+    ("#a8693f", "#bd7c4e", "#2f7fe0"),  # 1 milk: blue wrapper
+    ("#4a2817", "#5c3420", "#d93b3b"),  # 2 dark: red wrapper
+    ("#f6ecd6", "#fff8ea", "#8a55e6"),  # 3 white: purple wrapper
+    ("#f08aa8", "#f7a8bf", "#ffffff"),  # 4 strawberry: white wrapper
+    ("#6ccf9a", "#8fe0b4", "#1d7a4c"),  # 5 mint: green wrapper
+]
+
+
+def chocolate_model(code, world):
+    """The model of one item code: a lump of cocoa mass (0 fresh, 1 roasted) or a bar, half
+    in its wrapper, whose chocolate and wrapper colours tell the kind at a glance."""
+    if code == 0:
+        return [mesh("roundedBox", "#d9b48a", size=[0.3, 0.16, 0.24], cornerRadius=0.07, offset=[0, 0.08, 0])]
+    if code == 1:
+        return [mesh("roundedBox", "#5a3420", size=[0.3, 0.16, 0.24], cornerRadius=0.07, offset=[0, 0.08, 0])]
+    if code % 2 == 0:
+        return []
+    choc, relief, wrap = KINDS[code // 2 - 1]
+    foil = "#f3c74f" if world == 1 else "#e9edf2"
+    return [
+        mesh("roundedBox", choc, size=[0.42, 0.1, 0.26], cornerRadius=0.03, offset=[0, 0.05, 0]),
+        mesh("roundedBox", relief, size=[0.2, 0.035, 0.2], cornerRadius=0.015, offset=[-0.09, 0.11, 0]),
+        # the wrapper over the bar's right half, with its foil edge (gold in world 1)
+        mesh("roundedBox", wrap, size=[0.23, 0.13, 0.29], cornerRadius=0.02, offset=[0.1, 0.06, 0]),
+        mesh("box", foil, size=[0.025, 0.135, 0.295], offset=[-0.02, 0.06, 0]),
+    ]
+
+
+def chocolate_models(world, only=None):
+    """Children "0".."11", one per item code; with `only`, the others are empty placeholders
+    (a table slot only ever shows its line's code)."""
+    out = []
+    for code in range(12):
+        meshes = chocolate_model(code, world) if only is None or code == only else []
+        n = node(str(code), None, meshes or None)
+        n["active"] = False
+        out.append(n)
+    return out
 
 
 def write(path, doc):
@@ -181,8 +211,7 @@ def items():
         write("Prefab/Factory/ChocolateModels%s.json" % suffix, node("ChocolateModels", None, None, chocolate_models(w)))
         write("Prefab/Factory/Chocolate%s.json" % suffix, {
             "prefab": models_ref(w), "name": "Chocolate" + suffix, "tag": "chocolate", "layer": 12, "scale": 1.25,
-            "components": [{"type": "ChocolateControl"},
-                           {"type": "CircleCollider", "isTrigger": True, "radius": 0.16, "minY": -0.2, "maxY": 0.6}]})
+            "components": [{"type": "ChocolateControl"}]})
         write("Prefab/Factory/ChocolateEnd%s.json" % suffix, {
             "prefab": models_ref(w), "name": "ChocolateEnd" + suffix, "components": [{"type": "ChocolateEndControl"}]})
     write("Prefab/Factory/FollowObj.json", node("FollowObj", None, [{"type": "SplineFollower", "followSpeed": 1}]))
@@ -464,6 +493,7 @@ def line(world, n):
             panel(look, 2.6),
         ] + marks("lv", look, (0, 1.57, -0.46), spacing=0.09, parent_y=0)),
     ])
+    proc["children"][0]["layer"] = 13  # items pass through its volume as through the others
     # the output table
     slots = []
     for i in range(20):
@@ -474,8 +504,8 @@ def line(world, n):
             j = i - 12
             r, c, y = j // 4, j % 4, 0.11
             px, pz = (c - 1.5) * 0.46, (r - 0.5) * 0.34
-        slots.append({"prefab": models_ref(world), "name": str(i), "position": [round(px, 3), round(0.86 + y, 3), round(pz, 3)],
-                      "components": [{"type": "ChocolateDisplayControl"}]})
+        slots.append(node(str(i), [round(px, 3), round(0.86 + y, 3), round(pz, 3)], [{"type": "ChocolateDisplayControl"}],
+                          chocolate_models(world, only=2 * n + 1)))
     models = []
     trims = [look["table"], "#9fb0bf", "#e0b54a", "#c0c7cf", "#ffd23f"]
     for lv in range(5):

@@ -175,8 +175,10 @@ TEST_F(FactoryMgrTest, ClearingTheFactoryReturnsEveryRidingItemToThePool) {
     std::vector<engine::Handle<ChocolateControl>> items = Factory().ChocolateControls;
     FactoryMgr::Instance().Clear();
     EXPECT_EQ(Riding(), 0);
-    for (const auto& h : items)
-        if (h) EXPECT_FALSE(h->GetNode()->ActiveSelf());
+    for (const auto& h : items) {
+        if (!h) continue;
+        EXPECT_FALSE(h->GetNode()->ActiveSelf());
+    }
 }
 
 }  // namespace
