@@ -1,4 +1,5 @@
 #include "factory/ContainersControl.h"
+#include "framework/Contact.h"
 
 #include <string>
 
@@ -43,7 +44,7 @@ void ContainersControl::Update() {
 }
 
 void ContainersControl::OnTriggerEnter(engine::Node& other) {
-    if (other.tag != "chocolate" || bh == 0) return;
+    if (other.tag != Contact::ChocolateTag || bh == 0) return;
     auto* item = other.GetComponent<ChocolateControl>();
     if (!item) return;
     shunt = item->ShuntNum == bh;

@@ -1,4 +1,5 @@
 #include "factory/DisplayControl.h"
+#include "framework/Contact.h"
 
 #include <algorithm>
 #include <string>
@@ -7,15 +8,16 @@
 #include "engine/core/Tween.h"
 #include "factory/ChocolateControl.h"
 #include "factory/ChocolateDisplayControl.h"
-#include "factory/ChocolateEndControl.h"
 #include "factory/FactoryMgr.h"
 #include "factory/FactoryUtil.h"
 #include "factory/TriggerProxy.h"
 #include "framework/EMath.h"
 #include "framework/LevelMgr.h"
 #include "framework/ObjectPool.h"
+#include "framework/WorldKey.h"
 #include "market/MarketMgr.h"
 #include "player/CameraMgr.h"
+#include "player/ChocolateEndControl.h"
 #include "player/LabelText.h"
 #include "player/PayPad.h"
 #include "player/PlayerControl.h"
@@ -64,8 +66,8 @@ void DisplayControl::Start() {
     o.owner = kOwner;
     o.kind = PayPadKind::LumpSumUpgrade;
     o.LvMoney = LvMoney;
-    o.moneyKey = FactoryUtil::WorldKey(DISPLAYMONEY, nowbh);
-    o.lvKey = FactoryUtil::WorldKey(DISPLAYLV, nowbh);
+    o.moneyKey = WorldKey::Of(DISPLAYMONEY, nowbh);
+    o.lvKey = WorldKey::Of(DISPLAYLV, nowbh);
     o.panelParent = parent;
     o.lvLabelShift = 1;
     o.tweenPanel = true;
@@ -100,7 +102,7 @@ void DisplayControl::ReSetUI() {
 }
 
 void DisplayControl::OnTriggerEnterProduction(engine::Node& other) {
-    if (other.tag != "chocolate") return;
+    if (other.tag != Contact::ChocolateTag) return;
     auto* item = other.GetComponent<ChocolateControl>();
     if (!item) return;
     AddChorolate(other.Position(), item->nowbh);

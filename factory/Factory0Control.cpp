@@ -1,4 +1,5 @@
 #include "factory/Factory0Control.h"
+#include "framework/Contact.h"
 
 #include <algorithm>
 #include <string>
@@ -12,6 +13,7 @@
 #include "factory/FactoryUtil.h"
 #include "factory/RoasterTrigger.h"
 #include "framework/LocalSave.h"
+#include "framework/WorldKey.h"
 #include "player/AnimatorParams.h"
 #include "player/LabelText.h"
 #include "player/PayPad.h"
@@ -50,14 +52,14 @@ void Factory0Control::OnStart() {
     if (auto* pad = hall->GetComponentInChildren<FactoryLockTrigger>(true)) lockPad_ = pad->GetNode();
     FactoryUtil::Show(FxCocoaSmoke, false);
     FactoryUtil::Show(FxCocoa, false);
-    m_cocoaNum = FactoryUtil::LoadClamped(FactoryUtil::WorldKey(COCOANUM), 0, 0, cocoaNumMax, kOwner);
+    m_cocoaNum = FactoryUtil::LoadClamped(WorldKey::Of(COCOANUM), 0, 0, cocoaNumMax, kOwner);
     started_ = true;
     SetView();
 }
 
 void Factory0Control::cocoaNum(int value) {
     m_cocoaNum = value;
-    LocalSave::SetInt(FactoryUtil::WorldKey(COCOANUM), value);
+    LocalSave::SetInt(WorldKey::Of(COCOANUM), value);
 }
 
 void Factory0Control::Update() {
@@ -85,7 +87,7 @@ void Factory0Control::Update() {
 }
 
 void Factory0Control::OnTriggerEnterUnLock(engine::Node& contact) {
-    if (contact.tag != "Player" || machineCondition == MachineCondition::Lock) return;
+    if (contact.tag != Contact::PlayerTag || machineCondition == MachineCondition::Lock) return;
     // Farmers (worker layer) deliver through their own behaviour; only the player's own body
     // empties its box here.
     if (!PayPad::IsPlayerBody(contact)) return;

@@ -9,6 +9,7 @@
 #include "factory/FactoryMgr.h"
 #include "factory/FactoryUtil.h"
 #include "framework/LocalSave.h"
+#include "framework/WorldKey.h"
 
 CL_REGISTER_COMPONENT(FactoryControl);
 CL_REGISTER_COMPONENT(AniFactoryUnlock);
@@ -43,7 +44,7 @@ void FactoryControl::FindParts() {
     engine::Node* table = FactoryUtil::Find(machine, "productionDisplay/Display", kOwner);
     displayControl = table ? table->GetComponent<DisplayControl>() : nullptr;
     if (auto* pad = line->GetComponentInChildren<FactoryLockTriggerNormal>(true)) lockPad_ = pad->GetNode();
-    m_isLock = LocalSave::GetBool(FactoryUtil::WorldKey(ISLOCK, bh), true);
+    m_isLock = LocalSave::GetBool(WorldKey::Of(ISLOCK, bh), true);
 }
 
 void FactoryControl::Start() {
@@ -56,7 +57,7 @@ void FactoryControl::isLock(bool value) {
     FindParts();
     if (value == m_isLock) return;
     m_isLock = value;
-    LocalSave::SetBool(FactoryUtil::WorldKey(ISLOCK, bh), value);
+    LocalSave::SetBool(WorldKey::Of(ISLOCK, bh), value);
     if (!value)
         if (auto& opened = FactoryMgr::Instance().PorterSlotOpened) opened();
 }

@@ -15,6 +15,7 @@
 #include "framework/LocalSave.h"
 #include "framework/ObjectPool.h"
 #include "framework/Send.h"
+#include "framework/WorldKey.h"
 #include "garden/GardenMgr.h"
 #include "market/MarketMgr.h"
 
@@ -30,9 +31,8 @@ void FactoryMgr::Init() {
     engine::Scene* scene = engine::Scene::Current();
     if (!FactoryF && scene) FactoryF = scene->CreateNode("FactoryF");
     const int world = LevelMgr::Instance().level();
-    m_FactoryLv =
-        FactoryUtil::LoadClamped(FactoryUtil::WorldKey(FACTORYLV), ClosedLv, ClosedLv, LineCount, kOwner);
-    m_FactoryLockMoney = FactoryUtil::LoadClamped(FactoryUtil::WorldKey(FACTORYLOCKMONEY), 0, 0,
+    m_FactoryLv = FactoryUtil::LoadClamped(WorldKey::Of(FACTORYLV), ClosedLv, ClosedLv, LineCount, kOwner);
+    m_FactoryLockMoney = FactoryUtil::LoadClamped(WorldKey::Of(FACTORYLOCKMONEY), 0, 0,
                                                   std::max(LinePrice(m_FactoryLv, world), 0), kOwner);
 
     Factory =
@@ -105,7 +105,7 @@ void FactoryMgr::FactoryLv(int value) {
     if (clamped != m_FactoryLv) FactoryLockMoney(LinePrice(clamped, world));
     m_FactoryLv = clamped;
     if (clamped >= 0) SetView();
-    LocalSave::SetInt(FactoryUtil::WorldKey(FACTORYLV), clamped);
+    LocalSave::SetInt(WorldKey::Of(FACTORYLV), clamped);
     Send::SendMsg(SendType::FactoryLvChange);
     if (clamped == 1) {
         auto& market = MarketMgr::Instance();
@@ -115,7 +115,7 @@ void FactoryMgr::FactoryLv(int value) {
 
 void FactoryMgr::FactoryLockMoney(int value) {
     m_FactoryLockMoney = value;
-    LocalSave::SetInt(FactoryUtil::WorldKey(FACTORYLOCKMONEY), value);
+    LocalSave::SetInt(WorldKey::Of(FACTORYLOCKMONEY), value);
 }
 
 void FactoryMgr::AddChocolate(ChocolateControl* item) {

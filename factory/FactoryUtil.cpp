@@ -4,7 +4,6 @@
 #include <charconv>
 
 #include "engine/core/Log.h"
-#include "framework/LevelMgr.h"
 #include "framework/LocalSave.h"
 
 namespace FactoryUtil {
@@ -51,14 +50,6 @@ std::optional<int> NameNumber(const engine::Node* node, int min, int max, std::s
         return std::nullopt;
     }
     return value;
-}
-
-std::string WorldKey(std::string_view stem) {
-    return std::string(stem) + std::to_string(LevelMgr::Instance().level());
-}
-
-std::string WorldKey(std::string_view stem, int entity) {
-    return std::string(stem) + std::to_string(entity) + std::to_string(LevelMgr::Instance().level());
 }
 
 int LoadClamped(const std::string& key, int fallback, int min, int max, std::string_view owner) {

@@ -22,10 +22,6 @@ engine::Node* Find(const engine::Node* from, std::string_view path, std::string_
 engine::Node* Ancestor(const engine::Node* node, int n);
 /// A node name read as a decimal number in [min, max]; nothing (logged for `owner`) otherwise.
 std::optional<int> NameNumber(const engine::Node* node, int min, int max, std::string_view owner);
-/// Save key: stem, then the world number, all decimal ("COCOANUM" + "0").
-std::string WorldKey(std::string_view stem);
-/// Save key: stem, entity number, world number ("ISLOCK" + "2" + "0").
-std::string WorldKey(std::string_view stem, int entity);
 /// Reads an integer key and clamps it into [min, max]; a value outside is logged and replaced.
 int LoadClamped(const std::string& key, int fallback, int min, int max, std::string_view owner);
 

@@ -1,4 +1,5 @@
 #include "factory/MoldControl.h"
+#include "framework/Contact.h"
 
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "factory/FactoryMgr.h"
 #include "factory/FactoryUtil.h"
 #include "factory/TriggerProxy.h"
+#include "framework/WorldKey.h"
 
 CL_REGISTER_COMPONENT(MoldControl);
 CL_REGISTER_COMPONENT(MoldAniControl);
@@ -37,10 +39,10 @@ void MoldControl::Start() {
     smokeFx = smoke ? smoke->GetComponent<engine::ParticleEffect>() : nullptr;
     if (TriggerProxy* z = ChocoaTrigger.Get()) {
         z->EnterAction.emplace_back([this](engine::Node& n) {
-            if (n.tag == "chocolate") this->press.Enter(n, GetNode()->Position().x);
+            if (n.tag == Contact::ChocolateTag) this->press.Enter(n, GetNode()->Position().x);
         });
         z->ExitAction.emplace_back([this](engine::Node& n) {
-            if (n.tag == "chocolate") this->press.isWorking = false;
+            if (n.tag == Contact::ChocolateTag) this->press.isWorking = false;
         });
     }
     if (TriggerProxy* p = UpGradeSign.Get()) {
@@ -55,8 +57,8 @@ void MoldControl::Start() {
     o.owner = kOwner;
     o.kind = PayPadKind::LumpSumUpgrade;
     o.LvMoney = LvMoney;
-    o.moneyKey = FactoryUtil::WorldKey(MOLDEREMPLOYMONEY, bh);
-    o.lvKey = FactoryUtil::WorldKey(MOLDERMPLOYLV, bh);
+    o.moneyKey = WorldKey::Of(MOLDEREMPLOYMONEY, bh);
+    o.lvKey = WorldKey::Of(MOLDERMPLOYLV, bh);
     o.panelParent = self;
     o.lvLabelShift = 1;
     o.tweenPanel = true;

@@ -1,4 +1,5 @@
 #include "factory/ProcessControl.h"
+#include "framework/Contact.h"
 
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "factory/ChocolateControl.h"
 #include "factory/FactoryMgr.h"
 #include "factory/FactoryUtil.h"
+#include "framework/WorldKey.h"
 
 CL_REGISTER_COMPONENT(ProcessControl);
 
@@ -31,8 +33,8 @@ void ProcessControl::Start() {
     o.owner = kOwner;
     o.kind = PayPadKind::Instalment;
     o.LvMoney = LvMoney;
-    o.moneyKey = FactoryUtil::WorldKey(PROCESSEMPLOYMONEY, bh);
-    o.lvKey = FactoryUtil::WorldKey(PROCSEEERMPLOYLV, bh);
+    o.moneyKey = WorldKey::Of(PROCESSEMPLOYMONEY, bh);
+    o.lvKey = WorldKey::Of(PROCSEEERMPLOYLV, bh);
     o.panelParent = self;
     o.lvLabelShift = 0;
     o.tweenPanel = false;
@@ -56,7 +58,7 @@ void ProcessControl::Update() {
 }
 
 void ProcessControl::OnTriggerEnter(engine::Node& other) {
-    if (other.tag == "chocolate") {
+    if (other.tag == Contact::ChocolateTag) {
         press.Enter(other, GetNode()->Position().x);
         return;
     }
@@ -64,7 +66,7 @@ void ProcessControl::OnTriggerEnter(engine::Node& other) {
 }
 
 void ProcessControl::OnTriggerExit(engine::Node& other) {
-    if (other.tag == "chocolate") {
+    if (other.tag == Contact::ChocolateTag) {
         press.isWorking = false;
         return;
     }

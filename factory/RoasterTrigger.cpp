@@ -1,4 +1,5 @@
 #include "factory/RoasterTrigger.h"
+#include "framework/Contact.h"
 
 #include <string>
 
@@ -6,6 +7,7 @@
 #include "factory/ChocolateControl.h"
 #include "factory/FactoryUtil.h"
 #include "factory/TriggerProxy.h"
+#include "framework/WorldKey.h"
 
 CL_REGISTER_COMPONENT(RoasterTrigger);
 CL_REGISTER_COMPONENT(roasterControl);
@@ -49,8 +51,8 @@ void RoasterTrigger::Start() {
     o.owner = kOwner;
     o.kind = PayPadKind::LumpSumUpgrade;
     o.LvMoney = LvMoney;
-    o.moneyKey = FactoryUtil::WorldKey(ROASTEREMPLOYMONEY);
-    o.lvKey = FactoryUtil::WorldKey(ROASTERMPLOYLV);
+    o.moneyKey = WorldKey::Of(ROASTEREMPLOYMONEY);
+    o.lvKey = WorldKey::Of(ROASTERMPLOYLV);
     o.panelParent = self;
     o.lvLabelShift = 1;
     o.tweenPanel = true;
@@ -83,14 +85,14 @@ void RoasterTrigger::AddFxLv(float waitTime) {
 }
 
 void RoasterTrigger::OnChocoEnter(engine::Node& other) {
-    if (other.tag != "chocolate") return;
+    if (other.tag != Contact::ChocolateTag) return;
     if (auto* item = other.GetComponent<ChocolateControl>()) item->ChangeCondition(1);
     ++num;
     FxActive(true);
 }
 
 void RoasterTrigger::OnChocoExit(engine::Node& other) {
-    if (other.tag != "chocolate") return;
+    if (other.tag != Contact::ChocolateTag) return;
     if (num <= 0) return;  // a leave without its enter (started inside) changes nothing
     --num;
     if (num == 0) FxActive(false);
@@ -101,6 +103,6 @@ void roasterControl::Load(const nlohmann::json& params) {
 }
 
 void roasterControl::OnTriggerEnter(engine::Node& other) {
-    if (other.tag != "chocolate") return;
+    if (other.tag != Contact::ChocolateTag) return;
     if (auto* item = other.GetComponent<ChocolateControl>()) item->ChangeCondition(1);
 }

@@ -1,4 +1,5 @@
 #include "factory/corner0Control.h"
+#include "framework/Contact.h"
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Node.h"
@@ -13,7 +14,7 @@ void corner0Control::Load(const nlohmann::json& params) {
 }
 
 void corner0Control::OnTriggerEnter(engine::Node& other) {
-    if (other.tag != "chocolate") return;
+    if (other.tag != Contact::ChocolateTag) return;
     auto* item = other.GetComponent<ChocolateControl>();
     if (!item) return;
     item->ChangRotate(true);

@@ -1,4 +1,5 @@
 #include "factory/corner1Control.h"
+#include "framework/Contact.h"
 
 #include "engine/assets/ComponentRegistry.h"
 #include "factory/ChocolateControl.h"
@@ -41,7 +42,7 @@ void corner1Control::SetView() {
 }
 
 void corner1Control::OnTriggerEnter(engine::Node& other) {
-    if (other.tag != "chocolate" || bh == 0) return;
+    if (other.tag != Contact::ChocolateTag || bh == 0) return;
     auto* item = other.GetComponent<ChocolateControl>();
     if (!item) return;
     shunt = item->ShuntNum == bh;

@@ -4,6 +4,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "factory/FactoryUtil.h"
+#include "framework/WorldKey.h"
 
 CL_REGISTER_COMPONENT(disintegratorControl);
 
@@ -19,8 +20,8 @@ void disintegratorControl::Start() {
     o.owner = "disintegratorControl";
     o.kind = PayPadKind::Instalment;
     o.LvMoney = LvMoney;
-    o.moneyKey = FactoryUtil::WorldKey(DISEREMPLOYMONEY);
-    o.lvKey = FactoryUtil::WorldKey(DISERMPLOYLV);
+    o.moneyKey = WorldKey::Of(DISEREMPLOYMONEY);
+    o.lvKey = WorldKey::Of(DISERMPLOYLV);
     o.panelParent = self;
     o.lvLabelShift = 0;
     o.tweenPanel = false;

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TweenManager.h"
+#include "framework/Contact.h"
 #include "framework/EMath.h"
 #include "framework/ObjectPool.h"
 #include "garden/BoxControl.h"
@@ -21,7 +22,6 @@ CL_REGISTER_COMPONENT(cocoaControl);
 
 namespace {
 
-constexpr int kWorkerLayer = 7;
 constexpr float kLabelSeconds = 0.5f;
 constexpr float kFlySeconds = 0.5f;
 constexpr float kShrinkSeconds = 0.4f;
@@ -279,8 +279,8 @@ void cocoaControl::BoxClear() {
 }
 
 void cocoaControl::OnTriggerEnterDemo(engine::Node& contact) {
-    if (contact.layer == kWorkerLayer) return;
-    if (contact.tag == "Attrack") AddOnce(nowInTreeAttrack, contact);
+    if (contact.layer == Contact::WorkerLayer) return;
+    if (contact.tag == Contact::AttrackTag) AddOnce(nowInTreeAttrack, contact);
     // Only the player's own body pays or takes the box; farmers carry the tag too.
     if (PayPad::IsPlayerBody(contact)) {
         AddOnce(nowInTreePlayer, contact);
@@ -289,8 +289,8 @@ void cocoaControl::OnTriggerEnterDemo(engine::Node& contact) {
 }
 
 void cocoaControl::OnTriggerExitDemo(engine::Node& contact) {
-    if (contact.layer == kWorkerLayer) return;
-    if (contact.tag == "Attrack") RemoveFrom(nowInTreeAttrack, contact);
+    if (contact.layer == Contact::WorkerLayer) return;
+    if (contact.tag == Contact::AttrackTag) RemoveFrom(nowInTreeAttrack, contact);
     if (!PayPad::IsPlayerBody(contact)) return;
     RemoveFrom(nowInTreePlayer, contact);
     pad.OnExit(contact);

@@ -1,17 +1,12 @@
 #include "player/PayPad.h"
 
+#include "framework/Contact.h"
 #include "player/CurrencyMgr.h"
 #include "player/PlayerControl.h"
 #include "player/PlayerMgr.h"
 
-namespace {
-
-constexpr int kPlayerLayer = 11;
-
-}  // namespace
-
 bool PayPad::IsPlayerBody(const engine::Node& body) {
-    return body.tag == "Player" && body.layer == kPlayerLayer &&
+    return body.tag == Contact::PlayerTag && body.layer == Contact::PlayerLayer &&
            body.GetComponent<PlayerControl>() != nullptr;
 }
 

@@ -1,10 +1,10 @@
 #include "BenchGame.h"
 
+#include "app/GameBoot.h"
 #include "engine/core/InputState.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/ui/UiSystem.h"
-#include "framework/GameBoot.h"
 #include "framework/LocalSave.h"
 #include "framework/SingletonRegistry.h"
 #include "hud/KeyboardJoystick.h"

@@ -29,12 +29,8 @@ TEST_F(FactoryMgrTest, ANewWorldShowsTheLockedHallAndNoLine) {
 }
 
 TEST_F(FactoryMgrTest, TheFactoryStaysHiddenUntilTheFirstTreeIsBought) {
-    FactoryMgr::Instance().Clear();
-    ConveyorMgr::Instance().Clear();
-    StepFrames(1);
     Garden().GardenLv(0);
-    ConveyorMgr::Instance().Init();
-    FactoryMgr::Instance().Init();
+    Reload();
     EXPECT_FALSE(Factory().Factory->ActiveSelf());
     EXPECT_FALSE(ConveyorMgr::Instance().ConveyorF->ActiveSelf());
     Garden().GardenLv(1);
@@ -90,12 +86,7 @@ TEST_F(FactoryMgrTest, ALinePadTakesInstalmentsThatSurviveARestartAndOpensItsLin
     EXPECT_EQ(Factory().FactoryLockMoney(), 400);
     EXPECT_EQ(LocalSave::GetInt("FACTORYLOCKMONEY0", 0), 400);
 
-    FactoryMgr::Instance().Clear();
-    ConveyorMgr::Instance().Clear();
-    StepFrames(1);
-    ConveyorMgr::Instance().Init();
-    FactoryMgr::Instance().Init();
-    StepFrames(2);
+    Reload();
     EXPECT_EQ(Factory().FactoryLockMoney(), 400);
     EXPECT_FALSE(Line(1).isLock()) << "line 1 comes back open from its flag";
 

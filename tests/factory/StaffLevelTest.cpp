@@ -114,12 +114,7 @@ TEST_F(StaffLevelTest, TheTopLevelHidesTheRoastersPadAndStaysHiddenAfterARestart
     Roaster().RoasterEmployLv(5);
     EXPECT_EQ(Roaster().RoasterEmployLv(), 4);
 
-    FactoryMgr::Instance().Clear();
-    ConveyorMgr::Instance().Clear();
-    StepFrames(1);
-    ConveyorMgr::Instance().Init();
-    FactoryMgr::Instance().Init();
-    StepFrames(2);
+    Reload();
     EXPECT_EQ(Roaster().RoasterEmployLv(), 4);
     EXPECT_FALSE(At(0, "UnlockMachine/disintegrator/upgradeSign")->ActiveSelf());
     EXPECT_TRUE(Roaster().staff.maxUI->ActiveSelf());

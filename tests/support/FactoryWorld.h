@@ -18,9 +18,16 @@ protected:
         GardenWorld::SetUp();
         Garden().GardenLv(1);
         BeforeFactory();
-        ConveyorMgr::Instance().Init();
-        FactoryMgr::Instance().Init();
+        ManagerManifest::InitOnly({"ConveyorMgr", "FactoryMgr"});
         StepFrames(2);  // behaviours of the shown parts start
+    }
+    /// Tears the factory down and builds it again from the save, as a restart would.
+    void Reload() {
+        FactoryMgr::Instance().Clear();
+        ConveyorMgr::Instance().Clear();
+        StepFrames(1);
+        ManagerManifest::InitOnly({"ConveyorMgr", "FactoryMgr"});
+        StepFrames(2);
     }
     /// Runs after the garden and before the factory loads (seed saved values here).
     virtual void BeforeFactory() {}
