@@ -172,4 +172,28 @@ TEST_F(FactoryMgrTest, ClearingTheFactoryReturnsEveryRidingItemToThePool) {
     }
 }
 
+TEST_F(FactoryMgrTest, EachWorldBuildsItsOwnFactoryAndKeepsItsOwnProgress) {
+    OpenHall();
+    Hall().AddCocoaNum(4);
+    StepFrames(120);
+    LevelMgr::Instance().level(1);
+    Garden().GardenLv(1);
+    Reload();
+    EXPECT_EQ(Factory().Factory->Name(), "factory/1(Clone)");
+    EXPECT_EQ(Factory().FactoryLv(), -1);
+    EXPECT_EQ(Riding(), 0) << "nothing of world 0 rides on";
+    OpenHall();
+    EXPECT_EQ(Factory().FactoryLockMoney(), 2000);
+    Hall().AddCocoaNum(2);
+    StepFrames(120);
+    ASSERT_GT(Riding(), 0);
+    EXPECT_EQ(Factory().ChocolateControls.back()->GetNode()->Name(), "Chocolate 1(Clone)");
+
+    LevelMgr::Instance().level(0);
+    Reload();
+    EXPECT_EQ(Factory().FactoryLv(), 1);
+    EXPECT_EQ(Factory().FactoryLockMoney(), 1000);
+    EXPECT_FALSE(Line(1).isLock());
+}
+
 }  // namespace
