@@ -94,8 +94,10 @@ def marks(prefix, look, base, spacing=0.22, parent_y=0.05):
     """Five level marks "lv1".."lv5": a row of lamps, lamp i lit at level i."""
     out = []
     for i in range(5):
-        lit = [mesh("sphere", "#ffd23f" if j <= i else "#59606b", radius=0.07,
-                    offset=[base[0] + (j - 2) * spacing, base[1], base[2]]) for j in range(5)]
+        lit = [mesh("roundedBox", "#2b3038", size=[spacing * 5 + 0.04, 0.08, 0.03], cornerRadius=0.03,
+                    offset=[base[0], base[1], base[2]])]
+        lit += [mesh("sphere", "#ffd23f" if j <= i else "#6b727c", radius=min(0.045, spacing * 0.4),
+                     offset=[base[0] + (j - 2) * spacing, base[1], base[2] - 0.02]) for j in range(5)]
         out.append(node(prefix + str(i + 1), [0, parent_y, 0], lit, active=(i == 0)))
     return out
 
@@ -103,7 +105,8 @@ def marks(prefix, look, base, spacing=0.22, parent_y=0.05):
 def pad(name, look, pos, radius=0.85, ring=None, comps=None, children=None, icon="up"):
     """A pad on the floor: white disc, coloured ring, an arrow or lock icon."""
     ring = ring or look["accent"]
-    m = [mesh("cylinder", "#ffffff", radius=radius, height=0.05, offset=[0, 0.025, 0], segments=36),
+    m = [mesh("cylinder", "#3a414b", radius=radius + 0.06, height=0.03, offset=[0, 0.015, 0], segments=36),
+         mesh("cylinder", "#ffffff", radius=radius, height=0.05, offset=[0, 0.025, 0], segments=36),
          mesh("ring", ring, radius=radius, innerRadius=radius * 0.8, offset=[0, 0.055, 0], segments=36),
          mesh("cylinder", "#f2fbfa" if icon == "up" else "#fff2cf", radius=radius * 0.76, height=0.01,
               offset=[0, 0.054, 0], segments=36)]
@@ -397,6 +400,26 @@ def hall0(world):
         node("sack", [11.9, 0, -19.9], [mesh("sphere", "#b8925f", radius=0.4, offset=[0, 0.35, 0], scale=[1, 0.8, 0.8], castShadow=True),
                                         mesh("sphere", "#b8925f", radius=0.33, offset=[0.55, 0.3, 0.1], scale=[1, 0.8, 0.8])]),
         label("hallName", "COCOA GRINDER", 0.42, [4.3, 3.2, -17.0], "#ffffff"),
+        # a pallet of cocoa sacks and barrels along the hall's south side
+        node("pallet", [3.2, 0, -21.6], [
+            mesh("box", look["crate"], size=[1.6, 0.14, 1.1], offset=[0, 0.07, 0], castShadow=True),
+            mesh("sphere", "#b8925f", radius=0.34, offset=[-0.4, 0.4, -0.1], scale=[1.2, 0.75, 0.9]),
+            mesh("sphere", "#c9a36b", radius=0.34, offset=[0.35, 0.4, 0.05], scale=[1.2, 0.75, 0.9]),
+            mesh("sphere", "#b8925f", radius=0.3, offset=[0.0, 0.78, 0.0], scale=[1.2, 0.75, 0.9])]),
+        node("barrels", [10.6, 0, -21.6], [
+            mesh("cylinder", look["accent2"], radius=0.3, height=0.8, offset=[0, 0.4, 0], segments=16, castShadow=True),
+            mesh("cylinder", look["accent"], radius=0.3, height=0.8, offset=[0.68, 0.4, 0.1], segments=16, castShadow=True),
+            mesh("ring", look["dark"], radius=0.31, innerRadius=0.26, offset=[0, 0.62, 0], rotation=[0, 0, 0], segments=16)]),
+        node("rail", [6.5, 0, -21.25], [
+            mesh("box", look["accent"], size=[12.6, 0.08, 0.08], offset=[0, 0.45, 0]),
+            mesh("box", look["metal"], size=[0.08, 0.45, 0.08], offset=[-6.2, 0.22, 0]),
+            mesh("box", look["metal"], size=[0.08, 0.45, 0.08], offset=[-3.1, 0.22, 0]),
+            mesh("box", look["metal"], size=[0.08, 0.45, 0.08], offset=[0, 0.22, 0]),
+            mesh("box", look["metal"], size=[0.08, 0.45, 0.08], offset=[3.1, 0.22, 0]),
+            mesh("box", look["metal"], size=[0.08, 0.45, 0.08], offset=[6.2, 0.22, 0])]),
+        node("plant", [12.4, 0, -14.9], [
+            mesh("cylinder", look["wallTop"], radius=0.25, height=0.4, offset=[0, 0.2, 0], segments=14),
+            mesh("sphere", "#4caf50", radius=0.38, offset=[0, 0.65, 0], scale=[1, 1.1, 1])]),
     ])
     unlock = node("UnlockMachine", [0, 0, 0], [], [
         hall_floor, grinder, dropoff, staff_pad, roaster, corner0, decor,
@@ -474,11 +497,11 @@ def line(world, n):
                                                      "color": ["#ffffffcc", "#ffffff00"], "seed": 11}]),
             panel(look, 3.0),
         ]),
-        pad("upgradeSign", look, [0.0, 0, 2.0], radius=0.62, comps=[{"type": "TriggerProxy"}, trigger_box([1.2, 1.2])],
-            children=[label("title", "Mold", 0.3, [0, 0.2, -0.78])]),
+        pad("upgradeSign", look, [0.1, 0, 2.75], radius=0.55, comps=[{"type": "TriggerProxy"}, trigger_box([1.1, 1.1])],
+            children=[label("title", "Mold", 0.3, [0, 0.2, -0.72])]),
     ])
     proc = node("processMachine", L(proc_x, LINE_Z), [anim_up()], [
-        node("Process", [0, 0, 0], [{"type": "ProcessControl"}, trigger_box([0.8, 2.4], center=[0, 0, -0.8]),
+        node("Process", [0, 0, 0], [{"type": "ProcessControl"}, trigger_box([0.9, 3.3], center=[0, 0, 1.3]),
                                     mesh("roundedBox", look["wall"], size=[0.9, 0.35, 0.9], cornerRadius=0.06, offset=[0, 1.35, 0], castShadow=True),
                                     mesh("box", look["metal"], size=[0.1, 1.2, 0.1], offset=[-0.38, 0.6, 0.38]),
                                     mesh("box", look["metal"], size=[0.1, 1.2, 0.1], offset=[0.38, 0.6, 0.38]),
@@ -487,9 +510,11 @@ def line(world, n):
             node("mech_6_root", [0, 0, 0], [{"type": "Animator", "controller": press_clip("nozzle", 0.0, -0.3), "speed": 0}], [
                 node("nozzle", [0, 0, 0], [mesh("cone", look["metal"], radius=0.2, height=0.35, offset=[0, 1.0, 0], rotation=[180, 0, 0], segments=12),
                                            mesh("sphere", kc, radius=0.1, offset=[0, 0.8, 0])])]),
-            node("padLook", [0, 0, -1.35], [mesh("cylinder", "#ffffff", radius=0.55, height=0.05, offset=[0, 0.025, 0], segments=30),
-                                            mesh("ring", look["accent2"], radius=0.55, innerRadius=0.44, offset=[0, 0.055, 0], segments=30)],
-                 [label("title", "Packer", 0.3, [0, 0.2, -0.7])]),
+            node("padLook", [-0.05, 0, 2.45], [mesh("cylinder", "#3a414b", radius=0.5, height=0.03, offset=[0, 0.015, 0], segments=30),
+                                               mesh("cylinder", "#ffffff", radius=0.45, height=0.05, offset=[0, 0.025, 0], segments=30),
+                                               mesh("ring", look["accent2"], radius=0.45, innerRadius=0.36, offset=[0, 0.055, 0], segments=30),
+                                               mesh("cone", look["accent2"], radius=0.2, height=0.24, offset=[0, 0.07, 0.1], rotation=[90, 0, 0], segments=3)],
+                 [label("title", "Packer", 0.3, [0, 0.2, -0.62])]),
             panel(look, 2.6),
         ] + marks("lv", look, (0, 1.57, -0.46), spacing=0.09, parent_y=0)),
     ])
@@ -520,13 +545,14 @@ def line(world, n):
     display = node("productionDisplay", L(tx, TABLE_Z), [], [
         node("Display", [0, 0, 0], [{"type": "DisplayControl"}], [
             node("production", [0, 0, 0], [], slots),
-            node("sign", [0, 0, 0], [], [label("num", "0/8", 0.4, [0, 1.55, 0.2], "#ffffff")]),
+            node("sign", [0, 0, 0], [], [label("num", "0/8", 0.42, [0, 1.6, 0.1], "#ffffff")]),
             node("intake", [0, 0, -0.55], [{"type": "DisplayProductionTrigger"},
                                            {"type": "CircleCollider", "isTrigger": True, "static": True, "radius": 0.14}], layer=13),
             node("signC", [0, 0, 1.45], [{"type": "DisplaySignTrigger"}, trigger_box([1.8, 1.3]),
                                          mesh("roundedBox", "#ffffff", size=[1.7, 0.04, 1.1], cornerRadius=0.2, offset=[0, 0.02, 0]),
                                          mesh("roundedBox", kc, size=[1.5, 0.05, 0.9], cornerRadius=0.18, offset=[0, 0.03, 0])],
-                 [label("kind", kind_names[n - 1], 0.3, [0, 0.15, -0.1], "#ffffff")]),
+                 [node("kind", [0, 0.07, 0], [{"type": "WorldText", "text": kind_names[n - 1], "size": 0.3, "color": "#ffffff",
+                                               "billboard": False, "outline": True}])]),
         ]),
         node("DisplayModel", [0, 0, 0], [], models),
         pad("upgradeSign", look, [-1.75, 0, 0.25], radius=0.6, comps=[{"type": "TriggerProxy"}, trigger_box([1.1, 1.1])],
