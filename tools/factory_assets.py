@@ -362,7 +362,9 @@ def hall0(world):
     staff_pad = node("disintegratorStaff", [7.4, 0, -19.7], [
         {"type": "disintegratorControl"}, trigger_box([1.7, 1.7]), anim_up()],
         [pad("padLook", look, [0, 0, 0], ring=look["accent2"]), panel(look, 2.4),
-         label("title", "Grinder staff", 0.32, [0, 0.25, -1.05], "#ffffff")] + marks("lv", look, (0, 0.15, 0.95)))
+         label("title", "Grinder staff", 0.32, [0, 0.25, -1.05], "#ffffff"),
+         node("post", [0, 0, 0.95], [mesh("cylinder", look["dark"], radius=0.04, height=0.9, offset=[0, 0.45, 0])])]
+        + marks("lv", look, (0, 0.95, 0.95)))
     roaster = node("roaster", [rx, 0, gz], [anim_up()], [
         node("roaster", [0, 0, 0], [{"type": "RoasterTrigger"},
                                     {"type": "CircleCollider", "static": True, "radius": 0.4, "center": [0, 0, 1.0]}], [
@@ -514,7 +516,7 @@ def line(world, n):
                                                mesh("cylinder", "#ffffff", radius=0.45, height=0.05, offset=[0, 0.025, 0], segments=30),
                                                mesh("ring", look["accent2"], radius=0.45, innerRadius=0.36, offset=[0, 0.055, 0], segments=30),
                                                mesh("cone", look["accent2"], radius=0.2, height=0.24, offset=[0, 0.07, 0.1], rotation=[90, 0, 0], segments=3)],
-                 [label("title", "Packer", 0.3, [0, 0.2, -0.62])]),
+                 [label("title", "Packer", 0.3, [0, 0.3, -0.62])]),
             panel(look, 2.6),
         ] + marks("lv", look, (0, 1.57, -0.46), spacing=0.09, parent_y=0)),
     ])
