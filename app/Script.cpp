@@ -14,18 +14,25 @@
 namespace app {
 namespace {
 
+// Words split at spaces; a word in double quotes keeps its spaces (node names may end with
+// one, as the staff rows' hire button does).
 std::vector<std::string> Words(std::string_view line) {
     std::vector<std::string> words;
     std::string word;
+    bool quoted = false, any = false;
     for (char c : line) {
-        if (std::isspace(static_cast<unsigned char>(c))) {
-            if (!word.empty()) words.push_back(std::move(word));
+        if (c == '"') {
+            quoted = !quoted;
+            any = true;
+        } else if (!quoted && std::isspace(static_cast<unsigned char>(c))) {
+            if (any || !word.empty()) words.push_back(std::move(word));
             word.clear();
+            any = false;
         } else {
             word += c;
         }
     }
-    if (!word.empty()) words.push_back(std::move(word));
+    if (any || !word.empty()) words.push_back(std::move(word));
     return words;
 }
 

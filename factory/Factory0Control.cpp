@@ -14,6 +14,7 @@
 #include "factory/RoasterTrigger.h"
 #include "framework/LocalSave.h"
 #include "framework/WorldKey.h"
+#include "garden/FarmerControl.h"
 #include "player/AnimatorParams.h"
 #include "player/LabelText.h"
 #include "player/PayPad.h"
@@ -88,16 +89,23 @@ void Factory0Control::Update() {
 
 void Factory0Control::OnTriggerEnterUnLock(engine::Node& contact) {
     if (contact.tag != Contact::PlayerTag || machineCondition == MachineCondition::Lock) return;
-    // Farmers (worker layer) deliver through their own behaviour; only the player's own body
-    // empties its box here.
+    engine::Node* end = cocoaEnd.Get();
+    const glm::vec3 endPos = end ? end->Position() : GetNode()->Position();
+    // A farmer carrying its box empties it here; its delivery counts as a full box.
+    if (contact.layer == Contact::WorkerLayer) {
+        FarmerControl* farmer = contact.GetComponent<FarmerControl>();
+        if (!farmer || farmer->farmerCondition != FarmerCondition::MoveBox || !farmer->hasBox) return;
+        farmer->UseBox(endPos);
+        AddCocoaNum(FarmerDelivery);
+        return;
+    }
     if (!PayPad::IsPlayerBody(contact)) return;
     PlayerControl* pc = contact.GetComponent<PlayerControl>();
     if (!pc) return;
     if (pc->playerCondition == PlayerCondition::CarryFlyCocoa) pc->flybox.Complete();
     if (pc->playerCondition != PlayerCondition::CarryCocoa) return;
     const int received = pc->cocoaNum;
-    engine::Node* end = cocoaEnd.Get();
-    pc->UseBox(end ? end->Position() : GetNode()->Position());
+    pc->UseBox(endPos);
     AddCocoaNum(received);
 }
 

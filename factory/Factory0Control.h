@@ -15,6 +15,8 @@ class RoasterTrigger;
 class Factory0Control : public engine::Behaviour {
 public:
     static constexpr const char* COCOANUM = "COCOANUM";
+    /// Cocoa one farmer's delivery puts in the store, whatever its basket showed.
+    static constexpr int FarmerDelivery = 10;
     /// Seconds the hall's unlock animation may take before the working view is shown anyway.
     static constexpr float UnlockFallbackSeconds = 3.0f;
 

@@ -13,6 +13,7 @@
 #include "garden/AttrackControl_Farmer.h"
 #include "garden/GardenMgr.h"
 #include "player/AnimatorParams.h"
+#include "player/RecycleFx.h"
 
 CL_REGISTER_COMPONENT(FarmerControl);
 
@@ -252,6 +253,7 @@ void FarmerControl::JudgeAttrackTree() {
 }
 
 void FarmerControl::AdddizzyFx() {
+    engine::Log::Infof("FarmerControl: farmer {} fell asleep", bh);
     AnimatorParams::SetBool(animator.Get(), "dizzy", true);
     PlayFx(fxhit, false);
     if (FxDizzy) return;
@@ -262,6 +264,7 @@ void FarmerControl::AdddizzyFx() {
 }
 
 void FarmerControl::RemovedizzyFx() {
+    engine::Log::Infof("FarmerControl: farmer {} woke up", bh);
     AnimatorParams::SetBool(animator.Get(), "dizzy", false);
     PlayFx(fxhit, true);
     if (engine::Node* fx = FxDizzy.Get()) ObjectPool::Instance().Recycle(fx, true);
@@ -277,8 +280,10 @@ void FarmerControl::AddFxLv(float waitTime) {
 void FarmerControl::AddFxLvTrue() {
     engine::Node* fx = ObjectPool::Instance().GetGO("Fx", "levelUp", GetNode(), true);
     if (!fx) return;
-    PlayFx(engine::Handle<engine::Node>(fx), true);
-    RecycleAfter(fx, kFxSeconds);
+    if (auto* burst = fx->GetComponent<RecycleFx>())
+        burst->OnceDemo(kFxSeconds);
+    else
+        RecycleAfter(fx, kFxSeconds);
 }
 
 void FarmerControl::SetSpeedSmoke(bool value) {

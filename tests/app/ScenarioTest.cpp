@@ -31,10 +31,19 @@ std::string ScriptFile(const std::string& name) {
 class ScenarioTest : public ::testing::Test {
 protected:
     /// Plays `script` headless on this test's save; the dumps describe the run's last frame.
-    void Play(const std::string& script) {
-        const ProgramRun run = testing_support::RunProgram(
-            folder, {"--headless", "--script", ScriptFile(script), "--save", Save(), "--dump-scene",
-                     (folder / "scene.json").string(), "--dump-ui", (folder / "ui.json").string()});
+    void Play(const std::string& script, std::vector<std::string> extra = {}) {
+        std::vector<std::string> args{"--headless",
+                                      "--script",
+                                      ScriptFile(script),
+                                      "--save",
+                                      Save(),
+                                      "--dump-scene",
+                                      (folder / "scene.json").string(),
+                                      "--dump-ui",
+                                      (folder / "ui.json").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const ProgramRun run = testing_support::RunProgram(folder, args);
+        log = run.err;
         ASSERT_EQ(run.exitCode, 0) << run.err;
         scene = testing_support::ReadJson(folder / "scene.json");
         ui = testing_support::ReadJson(folder / "ui.json");
@@ -91,6 +100,8 @@ protected:
 
     TempFolder folder;
     nlohmann::json scene, ui;
+    /// The last run's log.
+    std::string log;
 };
 
 TEST_F(ScenarioTest, AFreshSaveStartsWithFiftyGoldAndALockedTreePricedFive) {
@@ -217,6 +228,38 @@ TEST_F(ScenarioTest, TheRoastersStaffPadTakesItsPriceAndTheLevelSurvivesARestart
     // The roaster's level marks show level 1 again.
     EXPECT_TRUE(FactoryNodeActive("0/UnlockMachine/roaster/roaster/lv2"));
     EXPECT_FALSE(FactoryNodeActive("0/UnlockMachine/roaster/roaster/lv1"));
+}
+
+// Workers: hired from the staff panel, they run the business without the player.
+TEST_F(ScenarioTest, AFarmerHiredFromThePanelChopsAndDeliversToTheGrinderWithNoInput) {
+    Seed({{"GARDENLV0", 1}, {"EMPLOYOBJ0", 1}, {"LOCKMONEY0", 50}, {"FACTORYLV0", 1}, {"Gold0", 250}});
+    Play("hire_farmer.txt");
+    EXPECT_EQ(Saved("FARMEREMPLOYLV10"), 1);
+    EXPECT_EQ(Saved("FARMEREMPLOYMONEY10"), 200);
+    EXPECT_EQ(Saved("Gold0"), 50);
+    EXPECT_GT(Saved("COCOANUM0", 0), 0) << "the farmer's cocoa reached the grinder";
+}
+
+TEST_F(ScenarioTest, ARewardedAdRaisesAFarmerOneLevelForFree) {
+    Seed({{"GARDENLV0", 1}, {"EMPLOYOBJ0", 1}, {"LOCKMONEY0", 50}, {"Gold0", 200}});
+    Play("hire_farmer_free_level.txt");
+    EXPECT_EQ(Saved("Gold0"), 0);
+    EXPECT_EQ(Saved("FARMEREMPLOYLV10"), 2);
+    EXPECT_EQ(Saved("FARMEREMPLOYMONEY10"), 500);
+}
+
+TEST_F(ScenarioTest, AFarmerAsleepAtTheGrinderIsWokenByThePlayersAxe) {
+    Seed({{"GARDENLV0", 1},
+          {"EMPLOYOBJ0", 1},
+          {"LOCKMONEY0", 50},
+          {"FACTORYLV0", 1},
+          {"FARMEREMPLOYLV10", 1}});
+    Play("slap_sleeping_farmer.txt", {"--seed", "2"});
+    const size_t slept = log.find("FarmerControl: farmer 1 fell asleep");
+    ASSERT_NE(slept, std::string::npos) << "seed 2 puts the farmer to sleep after its first delivery";
+    EXPECT_NE(log.find("FarmerControl: farmer 1 woke up", slept), std::string::npos);
+    const auto effect = DumpEntry(scene, "GardenF/farmer(Clone)/SleepFX(Clone)");
+    EXPECT_FALSE(effect && effect->value("active", false)) << "the sleep effect went back to the pool";
 }
 
 // The two worlds: unlocked with the first world's gold, each with its own gold, trees and
