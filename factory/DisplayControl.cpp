@@ -10,6 +10,7 @@
 #include "factory/ChocolateDisplayControl.h"
 #include "factory/FactoryMgr.h"
 #include "factory/FactoryUtil.h"
+#include "factory/PorterControl.h"
 #include "factory/TriggerProxy.h"
 #include "framework/EMath.h"
 #include "framework/LevelMgr.h"
@@ -27,6 +28,7 @@ CL_REGISTER_COMPONENT(DisplayControl);
 namespace {
 constexpr const char* kOwner = "DisplayControl";
 constexpr const char* kToPlayer = "MoveChocolate2Player";
+constexpr const char* kToPorter = "MoveChocolate2Porter";
 constexpr int kTipNoShelf = 1;
 
 const char* FlyingAsset() {
@@ -36,6 +38,7 @@ const char* FlyingAsset() {
 
 DisplayControl::DisplayControl() {
     BindMethod(kToPlayer, [this] { MoveChocolate2Player(); });
+    BindMethod(kToPorter, [this] { MoveChocolate2Porter(); });
 }
 
 void DisplayControl::Load(const nlohmann::json& params) {
@@ -184,6 +187,18 @@ int DisplayControl::DecreaseChorolate(engine::Node* trans) {
 }
 
 void DisplayControl::OnTriggerEnterSign(engine::Node& other) {
+    if (other.tag == Contact::PorterTag) {
+        PorterControl* porter = other.GetComponent<PorterControl>();
+        if (!porter || porter->bh != nowbh) return;
+        const engine::Handle<PorterControl> h(porter);
+        if (std::find(porterControls.begin(), porterControls.end(), h) != porterControls.end()) return;
+        porterControls.push_back(h);
+        if (porterControls.size() == 1) {
+            CancelInvoke(kToPorter);
+            InvokeRepeating(kToPorter, PickTick, PickTick);
+        }
+        return;
+    }
     if (!PayPad::IsPlayerBody(other)) return;
     tipOnce = true;
     playerControl = other.GetComponent<PlayerControl>();
@@ -192,9 +207,31 @@ void DisplayControl::OnTriggerEnterSign(engine::Node& other) {
 }
 
 void DisplayControl::OnTriggerExitSign(engine::Node& other) {
+    if (other.tag == Contact::PorterTag) {
+        const engine::Handle<PorterControl> h(other.GetComponent<PorterControl>());
+        std::erase_if(porterControls, [&h](const auto& p) { return !p || p == h; });
+        if (porterControls.empty()) CancelInvoke(kToPorter);
+        return;
+    }
     if (!PayPad::IsPlayerBody(other)) return;
     tipOnce = false;
     CancelInvoke(kToPlayer);
+}
+
+void DisplayControl::MoveChocolate2Porter() {
+    const std::vector<engine::Handle<PorterControl>> at = porterControls;
+    for (const auto& h : at) {
+        PorterControl* porter = h.Get();
+        if (!porter || porter->porterCarryCondition == PorterCarryCondition::full) continue;
+        const auto& slots = porter->Slots();
+        if (porter->nowNum < 0 || porter->nowNum >= static_cast<int>(slots.size())) continue;
+        engine::Node* trans = slots[static_cast<size_t>(porter->nowNum)].Get();
+        const int code = DecreaseChorolate(trans);
+        if (code < 0) return;  // the table is empty
+        porter->IsCarryChocolate(code);
+        // The slot shows once the flying chocolate lands in it.
+        if (trans) trans->SetActive(false);
+    }
 }
 
 void DisplayControl::MoveChocolate2Player() {

@@ -11,6 +11,7 @@
 #include "factory/StaffLevel.h"
 
 class PlayerControl;
+class PorterControl;
 class TriggerProxy;
 
 /// A line's output table ("productionDisplay/Display"): finished chocolates arriving at the
@@ -36,6 +37,8 @@ public:
     std::vector<engine::Handle<engine::Node>> productionSum;
     engine::Handle<engine::Node> numtext;
     engine::Handle<PlayerControl> playerControl;
+    /// Porters of this line inside the pick-up volume, in order of arrival.
+    std::vector<engine::Handle<PorterControl>> porterControls;
     bool tipOnce = false;
     /// Table models of levels 0..4 ("DisplayModel" children).
     std::vector<engine::Handle<engine::Node>> ModelList;
@@ -60,6 +63,8 @@ public:
     /// code, or -1 when the table is empty.
     int DecreaseChorolate(engine::Node* trans);
     void MoveChocolate2Player();
+    /// One pass over the porters at the table: each with room gets the top chocolate.
+    void MoveChocolate2Porter();
     /// One payment run of the upgrade pad.
     void DecreaseGold() { staff.pad.Tick(); }
     bool JudgeMax() const { return nowNum >= maxNum; }

@@ -1,6 +1,7 @@
 #include "factory/EmployPorterControl.h"
 
 #include "engine/core/Log.h"
+#include "factory/PorterControl.h"
 #include "framework/ObjectPool.h"
 #include "framework/Send.h"
 #include "garden/GardenMgr.h"
@@ -10,6 +11,8 @@
 namespace {
 /// Walking speed at level 1, the animation's own pace.
 constexpr float kBaseAnimSpeed = 4.5f;
+/// Seconds before the level-up effect.
+constexpr float kFxDelay = 0.7f;
 }  // namespace
 
 EmployPorterControl::EmployPorterControl(int _bh)
@@ -28,6 +31,11 @@ void EmployPorterControl::GetOneSeller() {
     if (!porter) return;  // the pool logged the missing asset
     porter->SetPosition(StartPos);
     Porter = porter;
+    porterControl = porter->GetComponent<PorterControl>();
+    if (PorterControl* pc = porterControl.Get())
+        pc->bh = bh();
+    else
+        engine::Log::Warningf("EmployPorterControl: {} has no PorterControl", porter->Path());
     agent = porter->GetComponent<engine::NavAgent>();
     animator = AnimatorParams::Find(porter);
     SetCapacity(Lv());
@@ -36,7 +44,10 @@ void EmployPorterControl::GetOneSeller() {
 }
 
 void EmployPorterControl::SetCapacity(int level) {
-    (void)level;  // the porter's load comes with the porter character
+    if (PorterControl* pc = porterControl.Get()) {
+        pc->maxNum = level;
+        pc->ReSetUI();
+    }
 }
 
 void EmployPorterControl::SetSpeed() {
@@ -58,6 +69,7 @@ void EmployPorterControl::PorterEmployLv(int value) {
         nowSpeed = 4.0f + 0.5f * static_cast<float>(value);
         SetSpeed();
         SetCapacity(value);
+        if (PorterControl* pc = porterControl.Get()) pc->AddFxLv(kFxDelay);
     }
     StoreMoney(PriceAt(value - 1));
 }

@@ -6,6 +6,8 @@
 #include "engine/nav/NavAgent.h"
 #include "player/StaffSlot.h"
 
+class PorterControl;
+
 /// One porter slot of the staff panel: porter k carries line k's chocolate to the shelves of
 /// kind k. Level 0 (not hired) to 5; levels raise the walking speed and the load.
 class EmployPorterControl : public StaffSlot {
@@ -20,6 +22,7 @@ public:
 
     int moneyMax = 0;
     engine::Handle<engine::Node> Porter;
+    engine::Handle<PorterControl> porterControl;
     engine::Handle<engine::NavAgent> agent;
     /// The porter's node with its animation controller.
     engine::Handle<engine::Node> animator;
@@ -47,6 +50,6 @@ public:
 
 private:
     void SetSpeed();
-    /// The porter's load capacity follows its level.
+    /// The porter's load follows its level.
     void SetCapacity(int level);
 };
