@@ -20,6 +20,7 @@
 #include "engine/store/SaveLocation.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/ui/UiSystem.h"
+#include "framework/LocalSave.h"
 #include "player/PlayerMgr.h"
 #include "sdkbundle/AdManager.h"
 #include "sdkbundle/SDKBundle.h"
@@ -104,6 +105,14 @@ int App::Run(std::ostream& out, std::ostream& err) {
     engine::Log::Infof("save file: {}", location.file.string());
 
     engine::Random::Seed(options_.seed);
+    // Between the store and the scene: once the scene (and whatever it saves while it goes) is
+    // gone, the game's front no longer points at the store, which commits the rest as it closes.
+    struct SaveFrontReset {
+        engine::KeyValueStore* store;
+        ~SaveFrontReset() {
+            if (LocalSave::Store() == store) LocalSave::SetStore(nullptr);
+        }
+    } saveFrontReset{opening.store.get()};
     // Declared after the store: the scene, and every behaviour that may still save, goes first.
     engine::Scene scene;
     auto& input = scene.GetOrAddSystem<engine::InputState>();
@@ -165,6 +174,9 @@ int App::Run(std::ostream& out, std::ostream& err) {
             if (!script->BeforeFrame(scene, dt)) break;
         }
         scene.Step(dt);
+        // Everything the frame wrote is committed together, so a kill never splits a purchase.
+        LocalSave::EndFrame(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
         if (window) {
             const bool lastFrame = bounded && frame + 1 == frameCount;
             if (!window->Draw(scene, lastFrame ? screenshot : std::string())) unwritten.push_back(screenshot);

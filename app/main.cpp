@@ -1,8 +1,6 @@
 #include "app/App.h"
-#include "framework/GameBoot.h"
+#include "app/GameInstaller.h"
 
 int main(int argc, char** argv) {
-    return app::App::Main(argc, argv, [](engine::Scene& scene, engine::KeyValueStore& store) {
-        GameBoot::Install(scene, store);
-    });
+    return app::App::Main(argc, argv, app::InstallGame);
 }
