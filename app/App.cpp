@@ -158,20 +158,22 @@ int App::Run(std::ostream& out, std::ostream& err) {
     auto last = wallStart;
     int64_t frame = 0;
     for (; (!bounded || frame < frameCount) && !g_stopRequested; ++frame) {
-        float dt = static_cast<float>(AppOptions::FrameSeconds);
+        // Kept in double for the script's timers, which add up days of frames without drift.
+        double frameSeconds = AppOptions::FrameSeconds;
         if (window) {
             if (window->PollInput(scene).quit) break;
             if (realTime) {
                 const auto now = std::chrono::steady_clock::now();
-                dt = std::chrono::duration<float>(now - last).count();
+                frameSeconds = std::chrono::duration<double>(now - last).count();
                 last = now;
             }
         }
+        const float dt = static_cast<float>(frameSeconds);
         // The game sets itself up on its first frame; the script plays from the second on, so
         // that the player and the world exist when it starts.
         if (script && frame > 0) {
             if (untilScriptEnds && script->Finished()) break;
-            if (!script->BeforeFrame(scene, dt)) break;
+            if (!script->BeforeFrame(scene, frameSeconds)) break;
         }
         scene.Step(dt);
         // Everything the frame wrote is committed together, so a kill never splits a purchase.
