@@ -6,7 +6,7 @@
 #include "framework/LocalSave.h"
 
 void GradeMgr::Init() {
-    CurGrade = LocalSave::GetInt(GRADE + std::to_string(LevelMgr::Instance().level()), 1);
+    CurGrade = LocalSave::GetInt(GRADE + std::to_string(LevelMgr::Instance().level()), 1, 1, MaxGrade);
     MaxExp = CurGrade * 100 + 100;
     CurExp = 0;
 }
