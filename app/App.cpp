@@ -204,6 +204,9 @@ int App::Run(std::ostream& out, std::ostream& err) {
         out << "cocoaloop: no display here; ran offscreen and wrote a screenshot to " << screenshot
             << std::endl;
 
+    // Everything up to the last frame; what the scene's teardown still writes is committed as
+    // the store closes.
+    const bool saved = opening.store->Commit();
     if (script && script->ErrorLine() != 0) {
         err << "cocoaloop: script " << options_.scriptPath << " line " << script->ErrorLine() << ": "
             << script->Error() << "\n";
@@ -211,7 +214,8 @@ int App::Run(std::ostream& out, std::ostream& err) {
     }
     // Whoever asked for a file relies on it: a run that could not write one has not succeeded.
     for (const std::string& path : unwritten) err << "cocoaloop: cannot write " << path << "\n";
-    if (!unwritten.empty()) return OutputNotWritten;
+    if (!saved) err << "cocoaloop: progress cannot be saved to " << location.file.string() << "\n";
+    if (!unwritten.empty() || !saved) return OutputNotWritten;
     out << fmt::format("cocoaloop: {} frames, {:.2f} game seconds, {:.2f} wall seconds", frame,
                        scene.Time().time, wall.count())
         << std::endl;

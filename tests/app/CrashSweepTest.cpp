@@ -188,6 +188,39 @@ TEST_P(CrashSweepTest, EverySaveAKillLeavesOpensHoldsAWholeFrameAndKeepsTheBooks
     RecordProperty("WriteBoundaries", std::to_string(writes));
 }
 
+TEST(FullDiskTest, TheHudSaysProgressCannotBeSavedThePlayGoesOnAndTheRunEndsWithCodeOne) {
+    TempFolder folder;
+    const auto save = folder / "progress.db";
+    {
+        engine::SqliteStoreOpening opening = engine::SqliteStore::Open(save);
+        ASSERT_TRUE(opening.store) << opening.error;
+        opening.store->SetInt("Gold0", 50);
+    }
+    // Opening a save that exists writes nothing: the first write is the game's first commit.
+    const ProgramRun run = testing_support::RunBinary(
+        COCOA_FAULTY_BINARY, folder,
+        {"--headless", "--script", std::string(COCOA_TEST_DATA) + "/scripts/buy_first_tree.txt", "--save",
+         save.string(), "--dump-ui", (folder / "ui.json").string()},
+        {"COCOA_DISK_FULL_AT_WRITE=1"});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("progress cannot be saved to " + save.string()), std::string::npos) << run.err;
+    const auto ui = testing_support::ReadJson(folder / "ui.json");
+    const auto label = testing_support::DumpEntry(ui, "UIRoot/systemCanvas/SaveNotice/Panel/label");
+    ASSERT_TRUE(label) << "no notice on screen";
+    EXPECT_TRUE(label->value("active", false));
+    EXPECT_EQ(label->value("text", ""), "progress cannot be saved");
+    // The purchase was made in play, and the save still holds the start.
+    const auto gold =
+        testing_support::DumpEntry(ui, "UIRoot/normalCanvas/Win_BattleWindow/SourceRoot/gold/num");
+    ASSERT_TRUE(gold);
+    EXPECT_EQ(gold->value("text", ""), "45");
+    std::string problem;
+    const auto table = OpenedTable(save, problem);
+    ASSERT_TRUE(table) << problem;
+    EXPECT_EQ(Int(*table, "Gold0", -1), 50);
+    EXPECT_EQ(Int(*table, "GARDENLV0", 0), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Scenarios, CrashSweepTest, ::testing::ValuesIn(kScenarios),
                          [](const auto& info) { return std::string(info.param.name); });
 

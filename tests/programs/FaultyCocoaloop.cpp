@@ -2,6 +2,7 @@
 //
 // Environment:
 //   COCOA_KILL_AT_WRITE=N   end the process (SIGKILL) just before the Nth write to a save file
+//   COCOA_DISK_FULL_AT_WRITE=N  fail the Nth write and every later one as a full disk does
 //   COCOA_COMMIT_LOG=FILE   after every successful commit, append the whole saved table to FILE
 //                           as one JSON object {key: "type|quoted value"}
 //   COCOA_WRITE_COUNT=FILE  at exit, write the number of writes the run made to FILE
@@ -73,10 +74,14 @@ std::unique_ptr<RecordingStore> g_recorder;
 
 int main(int argc, char** argv) {
     FaultVfs::Install();
-    if (const char* n = std::getenv("COCOA_KILL_AT_WRITE")) {
-        const long long killAt = std::atoll(n);
-        FaultVfs::SetHook([killAt](int64_t write, const std::string&) {
-            return write >= killAt ? FaultVfs::Action::Kill : FaultVfs::Action::Proceed;
+    const char* kill = std::getenv("COCOA_KILL_AT_WRITE");
+    const char* full = std::getenv("COCOA_DISK_FULL_AT_WRITE");
+    if (kill || full) {
+        const long long killAt = kill ? std::atoll(kill) : -1, fullAt = full ? std::atoll(full) : -1;
+        FaultVfs::SetHook([killAt, fullAt](int64_t write, const std::string&) {
+            if (killAt > 0 && write >= killAt) return FaultVfs::Action::Kill;
+            if (fullAt > 0 && write >= fullAt) return FaultVfs::Action::FailDiskFull;
+            return FaultVfs::Action::Proceed;
         });
     }
     const char* commitLog = std::getenv("COCOA_COMMIT_LOG");
