@@ -15,7 +15,7 @@
 #include <string>
 
 #include "app/App.h"
-#include "app/GameInstaller.h"
+#include "app/GameBoot.h"
 #include "engine/store/SqliteStore.h"
 #include "support/FaultVfs.h"
 
@@ -90,9 +90,9 @@ int main(int argc, char** argv) {
             auto* sqlite = dynamic_cast<engine::SqliteStore*>(&store);
             if (commitLog && sqlite) {
                 g_recorder = std::make_unique<RecordingStore>(*sqlite, commitLog);
-                app::InstallGame(scene, *g_recorder);
+                GameBoot::Install(scene, *g_recorder);
             } else {
-                app::InstallGame(scene, store);
+                GameBoot::Install(scene, store);
             }
         });
     if (const char* countFile = std::getenv("COCOA_WRITE_COUNT"))

@@ -4,11 +4,12 @@
 
 class Launch;
 
-/// Puts the game into a scene: installs the progress store and places the start-up node.
+/// Puts the game into a scene: installs the manager manifest and the progress store and places
+/// the start-up node.
 class GameBoot {
 public:
     /// Installs `store` (not owned; it must outlive the game), creates the keyboard steering
-    /// node "KeyboardJoystick" and the "Launch" node in `scene`. The game initialises itself on the scene's
-    /// next frame.
+    /// node "KeyboardJoystick", the save notice watcher "SaveNotice" and the "Launch" node in `scene`. The
+    /// game initialises itself on the scene's next frame.
     static Launch* Install(engine::Scene& scene, engine::KeyValueStore& store);
 };
