@@ -2,7 +2,6 @@
 // keeps it aside and starts fresh or refuses with a reason; every value it holds reads back
 // through the store's typed reads and the game's range-checked reads without overflow, and
 // saving onto it works afterwards.
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <climits>
@@ -16,6 +15,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/store/SqliteDatabase.h"
+#include "engine/store/SqliteStatement.h"
 #include "engine/store/SqliteStore.h"
 #include "framework/LocalSave.h"
 #include "framework/SignMgr.h"
@@ -34,18 +35,13 @@ std::filesystem::path Folder() {
 // Every key of the file, read raw, so that each one goes through the store's reads.
 std::vector<std::string> Keys(const std::filesystem::path& file) {
     std::vector<std::string> keys;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT key FROM entries LIMIT 1000", -1, &statement, nullptr) ==
-            SQLITE_OK)
-            while (sqlite3_step(statement) == SQLITE_ROW)
-                if (const auto* text = sqlite3_column_text(statement, 0))
-                    keys.emplace_back(reinterpret_cast<const char*>(text),
-                                      static_cast<size_t>(sqlite3_column_bytes(statement, 0)));
-        sqlite3_finalize(statement);
+    try {
+        engine::SqliteDatabase db(file, engine::SqliteDatabase::Access::ReadOnly);
+        engine::SqliteStatement rows(db, "SELECT key FROM entries LIMIT 1000");
+        while (rows.Step()) keys.push_back(rows.ColumnText(0));
+    } catch (const engine::SqliteError&) {
+        // a fresh store has no table yet; its keys are none
     }
-    sqlite3_close(db);
     return keys;
 }
 

@@ -112,29 +112,23 @@ bool SqliteStore::HoldsEntriesTable(const std::filesystem::path& file) {
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }();
     if (bytes.size() < HeaderBytes) return false;
-    sqlite3* db = nullptr;
-    bool holds = false;
-    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        // A copy in memory reads the file's own pages, never its journal; the format bytes say
-        // "rollback journal" there, since memory databases keep no WAL.
+    try {
+        // A copy in memory reads the file's own pages, never its journal; its format bytes say
+        // "rollback journal", since a memory database keeps no WAL.
+        SqliteDatabase memory(":memory:");
         const auto size = static_cast<sqlite3_int64>(bytes.size());
         auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(static_cast<sqlite3_uint64>(size)));
-        if (copy) {
-            std::memcpy(copy, bytes.data(), bytes.size());
-            copy[18] = copy[19] = 1;
-            if (sqlite3_deserialize(db, "main", copy, size, size,
-                                    SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) ==
-                SQLITE_OK) {
-                sqlite3_stmt* statement = nullptr;
-                if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema WHERE name = 'entries'", -1,
-                                       &statement, nullptr) == SQLITE_OK)
-                    holds = sqlite3_step(statement) == SQLITE_ROW;
-                sqlite3_finalize(statement);
-            }
-        }
+        if (!copy) return false;
+        std::memcpy(copy, bytes.data(), bytes.size());
+        copy[18] = copy[19] = 1;
+        // SQLite owns the copy from here on, also when this fails.
+        memory.Check(sqlite3_deserialize(memory.Handle(), "main", copy, size, size,
+                                         SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY),
+                     "deserialize");
+        return memory.QueryText("SELECT count(*) FROM sqlite_schema WHERE name = 'entries'") == "1";
+    } catch (const SqliteError&) {
+        return false;  // unreadable on its own: the checks that follow judge the file
     }
-    sqlite3_close(db);
-    return holds;
 }
 
 void SqliteStore::CheckSound(const std::filesystem::path& file) {

@@ -7,7 +7,6 @@
 // tests/data/scripts, the saved integers it starts from, and its books.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -19,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/store/SqliteDatabase.h"
+#include "engine/store/SqliteStatement.h"
 #include "engine/store/SqliteStore.h"
 #include "support/CocoaloopRun.h"
 #include "support/TempFolder.h"
@@ -43,17 +44,9 @@ std::optional<Table> OpenedTable(const std::filesystem::path& file, std::string&
         }
     }
     Table table;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT key, type || '|' || quote(value) FROM entries", -1, &statement,
-                               nullptr) == SQLITE_OK)
-            while (sqlite3_step(statement) == SQLITE_ROW)
-                table[reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))] =
-                    reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
+    engine::SqliteDatabase db(file, engine::SqliteDatabase::Access::ReadOnly);
+    engine::SqliteStatement rows(db, "SELECT key, type || '|' || quote(value) FROM entries");
+    while (rows.Step()) table[rows.ColumnText(0)] = rows.ColumnText(1);
     return table;
 }
 
