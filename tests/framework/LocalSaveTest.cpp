@@ -11,6 +11,7 @@
 #include "framework/RefTask.h"
 #include "framework/SignMgr.h"
 #include "player/CurrencyMgr.h"
+#include "support/FlakyStore.h"
 #include "support/FreshGame.h"
 
 namespace {
@@ -74,16 +75,7 @@ TEST_F(LocalSaveTest, ARangedReadClampsAStoredValueOutsideItsRangeAndWarns) {
     }
 }
 
-/// A store whose commits fail while `failing` is set.
-class FlakyStore : public engine::MemoryStore {
-public:
-    bool Commit() override {
-        ++commits;
-        return !failing;
-    }
-    bool failing = false;
-    int commits = 0;
-};
+using testing_support::FlakyStore;
 
 TEST(LocalSaveCommitTest, AFailingCommitIsRetriedAfterPausesThatDoubleUpToTheirLimit) {
     FlakyStore store;

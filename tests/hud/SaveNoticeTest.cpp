@@ -7,16 +7,12 @@
 #include "engine/ui/UiSystem.h"
 #include "framework/LocalSave.h"
 #include "framework/Util.h"
+#include "support/FlakyStore.h"
 #include "tests/hud/HudFixture.h"
 
 namespace {
 
-/// A store whose commits fail while `failing` is set.
-class FlakyStore : public engine::MemoryStore {
-public:
-    bool Commit() override { return !failing; }
-    bool failing = false;
-};
+using testing_support::FlakyStore;
 
 class SaveNoticeTest : public HudFixture {
 protected:
