@@ -169,7 +169,7 @@ TEST(ScriptTest, AFileOrDeviceLargerThanSixteenMegabytesIsRefusedUnread) {
     testing_support::TempFolder folder;
     // Blank lines only: were it read, it would be a valid empty script.
     testing_support::WriteFile(folder / "big.txt", std::string(Script::MaxFileBytes + 1, '\n'));
-    for (const std::string path : {(folder / "big.txt").string(), std::string("/dev/zero")}) {
+    for (const std::string& path : {(folder / "big.txt").string(), std::string("/dev/zero")}) {
         SCOPED_TRACE(path);
         const ScriptParse parse = Script::Load(path);
         EXPECT_FALSE(parse.script);
