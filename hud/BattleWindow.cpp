@@ -11,8 +11,10 @@
 #include "framework/ObjectPool.h"
 #include "framework/Send.h"
 #include "framework/Util.h"
+#include "framework/WindowMgr.h"
 #include "framework/WorldKey.h"
 #include "hud/LogViewer.h"
+#include "hud/SettingWindow.h"
 #include "player/CurrencyMgr.h"
 #include "player/PlayerMgr.h"
 #include "sdkbundle/SDKBundle.h"
@@ -46,11 +48,6 @@ void SetShown(const engine::Handle<engine::Button>& control, bool shown) {
 
 }  // namespace
 
-void BattleWindow::IsNextWorld(bool value) {
-    m_IsNextWorld = value;
-    LocalSave::SetBool(ISNEXTWORLD, value);
-}
-
 void BattleWindow::LockPorterNum(int32_t value) {
     m_LockPorterNum = value;
     LocalSave::SetInt(WorldKey::Of(LOCKPORTERNUM), value);
@@ -71,8 +68,8 @@ void BattleWindow::LoadSavedSlots() {
 
 void BattleWindow::InitCtrl() {
     engine::Node* root = GetNode();
-    m_IsNextWorld = LocalSave::GetBool(ISNEXTWORLD, false);
     LoadSavedSlots();
+    LevelMgr::Instance().SetView(this, this);
 
     imgCtrl = Util::GetChildControl<engine::TouchArea>(root, "imgCtrl");
     MouseControl = Util::GetChildControl<engine::Node>(root, "MouseControl");
@@ -85,7 +82,10 @@ void BattleWindow::InitCtrl() {
 
     SourceRoot = Util::GetChildControl<engine::Node>(root, "SourceRoot");
     SourceRoot1 = Util::GetChildControl<engine::Node>(root, "SourceRoot1");
+    worldPanel = Util::AddMissingComponent<WorldSelectPanel>(root);
+    worldPanel->InitCtrl(root);
     button = Util::GetChildControl<engine::Button>(root, "Button");
+    btnSetting = Util::GetChildControl<engine::Button>(root, "SettingBtn");
     AniNewWorld = Util::GetChildControl<ShadyCover>(root, "shady");
     btnShady = Util::GetChildControl<engine::Button>(root, "btnShady");
 
@@ -135,7 +135,7 @@ void BattleWindow::InitCtrl() {
 
     ShowPage(0);
     SetShown(WorkerStatus, false);
-    SetWorldUI();
+    worldPanel->SetWorldUI();
     ReSetPlayerUI();
 
     // A marker returning to the pool frees its slot, while this HUD lives.
@@ -180,8 +180,10 @@ void BattleWindow::InitMsg() {
     wired_ = true;
     if (engine::Button* b = button.Get()) b->onClick.AddListener([this] { ShowLogViewer(); });
     if (engine::Button* b = WorkerBtn.Get()) b->onClick.AddListener([this] { OnWorkerBtn(); });
+    if (engine::Button* b = btnSetting.Get()) b->onClick.AddListener([this] { OnSettingBtn(); });
     if (engine::Button* b = WorkerStatusClose.Get())
         b->onClick.AddListener([this] { OnWorkerStatusClose(); });
+    if (WorldSelectPanel* panel = worldPanel.Get()) panel->InitMsg();
     for (size_t i = 0; i < btnPage.size(); ++i)
         if (engine::Button* b = btnPage[i].Get()) b->onClick.AddListener([this, i] { OnPage(i); });
 }
@@ -311,6 +313,10 @@ void BattleWindow::OnWorkerBtn() {
     ReSetPlayerUI();
 }
 
+void BattleWindow::OnSettingBtn() {
+    WindowMgr::Instance().OpenWindow<SettingWindow>();
+}
+
 void BattleWindow::OnWorkerStatusClose() {
     SetShown(WorkerStatus, false);
     ReSetEmployUI();
@@ -364,12 +370,16 @@ void BattleWindow::ReInit() {
     ReSetPlayerUI();
     for (size_t i = 1; i < SourceNum.size(); ++i) SourceNum[i] = 0;
     ResetUI();
-    SetWorldUI();
+    if (WorldSelectPanel* panel = worldPanel.Get()) panel->SetWorldUI();
 }
 
 void BattleWindow::ShadyStart() {
     SetShown(btnShady, true);
     if (ShadyCover* cover = AniNewWorld.Get()) cover->SetBool("Shady", true);
+}
+
+void BattleWindow::ClearButton() {
+    // The speed-boost offers (hidden and marked inactive here) come with the boosts.
 }
 
 void BattleWindow::ShadyEnd() {
@@ -383,8 +393,4 @@ void BattleWindow::ReSetPlayerUI() {
 
 void BattleWindow::ReSetEmployUI() {
     // The staff rows are refreshed by the staff pages.
-}
-
-void BattleWindow::SetWorldUI() {
-    // The world selection panel refreshes itself here.
 }
