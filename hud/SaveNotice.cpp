@@ -38,7 +38,7 @@ void SaveNotice::MakeBanner() {
     if (auto* text = Util::GetChildControl<engine::Text>(node, TextPath))
         text->text = Message;
     else
-        engine::Log::Error(std::string("SaveNotice: its asset lacks ") + TextPath);
+        engine::Log::Errorf("SaveNotice: its asset lacks {}", TextPath);
     banner = node;
 }
 
