@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "factory/ChocolateDisplayControl.h"
+#include "factory/PorterControl.h"
+#include "framework/ObjectPool.h"
 #include "market/MarketMgr.h"
 #include "player/LabelText.h"
 #include "support/FactoryWorld.h"
@@ -127,6 +129,36 @@ TEST_F(DisplayControlTest, AChocolateArrivingAtAFullTableIsLost) {
     t.AddChorolate(t.GetNode()->Position(), 3);
     StepFrames(40);
     EXPECT_EQ(t.nowNum, 8);
+}
+
+TEST_F(DisplayControlTest, PortersOfTheLineTakeOneEachPassSkippingFullHandsUntilTheTableIsEmpty) {
+    Fill(1, 3);
+    engine::Node* root = scene->CreateNode("porters");
+    auto porter = [root](int line, int capacity) {
+        engine::Node* n = ObjectPool::Instance().GetGO("Factory", "porter", root, false);
+        auto* p = n ? n->GetComponent<PorterControl>() : nullptr;
+        if (p) {
+            p->bh = line;
+            p->maxNum = capacity;
+        }
+        return p;
+    };
+    PorterControl* small = porter(1, 1);
+    PorterControl* big = porter(1, 5);
+    PorterControl* other = porter(2, 5);
+    ASSERT_TRUE(small && big && other);
+    StepFrames(1);
+    for (PorterControl* p : {small, big, other}) Enter(Sign(1), *p->GetNode());
+    StepFrames(16);
+    EXPECT_EQ(small->nowNum, 1);
+    EXPECT_EQ(big->nowNum, 1);
+    StepFrames(15);
+    EXPECT_EQ(small->nowNum, 1) << "full hands are skipped";
+    EXPECT_EQ(big->nowNum, 2);
+    EXPECT_TRUE(Table(1).JudgeEmpty());
+    StepFrames(30);
+    EXPECT_EQ(big->nowNum, 2);
+    EXPECT_EQ(other->nowNum, 0) << "a porter of another line takes nothing here";
 }
 
 }  // namespace
