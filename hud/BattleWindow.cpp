@@ -12,6 +12,7 @@
 #include "framework/Send.h"
 #include "framework/Util.h"
 #include "hud/LogViewer.h"
+#include "hud/PlayerUpgradePanel.h"
 #include "player/CurrencyMgr.h"
 #include "player/PlayerMgr.h"
 #include "sdkbundle/SDKBundle.h"
@@ -82,6 +83,11 @@ void BattleWindow::InitCtrl() {
         if (engine::Node* in = In.Get()) Out = in->Child(0);
     }
     HandJoystickToPlayer();
+
+    if (engine::Node* page = Util::GetChildControl<engine::Node>(root, "employUI/List_player")) {
+        playerPanel = Util::AddMissingComponent<PlayerUpgradePanel>(page);
+        playerPanel->InitCtrl(this);
+    }
 
     SourceRoot = Util::GetChildControl<engine::Node>(root, "SourceRoot");
     SourceRoot1 = Util::GetChildControl<engine::Node>(root, "SourceRoot1");
@@ -179,6 +185,7 @@ void BattleWindow::InitMsg() {
     if (wired_) return;
     wired_ = true;
     if (engine::Button* b = button.Get()) b->onClick.AddListener([this] { ShowLogViewer(); });
+    if (PlayerUpgradePanel* page = playerPanel.Get()) page->InitMsg();
     if (engine::Button* b = WorkerBtn.Get()) b->onClick.AddListener([this] { OnWorkerBtn(); });
     if (engine::Button* b = WorkerStatusClose.Get())
         b->onClick.AddListener([this] { OnWorkerStatusClose(); });
@@ -378,7 +385,7 @@ void BattleWindow::ShadyEnd() {
 }
 
 void BattleWindow::ReSetPlayerUI() {
-    // The player page's bars are refreshed by the player upgrade panel.
+    if (PlayerUpgradePanel* page = playerPanel.Get()) page->ReSetPlayerUI();
 }
 
 void BattleWindow::ReSetEmployUI() {

@@ -14,6 +14,8 @@
 #include "framework/MsgArgs.h"
 #include "hud/ShadyCover.h"
 
+class PlayerUpgradePanel;
+
 /// The in-game HUD, open for the whole game: the joystick area relayed to the player over the
 /// bus, the counter row (gold, carried cocoa, carried chocolate by kind), the staff panel with
 /// its tabs, the tip markers, the transition cover of a world switch and the debug button that
@@ -53,6 +55,8 @@ public:
     engine::Handle<ShadyCover> AniNewWorld;
     engine::Handle<engine::Button> btnShady;  ///< blocks input during a transition; no action
     engine::Handle<engine::Button> button;    ///< debug button: shows the log viewer
+    /// The staff panel's page 0: the player's capacity and speed upgrades.
+    engine::Handle<PlayerUpgradePanel> playerPanel;
     /// Per tip kind, the marker on screen now (empty when none).
     std::vector<engine::Handle<engine::Node>> tip{2};
     /// Pooled asset per tip kind (pool folder "Fx").

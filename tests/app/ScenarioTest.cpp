@@ -42,6 +42,12 @@ protected:
         ASSERT_TRUE(ui.is_array());
     }
     std::string Save() const { return (folder / "progress.db").string(); }
+    /// Writes `value` under `key` into the save before the next run.
+    void Seed(const std::string& key, int value) {
+        engine::SqliteStoreOpening opening = engine::SqliteStore::Open(Save());
+        ASSERT_TRUE(opening.store) << opening.error;
+        opening.store->SetInt(key, value);
+    }
     /// A saved integer (`fallback` when the key is absent).
     int Saved(const std::string& key, int fallback = -1) {
         engine::SqliteStoreOpening opening = engine::SqliteStore::Open(Save());
@@ -139,6 +145,38 @@ TEST_F(ScenarioTest, TappingTheStaffButtonOpensTheStaffPanel) {
     const auto panel = DumpEntry(ui, Hud + "employUI");
     ASSERT_TRUE(panel);
     EXPECT_TRUE(panel->value("active", false));
+}
+
+TEST_F(ScenarioTest, ThePlayerPageSellsCapacityAndSpeedAtTheirPricesAndALaterRunKeepsTheLevels) {
+    Seed("Gold0", 2000);
+    Play("buy_player_upgrades.txt");
+    EXPECT_EQ(Saved("Gold0"), 2000 - 100 - 500 - 100);
+    EXPECT_EQ(Saved("POWERLV0"), 2);
+    EXPECT_EQ(Saved("POWERMONEY0"), 538);
+    EXPECT_EQ(Saved("SPEEDLV0"), 1);
+    EXPECT_EQ(Saved("SPEEDMONEY0"), 1000);
+
+    Play("open_staff_panel.txt");
+    const std::string power = "employUI/List_player/inforBarBG/bar/";
+    const std::string speed = "employUI/List_player/inforBarBG1/bar/";
+    EXPECT_EQ(HudText(power + "Btn/UpgradeBtn/lv"), "LEVEL 3");
+    EXPECT_EQ(HudText(power + "Btn/UpgradeBtn/num"), "538");
+    EXPECT_EQ(HudText(power + "efficiency"), "Capacity:\n7");
+    EXPECT_EQ(HudText(speed + "Btn/UpgradeBtn/lv"), "LEVEL 2");
+    EXPECT_EQ(HudText(speed + "Btn/UpgradeBtn/num"), "1000");
+    EXPECT_EQ(HudText(speed + "efficiency"), "Speed:\n110%");
+    EXPECT_EQ(HudText("SourceRoot/gold/num"), "1300");
+}
+
+TEST_F(ScenarioTest, InTheSecondWorldThePlayerUpgradesCostDouble) {
+    Seed("LEVEL", 1);
+    Play("buy_player_upgrades.txt");
+    EXPECT_EQ(Saved("Gold1"), 2000 - 200 - 1000 - 200);
+    EXPECT_EQ(Saved("POWERLV1"), 2);
+    EXPECT_EQ(Saved("POWERMONEY1"), 1076);
+    EXPECT_EQ(Saved("SPEEDMONEY1"), 2000);
+    EXPECT_EQ(Saved("POWERLV0", 0), 0) << "the first world's levels are its own";
+    EXPECT_EQ(HudText("employUI/List_player/inforBarBG/bar/Btn/UpgradeBtn/num"), "1076");
 }
 
 // How a script shapes the run itself.
