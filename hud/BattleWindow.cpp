@@ -11,6 +11,7 @@
 #include "framework/ObjectPool.h"
 #include "framework/Send.h"
 #include "framework/Util.h"
+#include "hud/FlyRewardPanel.h"
 #include "hud/LogViewer.h"
 #include "hud/PlayerUpgradePanel.h"
 #include "player/CurrencyMgr.h"
@@ -120,6 +121,11 @@ void BattleWindow::InitCtrl() {
     WorkerStatus = Util::GetChildControl<engine::Node>(root, "employUI");
     WorkerStatusClose = Util::GetChildControl<engine::Button>(root, "employUI/close");
 
+    if (engine::Node* fly = Util::GetChildControl<engine::Node>(root, "FlyReward")) {
+        flyReward = Util::AddMissingComponent<FlyRewardPanel>(fly);
+        flyReward->InitCtrl(this);
+    }
+
     btnPage.clear();
     UnSelect.clear();
     Select.clear();
@@ -186,6 +192,7 @@ void BattleWindow::InitMsg() {
     wired_ = true;
     if (engine::Button* b = button.Get()) b->onClick.AddListener([this] { ShowLogViewer(); });
     if (PlayerUpgradePanel* page = playerPanel.Get()) page->InitMsg();
+    if (FlyRewardPanel* fly = flyReward.Get()) fly->InitMsg();
     if (engine::Button* b = WorkerBtn.Get()) b->onClick.AddListener([this] { OnWorkerBtn(); });
     if (engine::Button* b = WorkerStatusClose.Get())
         b->onClick.AddListener([this] { OnWorkerStatusClose(); });
@@ -360,11 +367,12 @@ void BattleWindow::OnUpdate() {
     // 1. speed-offer timer; 2. double-income timer, income rate and panel texts: they come with
     // the boosts.
     if (isShow) return;
-    // 4. flying-reward timers: they come with the flying reward.
+    if (FlyRewardPanel* fly = flyReward.Get()) fly->OnUpdate();
 }
 
 void BattleWindow::ReInit() {
-    // Flying-reward timers and the staff rows are reset with their features.
+    if (FlyRewardPanel* fly = flyReward.Get()) fly->ReInit();
+    // The staff rows are rebuilt with the staff pages.
     LoadSavedSlots();
     HandJoystickToPlayer();
     ReSetEmployUI();

@@ -12,8 +12,10 @@
 #include "engine/ui/TouchArea.h"
 #include "framework/BaseWindowWrapper.h"
 #include "framework/MsgArgs.h"
+#include "hud/FlyObjCdt.h"
 #include "hud/ShadyCover.h"
 
+class FlyRewardPanel;
 class PlayerUpgradePanel;
 
 /// The in-game HUD, open for the whole game: the joystick area relayed to the player over the
@@ -64,6 +66,10 @@ public:
 
     /// Open farmer slots (recounted by the garden; not saved).
     int32_t LockFarmerNum = 0;
+    /// The flying reward crossing the screen now and then.
+    engine::Handle<FlyRewardPanel> flyReward;
+    /// The offer of the next flying reward.
+    FlyObjCdt flyObjCdt = FlyObjCdt::Money;
     /// A flying-reward window is open: the flying reward's timers wait.
     bool isShow = false;
 

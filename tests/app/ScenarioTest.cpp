@@ -179,6 +179,27 @@ TEST_F(ScenarioTest, InTheSecondWorldThePlayerUpgradesCostDouble) {
     EXPECT_EQ(HudText("employUI/List_player/inforBarBG/bar/Btn/UpgradeBtn/num"), "1076");
 }
 
+TEST_F(ScenarioTest, AFlyingRewardCollectedWithAWatchedAdPaysItsGold) {
+    Play("fly_reward_collect.txt");
+    // A new market: no shelf, both counters at rate 1, the customer clock at 0.5 -> 150 gold.
+    EXPECT_EQ(Saved("Gold0"), 50 + 150);
+    EXPECT_EQ(HudText("SourceRoot/gold/num"), "200");
+    EXPECT_EQ(HudText("FlyReward"), "(hidden)");
+}
+
+TEST_F(ScenarioTest, AFlyingRewardWithoutAnAdGrantsNothingAndTheNextComesAMinuteAfterClosing) {
+    Play("fly_reward_declined_then_59s.txt");
+    EXPECT_EQ(Saved("Gold0", 50), 50);
+    EXPECT_EQ(HudText("FlyReward"), "(hidden)");
+    const auto window = testing_support::DumpEntry(ui, "UIRoot/modalCanvas/Win_FlyRewardWindow");
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->value("active", true));
+
+    Play("fly_reward_declined_then_61s.txt");
+    EXPECT_EQ(Saved("Gold0", 50), 50);
+    EXPECT_NE(HudText("FlyReward"), "(hidden)");
+}
+
 // How a script shapes the run itself.
 class ScriptedRunTest : public ::testing::Test {
 protected:
