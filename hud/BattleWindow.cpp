@@ -13,6 +13,7 @@
 #include "framework/Util.h"
 #include "framework/WorldKey.h"
 #include "hud/FlyRewardPanel.h"
+#include "hud/HudShow.h"
 #include "hud/LogViewer.h"
 #include "hud/PlayerUpgradePanel.h"
 #include "player/CurrencyMgr.h"
@@ -39,12 +40,7 @@ bool IntArg(const MsgArgs& p, size_t i, const char* message, int& out) {
     return false;
 }
 
-void SetShown(const engine::Handle<engine::Node>& node, bool shown) {
-    if (engine::Node* n = node.Get()) n->SetActive(shown);
-}
-void SetShown(const engine::Handle<engine::Button>& control, bool shown) {
-    if (engine::Button* b = control.Get()) b->GetNode()->SetActive(shown);
-}
+using hud_show::SetShown;
 
 }  // namespace
 

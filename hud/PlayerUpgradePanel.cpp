@@ -8,6 +8,7 @@
 #include "framework/LevelMgr.h"
 #include "framework/Util.h"
 #include "hud/BattleWindow.h"
+#include "hud/HudShow.h"
 #include "player/CurrencyMgr.h"
 #include "player/PlayerMgr.h"
 #include "sdkbundle/AdManager.h"
@@ -16,18 +17,8 @@ CL_REGISTER_COMPONENT(PlayerUpgradePanel);
 
 namespace {
 
-void SetShown(engine::Node* node, bool shown) {
-    if (node) node->SetActive(shown);
-}
-void SetShown(const engine::Handle<engine::Node>& node, bool shown) {
-    SetShown(node.Get(), shown);
-}
-void SetShown(const engine::Handle<engine::Button>& control, bool shown) {
-    if (engine::Button* b = control.Get()) SetShown(b->GetNode(), shown);
-}
-void SetText(const engine::Handle<engine::Text>& label, const std::string& text) {
-    if (engine::Text* t = label.Get()) t->text = text;
-}
+using hud_show::SetShown;
+using hud_show::SetText;
 
 /// One upgrade track as the page sees it: PlayerMgr's level, maximum and next price.
 struct Track {
