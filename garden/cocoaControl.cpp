@@ -12,6 +12,7 @@
 #include "framework/Contact.h"
 #include "framework/EMath.h"
 #include "framework/ObjectPool.h"
+#include "framework/SoundMgr.h"
 #include "garden/BoxControl.h"
 #include "garden/GardenMgr.h"
 #include "player/AnimatorParams.h"
@@ -231,6 +232,7 @@ void cocoaControl::MoveBoxEnd(engine::Node* model) {
     DropFlight(model);
     const size_t slot = static_cast<size_t>(nowBoxNum);
     if (slot < BoxCocoaSum.size()) Show(BoxCocoaSum[slot], true);
+    SoundMgr::Play("pod", Box ? Box.Get()->Position() : GetNode()->Position());
     isMoveCocoa = false;
     if (BoxControl* box = boxControl.Get()) {
         box->BoxDisEmpty(nowBoxNum + 1);
@@ -341,6 +343,7 @@ void cocoaControl::StepPlayerOutOfTrunk() {
 }
 
 void cocoaControl::UnlockTree() {
+    SoundMgr::Play("unlock", GetNode()->Position());
     isUnlock = true;
     CancelInvoke(kPay);
     if (engine::Node* tree = cocoaTree.Get()) tree->SetLocalScale(glm::vec3(0.1f));

@@ -11,11 +11,13 @@
 #include "framework/ObjectPool.h"
 #include "framework/Send.h"
 #include "framework/Util.h"
+#include "framework/WindowMgr.h"
 #include "framework/WorldKey.h"
 #include "hud/FlyRewardPanel.h"
 #include "hud/HudShow.h"
 #include "hud/LogViewer.h"
 #include "hud/PlayerUpgradePanel.h"
+#include "hud/SettingWindow.h"
 #include "player/CurrencyMgr.h"
 #include "player/PlayerMgr.h"
 #include "sdkbundle/SDKBundle.h"
@@ -83,6 +85,7 @@ void BattleWindow::InitCtrl() {
     worldPanel = Util::AddMissingComponent<WorldSelectPanel>(root);
     worldPanel->InitCtrl(root);
     button = Util::GetChildControl<engine::Button>(root, "Button");
+    btnSetting = Util::GetChildControl<engine::Button>(root, "SettingBtn");
     AniNewWorld = Util::GetChildControl<ShadyCover>(root, "shady");
     btnShady = Util::GetChildControl<engine::Button>(root, "btnShady");
 
@@ -184,6 +187,7 @@ void BattleWindow::InitMsg() {
     if (PlayerUpgradePanel* page = playerPanel.Get()) page->InitMsg();
     if (FlyRewardPanel* fly = flyReward.Get()) fly->InitMsg();
     if (engine::Button* b = WorkerBtn.Get()) b->onClick.AddListener([this] { OnWorkerBtn(); });
+    if (engine::Button* b = btnSetting.Get()) b->onClick.AddListener([this] { OnSettingBtn(); });
     if (engine::Button* b = WorkerStatusClose.Get())
         b->onClick.AddListener([this] { OnWorkerStatusClose(); });
     if (WorldSelectPanel* panel = worldPanel.Get()) panel->InitMsg();
@@ -314,6 +318,10 @@ void BattleWindow::OnWorkerBtn() {
     ShowPage(0);
     SetShown(WorkerStatus, true);
     ReSetPlayerUI();
+}
+
+void BattleWindow::OnSettingBtn() {
+    WindowMgr::Instance().OpenWindow<SettingWindow>();
 }
 
 void BattleWindow::OnWorkerStatusClose() {
