@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "framework/CoDelegator.h"
 #include "framework/Util.h"
+#include "hud/HudShow.h"
 #include "hud/StaffPanel.h"
 #include "player/CurrencyMgr.h"
 #include "sdkbundle/AdManager.h"
@@ -15,12 +16,8 @@ CL_REGISTER_COMPONENT(BoostPanel);
 
 namespace {
 
-void Show(const engine::Handle<engine::Node>& n, bool shown) {
-    if (engine::Node* node = n.Get()) node->SetActive(shown);
-}
-void Show(const engine::Handle<engine::Button>& b, bool shown) {
-    if (engine::Button* button = b.Get()) button->GetNode()->SetActive(shown);
-}
+using hud_show::SetShown;
+
 bool Shown(const engine::Handle<engine::Node>& n) {
     const engine::Node* node = n.Get();
     return node && node->ActiveSelf();
@@ -64,7 +61,7 @@ void BoostPanel::InitCtrl(engine::Node* root, StaffPanel* staff) {
             if (name.find("option") != std::string::npos) {
                 btnSpeed.emplace_back(c->GetComponent<engine::Button>());
                 btnIsActive.push_back(false);
-                Show(btnSpeed.back(), false);
+                SetShown(btnSpeed.back(), false);
             } else if (name.find("Time") != std::string::npos) {
                 SpeedTime.emplace_back(c.get());
                 Speedtxt.push_back(Util::GetChildControl<engine::Text>(c.get(), "0/BG/Text"));
@@ -74,7 +71,7 @@ void BoostPanel::InitCtrl(engine::Node* root, StaffPanel* staff) {
         engine::Log::Warningf("BoostPanel: {} offers and {} countdowns for {} kinds of worker",
                               btnSpeed.size(), SpeedTime.size(), Kinds);
     // The double-income button is always there.
-    Show(IncomeBtn, true);
+    SetShown(IncomeBtn, true);
     DoubleSetUI();
 }
 
@@ -87,8 +84,8 @@ void BoostPanel::InitMsg() {
             b->onClick.AddListener([this, i] { OnOffer(static_cast<int>(i)); });
     if (engine::Button* b = SpeedUIClose.Get()) b->onClick.AddListener([this] { OnSpeedUIClose(); });
     if (engine::Button* b = btnSpeedGet.Get()) b->onClick.AddListener([this] { OnSpeedGet(); });
-    if (engine::Button* b = IncomeBtn.Get()) b->onClick.AddListener([this] { Show(DoubleUI, true); });
-    if (engine::Button* b = DoubleClose.Get()) b->onClick.AddListener([this] { Show(DoubleUI, false); });
+    if (engine::Button* b = IncomeBtn.Get()) b->onClick.AddListener([this] { SetShown(DoubleUI, true); });
+    if (engine::Button* b = DoubleClose.Get()) b->onClick.AddListener([this] { SetShown(DoubleUI, false); });
     if (engine::Button* b = DoubleCollect.Get())
         b->onClick.AddListener([this] {
             if (doubleAdPending_ || !AdManager::IsRewardADReady()) return;
@@ -156,24 +153,24 @@ void BoostPanel::ShowOneSpeed() {
     for (int i = 0; i < Kinds && static_cast<size_t>(i) < btnSpeed.size(); ++i) {
         const size_t k = static_cast<size_t>(i);
         if (btnIsActive[k] || Boosting(i) || !AnyHired(i)) continue;
-        Show(btnSpeed[k], true);
+        SetShown(btnSpeed[k], true);
         btnIsActive[k] = true;
         return;
     }
 }
 
 void BoostPanel::OnOffer(int i) {
-    for (const auto& icon : peopleIcon) Show(icon, false);
+    for (const auto& icon : peopleIcon) SetShown(icon, false);
     nowSpeedbh = i;
-    if (static_cast<size_t>(i) < peopleIcon.size()) Show(peopleIcon[static_cast<size_t>(i)], true);
-    Show(SpeedUI, true);
+    if (static_cast<size_t>(i) < peopleIcon.size()) SetShown(peopleIcon[static_cast<size_t>(i)], true);
+    SetShown(SpeedUI, true);
 }
 
 void BoostPanel::OnSpeedUIClose() {
-    Show(SpeedUI, false);
+    SetShown(SpeedUI, false);
     const size_t k = static_cast<size_t>(nowSpeedbh);
     if (k < btnSpeed.size()) {
-        Show(btnSpeed[k], false);
+        SetShown(btnSpeed[k], false);
         btnIsActive[k] = false;
     }
     SpeedTimeShow = 0.0f;
@@ -183,7 +180,7 @@ void BoostPanel::OnSpeedGet() {
     btnSpeedOnClick(nowSpeedbh);
     const size_t k = static_cast<size_t>(nowSpeedbh);
     if (k < btnSpeed.size()) {
-        Show(btnSpeed[k], false);
+        SetShown(btnSpeed[k], false);
         btnIsActive[k] = false;
     }
     SpeedTimeShow = 0.0f;
@@ -212,7 +209,7 @@ void BoostPanel::SuccessAD(int bh) {
     // Farmers are boosted by the countdown's first step, porters and sellers at once as well.
     if (bh == 1 || bh == 2) SetRate(bh, true);
     StartCoutDown(bh);
-    Show(SpeedUI, false);
+    SetShown(SpeedUI, false);
 }
 
 void BoostPanel::StartCoutDown(int bh) {
@@ -237,12 +234,12 @@ void BoostPanel::CountdownStep(int bh, int t) {
     // The controls are read afresh every step: workers hired meanwhile (or the next world's)
     // are boosted from the next step on.
     if (AnyHired(bh)) {
-        if (k < SpeedTime.size()) Show(SpeedTime[k], true);
+        if (k < SpeedTime.size()) SetShown(SpeedTime[k], true);
         SetRate(bh, true);
         if (k < Speedtxt.size())
             if (engine::Text* label = Speedtxt[k].Get()) label->text = MinSec(t);
     } else {
-        if (k < SpeedTime.size()) Show(SpeedTime[k], false);
+        if (k < SpeedTime.size()) SetShown(SpeedTime[k], false);
         SetRate(bh, false);
     }
 }
@@ -250,7 +247,7 @@ void BoostPanel::CountdownStep(int bh, int t) {
 void BoostPanel::CountdownEnd(int bh) {
     SetRate(bh, false);
     const size_t k = static_cast<size_t>(bh);
-    if (k < SpeedTime.size()) Show(SpeedTime[k], false);
+    if (k < SpeedTime.size()) SetShown(SpeedTime[k], false);
 }
 
 void BoostPanel::SuccessADDouble() {
@@ -265,7 +262,7 @@ void BoostPanel::DoubleSetUI() {
 
 void BoostPanel::ClearButton() {
     for (size_t i = 0; i < btnSpeed.size(); ++i) {
-        Show(btnSpeed[i], false);
+        SetShown(btnSpeed[i], false);
         btnIsActive[i] = false;
     }
 }

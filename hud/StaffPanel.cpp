@@ -17,6 +17,7 @@
 #include "garden/GardenMgr.h"
 #include "hud/BattleWindow.h"
 #include "hud/BoostPanel.h"
+#include "hud/HudShow.h"
 #include "market/EmploySellerControl.h"
 #include "player/CurrencyMgr.h"
 #include "sdkbundle/AdManager.h"
@@ -24,6 +25,9 @@
 CL_REGISTER_COMPONENT(StaffPanel);
 
 namespace {
+
+using hud_show::SetShown;
+using hud_show::SetText;
 
 /// What differs between the three pages.
 struct KindInfo {
@@ -42,16 +46,6 @@ constexpr KindInfo kKinds[3] = {
 
 const KindInfo& Info(StaffKind kind) {
     return kKinds[static_cast<size_t>(kind)];
-}
-
-void Show(const engine::Handle<engine::Node>& n, bool shown) {
-    if (engine::Node* node = n.Get()) node->SetActive(shown);
-}
-void Show(const engine::Handle<engine::Button>& b, bool shown) {
-    if (engine::Button* button = b.Get()) button->GetNode()->SetActive(shown);
-}
-void SetText(const engine::Handle<engine::Text>& t, const std::string& text) {
-    if (engine::Text* label = t.Get()) label->text = text;
 }
 
 template <typename T>
@@ -132,7 +126,7 @@ void StaffPanel::InitCtrl(engine::Node* farmerPage, engine::Node* porterPage, en
     BuildRows(por_seller, sellerPage);
     for (StaffPage* page : {&por_farmer, &por_worker, &por_seller}) {
         MakeControls(*page);
-        for (const auto& h : page->select2) Show(h, false);
+        for (const auto& h : page->select2) SetShown(h, false);
         RefreshPage(*page, true);
     }
 }
@@ -207,29 +201,29 @@ void StaffPanel::RefreshPage(StaffPage& page, bool initial) {
         const int L = c->Lv();
         const int P = c->Money();
         if (L < 1) {
-            Show(page.employ[i], true);
-            Show(page.uplv[i], false);
-            Show(page.Max[i], false);
+            SetShown(page.employ[i], true);
+            SetShown(page.uplv[i], false);
+            SetShown(page.Max[i], false);
             SetText(page.employ_num[i], std::to_string(P));
         } else if (L < c->TopLv()) {
-            Show(page.employ[i], false);
-            Show(page.uplv[i], true);
-            Show(page.Max[i], false);
+            SetShown(page.employ[i], false);
+            SetShown(page.uplv[i], true);
+            SetShown(page.Max[i], false);
             SetText(page.uplv_num[i], std::to_string(P));
             SetText(page.uplv_lv[i], initial ? std::to_string(L) : "Lv " + std::to_string(L));
             SetText(page.efficiency[i], "Efficiency:\n" + std::to_string(Efficiency(L)) + "%");
         } else {
-            Show(page.employ[i], false);
-            Show(page.uplv[i], false);
-            Show(page.Max[i], true);
+            SetShown(page.employ[i], false);
+            SetShown(page.uplv[i], false);
+            SetShown(page.Max[i], true);
             // A worker loaded at its top level still shows what it does.
             SetText(page.efficiency[i], "Efficiency:\n" + std::to_string(Efficiency(L)) + "%");
         }
         // A row at its top level has nothing left to give for an ad.
-        if (!initial || c->IsMax()) Show(page.Ad[i], false);
+        if (!initial || c->IsMax()) SetShown(page.Ad[i], false);
     }
     const int open = OpenCount(page.kind);
-    for (int k = 0; k < top; ++k) Show(page.Lock[static_cast<size_t>(k)], k >= open);
+    for (int k = 0; k < top; ++k) SetShown(page.Lock[static_cast<size_t>(k)], k >= open);
 }
 
 void StaffPanel::ReSetEmployUI() {
@@ -263,8 +257,8 @@ void StaffPanel::InitMsg() {
 
 void StaffPanel::OnSelect(StaffKind kind, size_t k) {
     StaffPage& page = Page(kind);
-    for (const auto& h : page.select2) Show(h, false);
-    if (k < page.select2.size()) Show(page.select2[k], true);
+    for (const auto& h : page.select2) SetShown(h, false);
+    if (k < page.select2.size()) SetShown(page.select2[k], true);
 }
 
 bool StaffPanel::Pay(int price) {
@@ -302,7 +296,7 @@ void StaffPanel::AfterPurchase(StaffPage& page, size_t k) {
     SoundMgr::Play("levelup");
     ReSetEmployUI();
     const StaffSlot& c = *page.controls[k];
-    if (!c.IsMax() && CurrencyMgr::Instance().Gold() < c.Money()) Show(page.Ad[k], true);
+    if (!c.IsMax() && CurrencyMgr::Instance().Gold() < c.Money()) SetShown(page.Ad[k], true);
 }
 
 void StaffPanel::OnEmploy(StaffKind kind, size_t k) {
@@ -332,7 +326,7 @@ void StaffPanel::OnAd(StaffKind kind, size_t k) {
     StaffPage& page = Page(kind);
     if (k >= page.controls.size() || !page.controls[k] || page.adPending[k]) return;
     if (page.controls[k]->IsMax()) {
-        Show(page.Ad[k], false);
+        SetShown(page.Ad[k], false);
         return;
     }
     if (!AdManager::IsRewardADReady()) return;
@@ -349,7 +343,7 @@ void StaffPanel::OnAd(StaffKind kind, size_t k) {
         StaffSlot* c = slot.Get();
         if (!c || c->World() != LevelMgr::Instance().level()) return;
         c->SetLv(c->Lv() + 1);
-        if (k < p.Ad.size()) Show(p.Ad[k], false);
+        if (k < p.Ad.size()) SetShown(p.Ad[k], false);
         panel->ReSetEmployUI();
     };
     auto failed = [self, kind, k] {
