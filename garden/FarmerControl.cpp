@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "framework/EMath.h"
 #include "framework/ObjectPool.h"
+#include "framework/SoundMgr.h"
 #include "garden/AttrackControl_Farmer.h"
 #include "garden/GardenMgr.h"
 #include "player/AnimatorParams.h"
@@ -227,9 +228,10 @@ void FarmerControl::UseBox(glm::vec3 EndPos) {
                                  },
                                  1.0f, FlySeconds)
                 .SetTarget(pod)
-                .OnComplete([podH] {
+                .OnComplete([podH, EndPos] {
                     engine::Node* p = podH.Get();
                     if (!p) return;
+                    SoundMgr::Play("pod", EndPos);
                     p->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
                     p->SetLocalScale(glm::vec3(1.0f));
                     ObjectPool::Instance().Recycle(p, true);
