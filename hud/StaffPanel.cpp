@@ -1,6 +1,7 @@
 #include "hud/StaffPanel.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
@@ -88,6 +89,10 @@ void StaffPanel::LoadSavedSlots() {
 }
 
 StaffPage& StaffPanel::Page(StaffKind kind) {
+    return const_cast<StaffPage&>(std::as_const(*this).Page(kind));
+}
+
+const StaffPage& StaffPanel::Page(StaffKind kind) const {
     switch (kind) {
         case StaffKind::Porter:
             return por_worker;

@@ -81,6 +81,7 @@ public:
 
     /// The page of `kind`.
     StaffPage& Page(StaffKind kind);
+    const StaffPage& Page(StaffKind kind) const;
     /// Open rows of a page.
     int OpenCount(StaffKind kind) const;
     /// The seller control of row `k` (0-based), or null.

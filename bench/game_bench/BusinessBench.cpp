@@ -1,0 +1,90 @@
+// The whole business running by itself, booted headless: six trees with four top-level farmers,
+// the finished factory (five lines, every machine staffed to the top) fed by them and kept
+// full, five top-level porters collecting at the lines' tables. One iteration is one frame of
+// game logic, physics and navigation, without drawing.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "BenchGame.h"
+#include "engine/store/MemoryStore.h"
+#include "factory/Factory0Control.h"
+#include "factory/FactoryMgr.h"
+#include "factory/PorterControl.h"
+#include "garden/FarmerControl.h"
+#include "hud/BattleWindow.h"
+#include "hud/StaffPanel.h"
+
+namespace {
+
+/// Frames between top-ups of the grinder's store (outside the timing).
+constexpr int FramesPerTopUp = 60;
+
+class Business {
+public:
+    Business() : game_(Store()) {
+        // A minute of work: farmers at their trees, porters loaded, belts full.
+        for (int i = 0; i < 3600; ++i) {
+            game_.Frame();
+            if (i % FramesPerTopUp == 0) Fill();
+        }
+    }
+    void Frame() { game_.Frame(); }
+    static void Fill() {
+        if (Factory0Control* hall = FactoryMgr::Instance().factory0Control.Get())
+            hall->cocoaNum(hall->cocoaNumMax);
+    }
+    /// Hired workers of page `kind` whose character is in the world.
+    static int Working(StaffKind kind) {
+        const BattleWindow* hud = BattleWindow::Instance();
+        const StaffPanel* staff = hud ? hud->staffPanel.Get() : nullptr;
+        if (!staff) return 0;
+        int n = 0;
+        for (const auto& c : staff->Page(kind).controls) n += c && c->Lv() > 0 ? 1 : 0;
+        return n;
+    }
+    size_t Behaviours() { return game_.Scene().BehaviourCount(); }
+
+private:
+    engine::MemoryStore& Store() {
+        store_.SetInt("Gold0", 1000000);
+        store_.SetInt("GARDENLV0", 6);
+        store_.SetInt("EMPLOYOBJ0", 4);
+        store_.SetInt("FACTORYLV0", 5);
+        store_.SetInt("ROASTERMPLOYLV0", 4);
+        store_.SetInt("DISERMPLOYLV0", 4);
+        store_.SetInt("LOCKPORTERNUM0", 5);
+        for (int line = 1; line <= FactoryMgr::LineCount; ++line) {
+            const std::string n = std::to_string(line);
+            store_.SetInt("ISLOCK" + n + "0", 0);
+            store_.SetInt("MOLDERMPLOYLV" + n + "0", 4);
+            store_.SetInt("PROCSEEERMPLOYLV" + n + "0", 4);
+            store_.SetInt("PORTEREMPLOYLV" + n + "0", 5);
+        }
+        for (int farmer = 1; farmer <= 4; ++farmer)
+            store_.SetInt("FARMEREMPLOYLV" + std::to_string(farmer) + "0", 6);
+        return store_;
+    }
+
+    engine::MemoryStore store_;
+    BenchGame game_;
+};
+
+void BM_BusinessFrame(benchmark::State& state) {
+    Business game;
+    int frames = 0;
+    for (auto _ : state) {
+        game.Frame();
+        if (++frames % FramesPerTopUp == 0) {
+            state.PauseTiming();
+            Business::Fill();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["farmers"] = Business::Working(StaffKind::Farmer);
+    state.counters["porters"] = Business::Working(StaffKind::Porter);
+    state.counters["behaviours"] = static_cast<double>(game.Behaviours());
+}
+BENCHMARK(BM_BusinessFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
