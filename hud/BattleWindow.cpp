@@ -12,6 +12,7 @@
 #include "framework/Send.h"
 #include "framework/Util.h"
 #include "hud/LogViewer.h"
+#include "market/MarketMgr.h"
 #include "player/CurrencyMgr.h"
 #include "player/PlayerMgr.h"
 #include "sdkbundle/SDKBundle.h"
@@ -73,6 +74,14 @@ void BattleWindow::InitCtrl() {
     engine::Node* root = GetNode();
     m_IsNextWorld = LocalSave::GetBool(ISNEXTWORLD, false);
     LoadSavedSlots();
+    // A counter bought opens one more seller slot in the staff panel.
+    engine::Handle<BattleWindow> self(this);
+    MarketMgr::Instance().SellerSlotOpened = [self] {
+        if (BattleWindow* hud = self.Get()) {
+            hud->LockSellerNum(hud->LockSellerNum() + 1);
+            hud->ReSetEmployUI();
+        }
+    };
 
     imgCtrl = Util::GetChildControl<engine::TouchArea>(root, "imgCtrl");
     MouseControl = Util::GetChildControl<engine::Node>(root, "MouseControl");

@@ -9,4 +9,7 @@ public:
     void Init() {}
     /// Tears its part of the world down.
     void Clear() {}
+    /// The tutorial has ended (customers then want any kind). No tutorial runs yet, so it counts
+    /// as ended.
+    bool endnow = true;
 };

@@ -1,0 +1,130 @@
+#include "market/DisplayGoodsSignTrigger.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Tween.h"
+#include "engine/core/Log.h"
+#include "market/DisplayGoodsControl.h"
+#include "market/MarketContacts.h"
+#include "market/MarketControl.h"
+#include "market/MarketMgr.h"
+#include "market/MarketPads.h"
+#include "player/LabelText.h"
+
+CL_REGISTER_COMPONENT(DisplayGoodsSignTrigger);
+
+namespace {
+constexpr const char* kTick = "DecreaseMoney";
+}
+
+DisplayGoodsSignTrigger::DisplayGoodsSignTrigger() {
+    BindMethod(kTick, [this] { DecreaseMoney(); });
+}
+
+void DisplayGoodsSignTrigger::Load(const nlohmann::json& params) {
+    (void)params;
+}
+
+void DisplayGoodsSignTrigger::Collect() {
+    if (collected_) return;
+    collected_ = true;
+    engine::Node* shelf = GetNode()->Parent();
+    displayGoodsControl = shelf ? shelf->GetComponent<DisplayGoodsControl>() : nullptr;
+    if (!displayGoodsControl) engine::Log::Warningf("DisplayGoodsSignTrigger: {} is not on a shelf", GetNode()->Path());
+    modelA = shelf ? shelf->Find("modelA") : nullptr;
+    txtMoney = GetNode()->Find("Unlock/num");
+    if (!txtMoney) engine::Log::Warningf("DisplayGoodsSignTrigger: {} has no \"Unlock/num\"", GetNode()->Path());
+}
+
+void DisplayGoodsSignTrigger::Start() {
+    Collect();
+    if (DisplayGoodsControl* shelf = displayGoodsControl.Get()) {
+        bh = shelf->bh;
+        num = shelf->num;
+    }
+    if (engine::Node* m = modelA.Get()) m->SetActive(false);
+    ReSetUI();
+}
+
+void DisplayGoodsSignTrigger::OnEnable() {
+    Collect();
+    if (DisplayGoodsControl* shelf = displayGoodsControl.Get()) {
+        bh = shelf->bh;
+        num = shelf->num;
+    }
+    ReSetUI();
+}
+
+void DisplayGoodsSignTrigger::OnDisable() {
+    CancelInvoke(kTick);
+    if (engine::Node* m = modelA.Get()) m->SetActive(false);
+}
+
+void DisplayGoodsSignTrigger::ReSetUI() {
+    if (bh < 1 || bh > MarketMgr::KindCount) return;
+    LabelText::CountTo(txtMoney.Get(), MarketMgr::Instance().chocolateMoney()[static_cast<size_t>(bh - 1)],
+                       LabelSeconds);
+}
+
+void DisplayGoodsSignTrigger::ReSetUI0() {
+    LabelText::CountTo(txtMoney.Get(), 0, LabelSeconds);
+}
+
+void DisplayGoodsSignTrigger::OnTriggerEnter(engine::Node& other) {
+    if (!MarketContacts::IsPlayerBody(other)) return;
+    CancelInvoke(kTick);
+    InvokeRepeating(kTick, PayDelay, PayRate);
+    if (engine::Node* m = modelA.Get()) m->SetActive(true);
+}
+
+void DisplayGoodsSignTrigger::OnTriggerExit(engine::Node& other) {
+    if (!MarketContacts::IsPlayerBody(other)) return;
+    CancelInvoke(kTick);
+    if (engine::Node* m = modelA.Get()) m->SetActive(false);
+}
+
+void DisplayGoodsSignTrigger::DecreaseMoney() {
+    DisplayGoodsControl* shelf = displayGoodsControl.Get();
+    if (!shelf || bh < 1 || bh > MarketMgr::KindCount ||
+        shelf->displayGoodsCondition != DisplayGoodsCondition::Lock) {
+        CancelInvoke(kTick);
+        return;
+    }
+    auto& market = MarketMgr::Instance();
+    const int i = bh - 1;
+    int remaining = market.chocolateMoney()[static_cast<size_t>(i)];
+    const MarketPads::Tick t = MarketPads::Pay(remaining, GetNode()->Position());
+    if (t == MarketPads::Tick::Idle) return;
+    market.ChangeChocolateMoney(i, remaining);
+    if (t == MarketPads::Tick::Paid) {
+        ReSetUI();
+        return;
+    }
+    Unlock();
+}
+
+void DisplayGoodsSignTrigger::Unlock() {
+    auto& market = MarketMgr::Instance();
+    DisplayGoodsControl* shelf = displayGoodsControl.Get();
+    const int i = bh - 1;
+    const int k = bh;
+    market.ChangeChocolateMoney(i, 0);
+    shelf->displayGoodsCondition = DisplayGoodsCondition::UnLock;
+    market.ChangeChocolateNum(i, market.chocolateNum()[static_cast<size_t>(i)] + 1);
+    market.ChangeChocolateLv(i, 0);
+    if (num == 0 && k <= 4) {
+        if (MarketControl* control = market.marketControl.Get())
+            control->UnLockView(k, 0, DisplayGoodsCondition::Lock);
+        market.ChangeChocolateNum(k, 0);
+        // The next kind's pad showed before its price was set: let it count to the price now.
+        if (static_cast<size_t>(k) < market.nowShelfs.size() && !market.nowShelfs[static_cast<size_t>(k)].displayGoodsControls.empty())
+            if (DisplayGoodsControl* next = market.nowShelfs[static_cast<size_t>(k)].displayGoodsControls.front().Get())
+                if (engine::Node* sign = next->Sign.Get())
+                    if (auto* pad = sign->GetComponent<DisplayGoodsSignTrigger>()) pad->ReSetUI();
+    }
+    CancelInvoke(kTick);
+    ReSetUI0();
+    MarketPads::MovePlayerTo(shelf->PlayerPos.Get());
+    market.ChangeChocolateMoney(i, MarketMgr::ChocolateLvMoney[static_cast<size_t>(i)][0]);
+    shelf->SetView();
+    shelf->ReSetUI();
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "engine/core/Node.h"
+
+/// Small pieces shared by the market's pads and panels.
+class MarketPads {
+public:
+    /// Share of an upgrade paid, for a progress fill: 1 when there is nothing to pay (a price
+    /// of 0, or no price known), always within [0, 1].
+    static float FillRatio(int moneyMax, int remaining);
+    /// Tweens the fill amount of the image on `imageNode` to `target` over `seconds`.
+    static void FillTo(engine::Node* imageNode, float target, float seconds);
+    /// Sets the fill amount of the image on `imageNode` at once.
+    static void SetFill(engine::Node* imageNode, float value);
+    /// Outcome of one paying tick.
+    enum class Tick { Idle, Paid, Done };
+    /// One paying tick toward `remaining` with the coins flying to `coinTarget`: nothing while
+    /// the player walks or has no gold; otherwise the whole balance up to the price goes in.
+    /// `remaining` is updated (the caller saves it); `Done` when it reached 0.
+    static Tick Pay(int& remaining, const glm::vec3& coinTarget);
+    /// Puts the player character on `spot` (its mover off while it is moved), after a purchase.
+    static void MovePlayerTo(const engine::Node* spot);
+};
