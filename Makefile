@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 ARGS ?=
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run test bench clean format
+.PHONY: deps configure build run test bench clean format market-shots market-two-hours
 
 deps:
 	@scripts/install-deps
@@ -23,6 +23,12 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bench/*; do $$b; done
+
+# Pictures of a busy market in both worlds at both phone sizes, into $(SHOTS).
+SHOTS ?= /tmp/cocoa-market-shots
+market-shots: build
+	@mkdir -p $(SHOTS) && cd $(BUILD) && COCOA_SHOTS=$(SHOTS) SDL_VIDEODRIVER=offscreen tests/game_tests --gtest_filter='BusyMarketRunTest.*Photographed*'
+	@ls $(SHOTS)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -13,7 +13,8 @@ void DiaControl::Load(const nlohmann::json& params) {
 }
 
 void DiaControl::Awake() {
-    GetNode()->SetActive(false);
+    // Hidden until asked (a node shown by ToShow wakes with CanShow already set).
+    if (!CanShow) GetNode()->SetActive(false);
 }
 
 void DiaControl::ToShow() {

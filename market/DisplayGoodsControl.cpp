@@ -127,6 +127,9 @@ void DisplayGoodsControl::SetView() {
     Collect();
     if (!KindOk()) return;
     const auto k = static_cast<size_t>(KindIndex());
+    // The layout gives the kind after the goods areas were collected: hand it down.
+    for (const auto& r : displayGoodsRoots)
+        if (DisplayGoodsRoot* root = r.Get()) root->bh = bh;
     const int n = MarketMgr::Instance().chocolateNum()[k];
     const int lv = MarketMgr::Instance().chocolateLv()[k];
     if (lv == -1)
