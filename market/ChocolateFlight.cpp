@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Tween.h"
-#include "factory/ChocolateEndControl.h"
+#include "player/ChocolateEndControl.h"
 #include "framework/EMath.h"
 #include "framework/LevelMgr.h"
 #include "framework/ObjectPool.h"

@@ -8,9 +8,7 @@
 #include "framework/EventMgr.h"
 #include "framework/LevelMgr.h"
 #include "market/CounterOne.h"
-#include "market/MarketContacts.h"
 #include "market/MarketMgr.h"
-#include "market/MarketPads.h"
 #include "player/LabelText.h"
 
 CL_REGISTER_COMPONENT(CounterLockTrigger);
@@ -20,7 +18,21 @@ constexpr const char* kTick = "DecreaseMoney";
 }
 
 CounterLockTrigger::CounterLockTrigger() {
-    BindMethod(kTick, [this] { DecreaseMoney(); });
+    PayPad::Config config;
+    config.kind = PayPadKind::OneShot;
+    config.method = kTick;
+    PayPad::Hooks hooks;
+    hooks.getRemaining = [] { return MarketMgr::Instance().counterMoney(); };
+    hooks.setRemaining = [](int v) { MarketMgr::Instance().counterMoney(v); };
+    hooks.canPay = [this] {
+        const CounterOne* one = counterOne.Get();
+        return one && one->counterCondition == CounterCondition::Lock;
+    };
+    hooks.onComplete = [this] { Unlock(); };
+    hooks.onTicked = [this] {
+        if (counterOne && counterOne->counterCondition == CounterCondition::Lock) ReSetUI();
+    };
+    pad_.Bind(*this, config, hooks);
 }
 
 void CounterLockTrigger::Load(const nlohmann::json& params) {
@@ -50,7 +62,7 @@ void CounterLockTrigger::OnEnable() {
 }
 
 void CounterLockTrigger::OnDisable() {
-    CancelInvoke(kTick);
+    pad_.Stop();
     if (engine::Node* m = modelA.Get()) m->SetActive(false);
 }
 
@@ -63,39 +75,29 @@ void CounterLockTrigger::ReSetUI0() {
 }
 
 void CounterLockTrigger::OnTriggerEnter(engine::Node& other) {
-    if (!MarketContacts::IsPlayerBody(other)) return;
-    CancelInvoke(kTick);
-    InvokeRepeating(kTick, PayDelay, PayRate);
-    if (engine::Node* m = modelA.Get()) m->SetActive(true);
+    if (pad_.OnEnter(other))
+        if (engine::Node* m = modelA.Get()) m->SetActive(true);
 }
 
 void CounterLockTrigger::OnTriggerExit(engine::Node& other) {
-    if (!MarketContacts::IsPlayerBody(other)) return;
-    CancelInvoke(kTick);
-    if (engine::Node* m = modelA.Get()) m->SetActive(false);
+    if (pad_.OnExit(other))
+        if (engine::Node* m = modelA.Get()) m->SetActive(false);
 }
 
 void CounterLockTrigger::DecreaseMoney() {
+    pad_.Tick();
+}
+
+void CounterLockTrigger::Unlock() {
     CounterOne* one = counterOne.Get();
-    if (!one || one->counterCondition != CounterCondition::Lock) {
-        CancelInvoke(kTick);
-        return;
-    }
+    if (!one) return;
     auto& market = MarketMgr::Instance();
-    int remaining = market.counterMoney();
-    const MarketPads::Tick t = MarketPads::Pay(remaining, GetNode()->Position());
-    if (t == MarketPads::Tick::Idle) return;
-    market.counterMoney(remaining);
-    if (t == MarketPads::Tick::Paid) {
-        ReSetUI();
-        return;
-    }
     market.counterMoney(0);
     one->counterCondition = CounterCondition::UnLock;
     market.counterLv(market.counterLv() + 1);
     EventMgr::Instance().SetEvent("UnlockTheCashier" + std::to_string(LevelMgr::Instance().level()),
                                   {{"CashierGrade", market.counterLv()}});
-    CancelInvoke(kTick);
+    pad_.Stop();
     ReSetUI0();
     market.ReSetCounterView();
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
+#include "player/PayPad.h"
 
 class CounterOne;
 
@@ -11,9 +12,7 @@ class CounterOne;
 /// next one.
 class CounterLockTrigger : public engine::Behaviour {
 public:
-    static constexpr float PayDelay = 0.25f;
-    static constexpr float PayRate = 0.25f;
-    static constexpr float LabelSeconds = 0.5f;
+    static constexpr float LabelSeconds = PayPad::LabelSeconds;
 
     engine::Handle<CounterOne> counterOne;
     /// Price label "Sign/Unlock/num".
@@ -38,5 +37,7 @@ public:
 
 private:
     void Collect();
+    void Unlock();
     bool collected_ = false;
+    PayPad pad_;
 };

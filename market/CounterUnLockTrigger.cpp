@@ -11,6 +11,7 @@
 #include "framework/LevelMgr.h"
 #include "framework/LocalSave.h"
 #include "framework/ObjectPool.h"
+#include "framework/WorldKey.h"
 #include "market/CounterControl.h"
 #include "market/CustomerControl.h"
 #include "market/IncomeNumControl.h"
@@ -37,8 +38,20 @@ void Show(const engine::Handle<engine::Node>& n, bool active) {
 
 CounterUnLockTrigger::CounterUnLockTrigger() {
     BindMethod(kToUp, [this] { ToUp(); });
-    BindMethod(kPay, [this] { DecreaseGold(); });
     BindMethod("GetMoney", [this] { GetMoney(); });
+    PayPad::Config config;
+    config.kind = PayPadKind::LumpSumUpgrade;
+    config.method = kPay;
+    PayPad::Hooks hooks;
+    hooks.getRemaining = [this] { return m_CountEmployMoney; };
+    hooks.setRemaining = [this](int v) { CountEmployMoney(v); };
+    hooks.onComplete = [this] { LevelBought(); };
+    hooks.onTicked = [this] { ReSetUI(); };
+    hooks.onShow = [this](bool shown) {
+        Show(uiRoot_, shown && !pad_.endLv);
+        if (shown) ReSetUI();
+    };
+    pad_.Bind(*this, config, hooks);
 }
 
 void CounterUnLockTrigger::Load(const nlohmann::json& params) {
@@ -46,7 +59,7 @@ void CounterUnLockTrigger::Load(const nlohmann::json& params) {
 }
 
 std::string CounterUnLockTrigger::Key(const char* stem) const {
-    return stem + std::to_string(bh) + std::to_string(LevelMgr::Instance().level());
+    return WorldKey::Of(stem, bh);
 }
 
 void CounterUnLockTrigger::Awake() {
@@ -115,7 +128,7 @@ void CounterUnLockTrigger::Start() {
     Collect();
     if (Opened) Opened(*this);
     if (m_CountEmployLv >= LvMax) {
-        endLv = true;
+        pad_.endLv = true;
         Show(maxMarker_, true);
         Show(upgradeSign_, false);
     }
@@ -133,8 +146,8 @@ void CounterUnLockTrigger::CountEmployLv(int value) {
     m_CountEmployLv = value;
     LocalSave::SetInt(Key(COUNTERMPLOYLV), value);
     if (value == LvMax) {
-        endLv = true;
-        CancelInvoke(kPay);
+        pad_.endLv = true;
+        pad_.Stop();
         Show(maxMarker_, true);
         Show(upgradeSign_, false);
         Show(uiRoot_, false);
@@ -230,10 +243,7 @@ void CounterUnLockTrigger::Update() {
         ShowBar(false);
         canUp = false;
     }
-    if (!isDecreaseBgPrecent && OnceTrigger) {
-        if (!endLv) InvokeRepeating(kPay, PayDelay, PayRate);
-        OnceTrigger = false;
-    }
+    pad_.Update();
 }
 
 void CounterUnLockTrigger::ReSetUIfill() {
@@ -261,37 +271,22 @@ void CounterUnLockTrigger::GetMoney() {
 }
 
 void CounterUnLockTrigger::OnTriggerEnterupLv(engine::Node& other) {
-    if (!MarketContacts::IsPlayerBody(other)) return;
-    Show(uiRoot_, true);
-    ReSetUI();
-    OnceTrigger = true;
-    isDecreaseBgPrecent = false;
+    pad_.OnEnter(other);
 }
 
 void CounterUnLockTrigger::OnTriggerExitupLv(engine::Node& other) {
-    if (!MarketContacts::IsPlayerBody(other)) return;
-    OnceTrigger = false;
-    isDecreaseBgPrecent = true;
-    CancelInvoke(kPay);
-    Show(uiRoot_, false);
+    pad_.OnExit(other);
 }
 
 void CounterUnLockTrigger::DecreaseGold() {
-    if (endLv) {
-        CancelInvoke(kPay);
-        return;
-    }
-    int remaining = m_CountEmployMoney;
-    const MarketPads::Tick t = MarketPads::Pay(remaining, GetNode()->Position());
-    if (t == MarketPads::Tick::Idle) return;
-    CountEmployMoney(remaining);
-    if (t == MarketPads::Tick::Done) {
-        CountEmployMoney(0);
-        CountEmployLv(m_CountEmployLv + 1);
-        if (engine::Node* counter = GetNode()->Parent()) AnimatorParams::SetTrigger(AnimatorParams::Find(counter), "Up");
-        CancelInvoke(kPay);
-    }
-    ReSetUI();
+    pad_.Tick();
+}
+
+void CounterUnLockTrigger::LevelBought() {
+    CountEmployMoney(0);
+    CountEmployLv(m_CountEmployLv + 1);
+    if (engine::Node* counter = GetNode()->Parent()) AnimatorParams::SetTrigger(AnimatorParams::Find(counter), "Up");
+    pad_.Stop();
 }
 
 void CounterUnLockTrigger::ReSetUI() {

@@ -10,6 +10,7 @@
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
 #include "market/CounterCondition.h"
+#include "player/PayPad.h"
 
 /// An open cashier counter: serves the front customer of its queue while someone stands on its
 /// work spot, pays the player, and raises its price rate through its upgrade pad.
@@ -20,9 +21,7 @@ public:
     /// Highest upgrade level.
     static constexpr int LvMax = 4;
     static constexpr float PassSeconds = 0.25f;
-    static constexpr float PayDelay = 0.25f;
-    static constexpr float PayRate = 1.5f;
-    static constexpr float PanelSeconds = 1.0f;
+    static constexpr float PanelSeconds = PayPad::PanelSeconds;
 
     /// Called once by every counter that opens, so the seller record of counter `bh` can link
     /// itself (holding a checkable handle) and set the counter's speed and staffing.
@@ -42,7 +41,8 @@ public:
     bool canUp = false;
     std::array<int, 6> LvMoney{200, 300, 400, 500, 600, 0};
     int moneyMax = 200;
-    bool endLv = false;
+    /// At the last level (kept on the pad, which then sells nothing).
+    bool endLv() const { return pad_.endLv; }
     float priceRate = 1.0f;
     bool onceAddMoney = false;
 
@@ -90,13 +90,13 @@ private:
     void StopServing();
     void ShowBar(bool shown);
     void ApplyLevel();
+    void LevelBought();
 
     bool collected_ = false;
     int m_CountEmployLv = 0;
     int m_CountEmployMoney = 200;
-    // Upgrade pad arming (the tick starts on the frame after stepping on).
-    bool OnceTrigger = false;
-    bool isDecreaseBgPrecent = true;
+    /// The upgrade pad.
+    PayPad pad_;
     engine::Handle<engine::Node> upgradeSign_, percent_, fill_, inCome_, uiRoot_, priceLabel_, progress_, levelLabel_,
         rateLabel_, maxMarker_;
     std::vector<engine::Handle<engine::Node>> models_;

@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavAgent.h"
-#include "factory/ChocolateEndControl.h"
+#include "player/ChocolateEndControl.h"
 #include "framework/LevelMgr.h"
 #include "market/ChocolateFlight.h"
 #include "market/CounterControl.h"

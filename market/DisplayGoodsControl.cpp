@@ -8,7 +8,6 @@
 #include "engine/assets/JsonRead.h"
 #include "engine/core/Log.h"
 #include "market/DisplayGoodsRoot.h"
-#include "market/MarketContacts.h"
 #include "market/MarketControl.h"
 #include "market/MarketMgr.h"
 #include "market/MarketPads.h"
@@ -29,8 +28,25 @@ void Show(const engine::Handle<engine::Node>& n, bool active) {
 }  // namespace
 
 DisplayGoodsControl::DisplayGoodsControl() {
-    BindMethod(kTickLv1, [this] { DecreaseMoney(); });
-    BindMethod(kTickLv2, [this] { DecreaseMoney2(); });
+    BindPad(padLv1_, kTickLv1, DisplayLv::small);
+    BindPad(padLv2_, kTickLv2, DisplayLv::middle);
+}
+
+void DisplayGoodsControl::BindPad(PayPad& pad, const char* method, DisplayLv level) {
+    PayPad::Config config;
+    config.kind = PayPadKind::OneShot;
+    config.method = method;
+    config.interval = PayPad::LongTick;
+    PayPad::Hooks hooks;
+    hooks.getRemaining = [this] { return Money(); };
+    hooks.setRemaining = [this](int v) { SetMoney(v); };
+    // Only the pad of the level on show sells anything.
+    hooks.canPay = [this, level] {
+        return KindOk() && displayGoodsCondition == DisplayGoodsCondition::UnLock && displayLv == level;
+    };
+    hooks.onComplete = [this, level] { Upgrade(level == DisplayLv::middle); };
+    hooks.onTicked = [this] { ReSetUI(); };
+    pad.Bind(*this, config, hooks);
 }
 
 void DisplayGoodsControl::Load(const nlohmann::json& params) {
@@ -178,62 +194,31 @@ void DisplayGoodsControl::PanelShown(bool shown) {
     Show(UIRoot, shown);
 }
 
-void DisplayGoodsControl::EnterPad(engine::Node& other, const char* tick) {
-    if (!MarketContacts::IsPlayerBody(other)) return;
-    // One tick however many contacts the body makes.
-    CancelInvoke(tick);
-    InvokeRepeating(tick, PayDelay, PayRate);
-    PanelShown(true);
-    ReSetUI();
-}
-
-void DisplayGoodsControl::ExitPad(engine::Node& other, const char* tick) {
-    if (!MarketContacts::IsPlayerBody(other)) return;
-    CancelInvoke(tick);
-    PanelShown(false);
-}
-
 void DisplayGoodsControl::OnTriggerEnterLv1(engine::Node& other) {
-    EnterPad(other, kTickLv1);
+    if (padLv1_.OnEnter(other)) {
+        PanelShown(true);
+        ReSetUI();
+    }
 }
 void DisplayGoodsControl::OnTriggerExitLv1(engine::Node& other) {
-    ExitPad(other, kTickLv1);
+    if (padLv1_.OnExit(other)) PanelShown(false);
 }
 void DisplayGoodsControl::OnTriggerEnterLv2(engine::Node& other) {
-    EnterPad(other, kTickLv2);
+    if (padLv2_.OnEnter(other)) {
+        PanelShown(true);
+        ReSetUI();
+    }
 }
 void DisplayGoodsControl::OnTriggerExitLv2(engine::Node& other) {
-    ExitPad(other, kTickLv2);
+    if (padLv2_.OnExit(other)) PanelShown(false);
 }
 
 void DisplayGoodsControl::DecreaseMoney() {
-    if (!KindOk() || displayLv != DisplayLv::small) {
-        CancelInvoke(kTickLv1);
-        return;
-    }
-    int remaining = Money();
-    const MarketPads::Tick t = MarketPads::Pay(remaining, GetNode()->Position());
-    if (t == MarketPads::Tick::Idle) return;
-    SetMoney(remaining);
-    if (t == MarketPads::Tick::Done)
-        Upgrade(false);
-    else
-        ReSetUI();
+    padLv1_.Tick();
 }
 
 void DisplayGoodsControl::DecreaseMoney2() {
-    if (!KindOk() || displayLv != DisplayLv::middle) {
-        CancelInvoke(kTickLv2);
-        return;
-    }
-    int remaining = Money();
-    const MarketPads::Tick t = MarketPads::Pay(remaining, GetNode()->Position());
-    if (t == MarketPads::Tick::Idle) return;
-    SetMoney(remaining);
-    if (t == MarketPads::Tick::Done)
-        Upgrade(true);
-    else
-        ReSetUI();
+    padLv2_.Tick();
 }
 
 void DisplayGoodsControl::Upgrade(bool toBig) {
@@ -245,7 +230,7 @@ void DisplayGoodsControl::Upgrade(bool toBig) {
     const int goods = before ? before->nowTureNum : 0;
     MarketPads::MovePlayerTo(PlayerPos.Get());
     PanelShown(false);
-    CancelInvoke(toBig ? kTickLv2 : kTickLv1);
+    (toBig ? padLv2_ : padLv1_).Stop();
     if (!toBig) {
         market.ChangeChocolateLv(i, 1);
         SetView();

@@ -7,6 +7,7 @@
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
 #include "market/DisplayGoodsCondition.h"
+#include "player/PayPad.h"
 
 class DisplayGoodsRoot;
 
@@ -14,11 +15,8 @@ class DisplayGoodsRoot;
 /// model and goods area per level, its two upgrade pads and the upgrade panel.
 class DisplayGoodsControl : public engine::Behaviour {
 public:
-    /// Seconds before the first paying tick of an upgrade pad, and between ticks.
-    static constexpr float PayDelay = 0.25f;
-    static constexpr float PayRate = 1.5f;
     /// Panel counting time, seconds.
-    static constexpr float PanelSeconds = 1.0f;
+    static constexpr float PanelSeconds = PayPad::PanelSeconds;
 
     /// Kind 1..5 (set by the layout).
     int bh = 0;
@@ -65,11 +63,12 @@ private:
     bool KindOk() const;
     int Money() const;
     void SetMoney(int value);
-    void EnterPad(engine::Node& other, const char* tick);
-    void ExitPad(engine::Node& other, const char* tick);
+    void BindPad(PayPad& pad, const char* method, DisplayLv level);
     void PanelShown(bool shown);
     void Upgrade(bool toBig);
     void HookPad(engine::Node* pad, bool second);
 
     bool collected_ = false;
+    /// The small -> middle and middle -> big pads.
+    PayPad padLv1_, padLv2_;
 };

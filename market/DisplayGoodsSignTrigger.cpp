@@ -4,7 +4,6 @@
 #include "engine/core/Tween.h"
 #include "engine/core/Log.h"
 #include "market/DisplayGoodsControl.h"
-#include "market/MarketContacts.h"
 #include "market/MarketControl.h"
 #include "market/MarketMgr.h"
 #include "market/MarketPads.h"
@@ -17,7 +16,27 @@ constexpr const char* kTick = "DecreaseMoney";
 }
 
 DisplayGoodsSignTrigger::DisplayGoodsSignTrigger() {
-    BindMethod(kTick, [this] { DecreaseMoney(); });
+    PayPad::Config config;
+    config.kind = PayPadKind::OneShot;
+    config.method = kTick;
+    PayPad::Hooks hooks;
+    hooks.getRemaining = [this] { return KindOk() ? MarketMgr::Instance().chocolateMoney()[static_cast<size_t>(bh - 1)] : 0; };
+    hooks.setRemaining = [this](int v) {
+        if (KindOk()) MarketMgr::Instance().ChangeChocolateMoney(bh - 1, v);
+    };
+    hooks.canPay = [this] {
+        const DisplayGoodsControl* shelf = displayGoodsControl.Get();
+        return KindOk() && shelf && shelf->displayGoodsCondition == DisplayGoodsCondition::Lock;
+    };
+    hooks.onComplete = [this] { Unlock(); };
+    hooks.onTicked = [this] {
+        if (displayGoodsControl && displayGoodsControl->displayGoodsCondition == DisplayGoodsCondition::Lock) ReSetUI();
+    };
+    pad_.Bind(*this, config, hooks);
+}
+
+bool DisplayGoodsSignTrigger::KindOk() const {
+    return bh >= 1 && bh <= MarketMgr::KindCount;
 }
 
 void DisplayGoodsSignTrigger::Load(const nlohmann::json& params) {
@@ -55,7 +74,7 @@ void DisplayGoodsSignTrigger::OnEnable() {
 }
 
 void DisplayGoodsSignTrigger::OnDisable() {
-    CancelInvoke(kTick);
+    pad_.Stop();
     if (engine::Node* m = modelA.Get()) m->SetActive(false);
 }
 
@@ -70,36 +89,17 @@ void DisplayGoodsSignTrigger::ReSetUI0() {
 }
 
 void DisplayGoodsSignTrigger::OnTriggerEnter(engine::Node& other) {
-    if (!MarketContacts::IsPlayerBody(other)) return;
-    CancelInvoke(kTick);
-    InvokeRepeating(kTick, PayDelay, PayRate);
-    if (engine::Node* m = modelA.Get()) m->SetActive(true);
+    if (pad_.OnEnter(other))
+        if (engine::Node* m = modelA.Get()) m->SetActive(true);
 }
 
 void DisplayGoodsSignTrigger::OnTriggerExit(engine::Node& other) {
-    if (!MarketContacts::IsPlayerBody(other)) return;
-    CancelInvoke(kTick);
-    if (engine::Node* m = modelA.Get()) m->SetActive(false);
+    if (pad_.OnExit(other))
+        if (engine::Node* m = modelA.Get()) m->SetActive(false);
 }
 
 void DisplayGoodsSignTrigger::DecreaseMoney() {
-    DisplayGoodsControl* shelf = displayGoodsControl.Get();
-    if (!shelf || bh < 1 || bh > MarketMgr::KindCount ||
-        shelf->displayGoodsCondition != DisplayGoodsCondition::Lock) {
-        CancelInvoke(kTick);
-        return;
-    }
-    auto& market = MarketMgr::Instance();
-    const int i = bh - 1;
-    int remaining = market.chocolateMoney()[static_cast<size_t>(i)];
-    const MarketPads::Tick t = MarketPads::Pay(remaining, GetNode()->Position());
-    if (t == MarketPads::Tick::Idle) return;
-    market.ChangeChocolateMoney(i, remaining);
-    if (t == MarketPads::Tick::Paid) {
-        ReSetUI();
-        return;
-    }
-    Unlock();
+    pad_.Tick();
 }
 
 void DisplayGoodsSignTrigger::Unlock() {
@@ -107,6 +107,7 @@ void DisplayGoodsSignTrigger::Unlock() {
     DisplayGoodsControl* shelf = displayGoodsControl.Get();
     const int i = bh - 1;
     const int k = bh;
+    if (!shelf) return;
     market.ChangeChocolateMoney(i, 0);
     shelf->displayGoodsCondition = DisplayGoodsCondition::UnLock;
     market.ChangeChocolateNum(i, market.chocolateNum()[static_cast<size_t>(i)] + 1);
@@ -121,7 +122,7 @@ void DisplayGoodsSignTrigger::Unlock() {
                 if (engine::Node* sign = next->Sign.Get())
                     if (auto* pad = sign->GetComponent<DisplayGoodsSignTrigger>()) pad->ReSetUI();
     }
-    CancelInvoke(kTick);
+    pad_.Stop();
     ReSetUI0();
     MarketPads::MovePlayerTo(shelf->PlayerPos.Get());
     market.ChangeChocolateMoney(i, MarketMgr::ChocolateLvMoney[static_cast<size_t>(i)][0]);

@@ -4,6 +4,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
+#include "player/PayPad.h"
 
 class DisplayGoodsControl;
 
@@ -11,10 +12,7 @@ class DisplayGoodsControl;
 /// the shelf and offers the next kind.
 class DisplayGoodsSignTrigger : public engine::Behaviour {
 public:
-    /// Seconds before the first paying tick, and between ticks.
-    static constexpr float PayDelay = 0.25f;
-    static constexpr float PayRate = 0.25f;
-    static constexpr float LabelSeconds = 0.5f;
+    static constexpr float LabelSeconds = PayPad::LabelSeconds;
 
     int bh = 0;
     int num = 0;
@@ -42,5 +40,7 @@ public:
 private:
     void Collect();
     void Unlock();
+    bool KindOk() const;
     bool collected_ = false;
+    PayPad pad_;
 };

@@ -12,7 +12,7 @@ namespace {
 constexpr const char* kClose = "closeDoor";
 
 bool Opens(const engine::Node& n) {
-    return n.tag == "Player" || MarketContacts::IsPorter(n);
+    return n.tag == Contact::PlayerTag || MarketContacts::IsPorter(n);
 }
 }  // namespace
 

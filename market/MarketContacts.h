@@ -1,27 +1,24 @@
 #pragma once
 #include "engine/core/Node.h"
+#include "framework/Contact.h"
+#include "player/PayPad.h"
 
-/// Who a body in a market volume is, by the game's contact conventions: the player's body is
-/// tagged "Player" on layer 11; workers lie on layer 7 (farmers and sellers tagged "Player",
-/// porters "porter"); customers are tagged "Customer".
+/// Who a body in a market volume is, by the game's contact vocabulary.
 namespace MarketContacts {
-
-inline constexpr int PlayerLayer = 11;
-inline constexpr int WorkerLayer = 7;
 
 /// The player character's own body (not a worker wearing the same tag).
 inline bool IsPlayerBody(const engine::Node& n) {
-    return n.tag == "Player" && n.layer == PlayerLayer;
+    return PayPad::IsPlayerBody(n);
 }
-/// The player or a hired worker standing in for them (a seller).
+/// Someone who can staff a counter: the player, or a hired worker (a seller) on the worker layer.
 inline bool IsStaff(const engine::Node& n) {
-    return n.tag == "Player" && (n.layer == PlayerLayer || n.layer == WorkerLayer);
+    return n.tag == Contact::PlayerTag && (n.layer == Contact::PlayerLayer || n.layer == Contact::WorkerLayer);
 }
 inline bool IsCustomer(const engine::Node& n) {
-    return n.tag == "Customer";
+    return n.tag == Contact::CustomerTag;
 }
 inline bool IsPorter(const engine::Node& n) {
-    return n.tag == "porter";
+    return n.tag == Contact::PorterTag;
 }
 
 }  // namespace MarketContacts

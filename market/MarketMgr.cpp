@@ -10,16 +10,13 @@
 #include "framework/LevelMgr.h"
 #include "framework/LocalSave.h"
 #include "framework/ObjectPool.h"
+#include "framework/WorldKey.h"
 #include "market/CounterControl.h"
 #include "market/DisplayGoodsControl.h"
 #include "market/DisplayGoodsRoot.h"
 #include "market/MarketControl.h"
 
 namespace {
-
-std::string WorldKey(const char* stem) {
-    return stem + std::to_string(LevelMgr::Instance().level());
-}
 
 // Reads a saved integer, clamped into [lo, hi]; a value outside is logged and replaced.
 int LoadClamped(const std::string& key, int fallback, int lo, int hi) {
@@ -47,7 +44,7 @@ void MarketMgr::ShelfIni::ChangeChocolateRoot(int bh, DisplayGoodsRoot* root) {
 }
 
 std::string MarketMgr::KindKey(const char* stem, int kind) {
-    return stem + std::to_string(kind) + std::to_string(LevelMgr::Instance().level());
+    return WorldKey::Of(stem, kind);
 }
 
 void MarketMgr::Init() {
@@ -71,8 +68,8 @@ void MarketMgr::LoadProgress() {
         m_chocolateMoney[k] = LoadClamped(KindKey(CHOCOLATEMONEY, i + 1), 0, 0, 1 << 30);
         m_chocolateLv[k] = LoadClamped(KindKey(CHOCOLATELV, i + 1), -1, -1, 2);
     }
-    m_counterLv = LoadClamped(WorldKey(COUNTERLV), -1, -1, CounterLvMax);
-    m_counterMoney = LoadClamped(WorldKey(COUNTERMONEY), 0, 0, 1 << 30);
+    m_counterLv = LoadClamped(WorldKey::Of(COUNTERLV), -1, -1, CounterLvMax);
+    m_counterMoney = LoadClamped(WorldKey::Of(COUNTERMONEY), 0, 0, 1 << 30);
 }
 
 void MarketMgr::InitMarket() {
@@ -179,12 +176,12 @@ void MarketMgr::counterLv(int value) {
         }
     }
     m_counterLv = value;
-    LocalSave::SetInt(WorldKey(COUNTERLV), value);
+    LocalSave::SetInt(WorldKey::Of(COUNTERLV), value);
 }
 
 void MarketMgr::counterMoney(int value) {
     m_counterMoney = value;
-    LocalSave::SetInt(WorldKey(COUNTERMONEY), value);
+    LocalSave::SetInt(WorldKey::Of(COUNTERMONEY), value);
 }
 
 namespace {

@@ -5,7 +5,6 @@
 #include "engine/core/Tween.h"
 #include "engine/physics/CharacterMover.h"
 #include "engine/ui/Image.h"
-#include "player/CurrencyMgr.h"
 #include "player/PlayerMgr.h"
 
 float MarketPads::FillRatio(int moneyMax, int remaining) {
@@ -40,21 +39,3 @@ void MarketPads::MovePlayerTo(const engine::Node* spot) {
     if (mover) mover->SetEnabled(true);
 }
 
-MarketPads::Tick MarketPads::Pay(int& remaining, const glm::vec3& coinTarget) {
-    auto& player = PlayerMgr::Instance();
-    if (player.playerMoveCondition == PlayerMoveCondition::Move) return Tick::Idle;
-    auto& currency = CurrencyMgr::Instance();
-    const int g = currency.Gold();
-    const int r = std::max(remaining, 0);
-    // A balance at or below zero has nothing to give.
-    if (g <= 0 && r > 0) return Tick::Idle;
-    if (g != 0 && r != 0) player.ShowDecreaseGold(coinTarget);
-    if (g < r) {
-        currency.Gold(0);
-        remaining = r - g;
-        return Tick::Paid;
-    }
-    currency.Gold(g - r);
-    remaining = 0;
-    return Tick::Done;
-}

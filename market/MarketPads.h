@@ -13,12 +13,6 @@ public:
     static void FillTo(engine::Node* imageNode, float target, float seconds);
     /// Sets the fill amount of the image on `imageNode` at once.
     static void SetFill(engine::Node* imageNode, float value);
-    /// Outcome of one paying tick.
-    enum class Tick { Idle, Paid, Done };
-    /// One paying tick toward `remaining` with the coins flying to `coinTarget`: nothing while
-    /// the player walks or has no gold; otherwise the whole balance up to the price goes in.
-    /// `remaining` is updated (the caller saves it); `Done` when it reached 0.
-    static Tick Pay(int& remaining, const glm::vec3& coinTarget);
     /// Puts the player character on `spot` (its mover off while it is moved), after a purchase.
     static void MovePlayerTo(const engine::Node* spot);
 };

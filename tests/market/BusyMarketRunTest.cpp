@@ -8,7 +8,7 @@
 
 #include "app/App.h"
 #include "engine/core/Scene.h"
-#include "framework/GameBoot.h"
+#include "app/GameBoot.h"
 #include "support/BusyMarketSave.h"
 #include "support/MarketKeeper.h"
 #include "support/TempFolder.h"

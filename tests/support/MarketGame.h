@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "framework/GameBoot.h"
+#include "app/GameBoot.h"
 #include "market/CustomerControl.h"
 #include "market/CustomerMgr.h"
 #include "support/BusyMarketSave.h"
