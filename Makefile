@@ -30,6 +30,10 @@ market-shots: build
 	@mkdir -p $(SHOTS) && cd $(BUILD) && COCOA_SHOTS=$(SHOTS) SDL_VIDEODRIVER=offscreen tests/game_tests --gtest_filter='BusyMarketRunTest.*Photographed*'
 	@ls $(SHOTS)
 
+# Two hours of game time of a grown market (long; not part of `make test`).
+market-two-hours: build
+	@cd $(BUILD) && COCOA_LONG_RUNS=1 tests/game_tests --gtest_filter='MarketTwoHourRunTest.*'
+
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 

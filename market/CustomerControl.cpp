@@ -357,8 +357,9 @@ void CustomerControl::WatchHeadway(float dt) {
     if (blocked_ < BlockedSeconds) return;
     blocked_ = 0.0f;
     if (customerSearchCdt == CustomerSearchCdt::Home) {
-        engine::Log::Warningf("CustomerControl: {} found no way out for {} s and is taken away", GetNode()->Path(),
-                              BlockedSeconds);
+        const glm::vec3 p = GetNode()->Position();
+        engine::Log::Warningf("CustomerControl: {} at ({:.1f}, {:.1f}) found no way out for {} s and is taken away",
+                              GetNode()->Path(), p.x, p.z, BlockedSeconds);
         RecycleCustomer();
         return;
     }
@@ -366,7 +367,9 @@ void CustomerControl::WatchHeadway(float dt) {
 }
 
 void CustomerControl::GiveUp() {
-    engine::Log::Infof("CustomerControl: {} made no headway for {} s and gives up", GetNode()->Path(), BlockedSeconds);
+    const glm::vec3 p = GetNode()->Position();
+    engine::Log::Infof("CustomerControl: {} at ({:.1f}, {:.1f}) made no headway towards ({:.1f}, {:.1f}) for {} s and gives up",
+                       GetNode()->Path(), p.x, p.z, goal_.x, goal_.z, BlockedSeconds);
     if (CounterControl* counters = MarketMgr::Instance().counterControl.Get()) counters->ForgetCustomer(this);
     gaveUp_ = true;
     SetGoal(CustomerSearchCdt::Home);

@@ -319,6 +319,13 @@ def checkout(world):
         counter(0, world),
         counter(1, world),
         node("StartPos", [1.6, 0, (z0 + z1) / 2]),
+        # Closes the gap between the two desks: paid customers walk round the ends, clear of the queues.
+        node("Divider", [5.3, 0, (z0 + z1) / 2], [
+            mesh("roundedBox", "#8b5a3c", size=[0.8, 0.6, abs(z1 - z0) - 2.2], cornerRadius=0.08, offset=[0, 0.3, 0]),
+            mesh("sphere", "#52b555", radius=0.42, offset=[0, 0.8, 0], scale=[1, 0.8, 1]),
+            {"type": "BoxCollider", "static": True, "size": [0.8, abs(z1 - z0) - 2.2]},
+            {"type": "NavObstacle", "shape": "box", "size": [0.9, 2.0, abs(z1 - z0) - 2.0]},
+        ]),
     ])
 
 
