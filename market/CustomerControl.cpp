@@ -8,6 +8,7 @@
 #include "engine/core/Tween.h"
 #include "engine/assets/JsonRead.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavAgent.h"
 #include "player/ChocolateEndControl.h"
@@ -39,6 +40,7 @@ float GroundDistance(const glm::vec3& a, const glm::vec3& b) {
 // A customer blocked by others within this of the checkout entry counts as there.
 constexpr float kStartCrowdReach = 2.0f;
 constexpr float kStandingSpeed = 0.2f;
+constexpr float kTurnStep = 0.017f;  // radians
 // Headway that resets the blocked clock, metres.
 constexpr float kHeadway = 0.5f;
 
@@ -128,6 +130,7 @@ void CustomerControl::SetHandModels() {
 void CustomerControl::Init() {
     Collect();
     Show(DialogNeed, false);
+    bubbleSet_ = false;
     Show(NeedList, false);
     Show(NeedList1, false);
     Show(dialogRoot_, false);
@@ -151,6 +154,7 @@ void CustomerControl::Init() {
     hasGoal_ = false;
     blocked_ = 0.0f;
     aliveSeconds = 0.0f;
+    spread_ = glm::vec2(engine::Random::Range(-SpreadX, SpreadX), engine::Random::Range(-SpreadZ, SpreadZ));
     ReSetUI();
 }
 
@@ -170,6 +174,7 @@ void CustomerControl::ReSetUI() {
                 }
             Show(world1 ? NeedList1 : NeedList, true);
             Show(DialogNeed, true);
+            bubbleSet_ = false;
             break;
         }
         case CustomerSearchCdt::Counter:
@@ -229,6 +234,10 @@ bool CustomerControl::WalkTo(const glm::vec3& target) {
     return agent && agent->SetDestination(target);
 }
 
+bool CustomerControl::WalkBeside(const engine::Node& spot) {
+    return WalkTo(spot.Position() + spot.Right() * spread_.x + spot.Forward() * spread_.y);
+}
+
 void CustomerControl::GetChocolate(engine::Node* startPos) {
     const bool world1 = LevelMgr::Instance().level() == 1;
     auto& slots = world1 ? ChocolateEnd1 : ChocolateEnd;
@@ -261,15 +270,28 @@ void CustomerControl::Update() {
     engine::Scene* scene = GetScene();
     const float dt = scene ? scene->Time().deltaTime : 0.0f;
     aliveSeconds += dt;
-    if (Shown(DialogNeed)) DialogNeed->SetEulerAngles(glm::vec3(50, 0, 0));
-    if (Shown(dialogRoot_)) dialogRoot_->SetEulerAngles(glm::vec3(50, 0, 0));
+    bool turned = false;
     if (engine::NavAgent* agent = agent_.Get()) {
-        const float v = glm::length(agent->Velocity());
+        const glm::vec3 vel = agent->Velocity();
+        const float v = glm::length(vel);
         const float rate = agent->speed > 0.0f ? v / agent->speed : 0.0f;
         AnimatorParams::SetFloat(animator_.Get(), "speed", rate);
         AnimatorParams::SetFloat(animator_.Get(), "movespeed", rate);
-        const glm::vec3 vel = agent->Velocity();
-        if (v > kStandingSpeed) GetNode()->SetRotation(glm::angleAxis(std::atan2(vel.x, vel.z), glm::vec3(0, 1, 0)));
+        // Walkers face where they go; a turn of less than a degree is not worth a new pose.
+        if (v > kStandingSpeed) {
+            const float yaw = std::atan2(vel.x, vel.z);
+            if (std::abs(yaw - yaw_) > kTurnStep) {
+                yaw_ = yaw;
+                GetNode()->SetRotation(glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
+                turned = true;
+            }
+        }
+    }
+    // The bubbles keep one orientation however the customer turns.
+    if (turned || !bubbleSet_) {
+        if (Shown(DialogNeed)) DialogNeed->SetEulerAngles(glm::vec3(50, 0, 0));
+        if (Shown(dialogRoot_)) dialogRoot_->SetEulerAngles(glm::vec3(50, 0, 0));
+        bubbleSet_ = true;
     }
     switch (customerSearchCdt) {
         case CustomerSearchCdt::Chocolate: UpdateChocolate(dt); break;
@@ -283,12 +305,12 @@ void CustomerControl::UpdateChocolate(float dt) {
     if (nowNum >= TimeList[0]) {
         auto& market = MarketMgr::Instance();
         if (engine::Node* spot = market.GetChocolateBh2GoodsPos(chocolateBh)) {
-            WalkTo(spot->Position());
+            WalkBeside(*spot);
         } else if (engine::Node* open = market.GetChocolateBh2GoodsPosNull(chocolateBh)) {
             if (chocolateNowNum > 0) {
                 waitTimes = 0;
             } else {
-                WalkTo(open->Position());
+                WalkBeside(*open);
                 if (customerBus != CustomerBus::Is && GetNode()->Position().z < FrontZ) {
                     ++waitTimes;
                     if (waitTimes >= 2) {
@@ -314,7 +336,7 @@ void CustomerControl::UpdateCounter(float dt) {
         MarketMgr::Instance().GetChechOutPos(this);
         // Without a queue spot yet the customer waits at the checkout entry.
         if (!HasStart && !nowCount)
-            if (engine::Node* start = StartPos.Get()) WalkTo(start->Position());
+            if (engine::Node* start = StartPos.Get()) WalkBeside(*start);
         nowNum = 0.0f;
         return;
     }

@@ -32,6 +32,10 @@ public:
     static constexpr float BlockedSeconds = 60.0f;
     /// Closer than this to its goal a customer waits there and is not blocked, metres.
     static constexpr float WaitingReach = 2.5f;
+    /// Customers sharing a shelf spot or the checkout entry stand side by side: each keeps its
+    /// own offset within these half-widths (along the spot's x and z), metres.
+    static constexpr float SpreadX = 1.3f;
+    static constexpr float SpreadZ = 0.35f;
 
     int NeedBh = 1;
     int NeedNum = 2;
@@ -86,6 +90,8 @@ public:
     void SetGoal(CustomerSearchCdt goal);
     /// Walks to world `target`; false when no way is known there.
     bool WalkTo(const glm::vec3& target);
+    /// Walks to a spot that several customers share, at this customer's own place beside it.
+    bool WalkBeside(const engine::Node& spot);
     engine::NavAgent* Agent() const;
 
 private:
@@ -110,4 +116,9 @@ private:
     glm::vec3 goal_{0.0f};
     float bestDistance_ = 0.0f;
     float blocked_ = 0.0f;
+    /// This life's place beside shared spots (drawn at Init).
+    glm::vec2 spread_{0.0f};
+    /// Heading last given to the body (radians), and whether the bubbles hold their orientation.
+    float yaw_ = 100.0f;
+    bool bubbleSet_ = false;
 };

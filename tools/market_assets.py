@@ -66,6 +66,24 @@ def kind_color(kind):
     return kind_meshes(kind)[0]["color"]
 
 
+def light_meshes(kind):
+    """A two-mesh chocolate bar of `kind` for the many slots that are mostly hidden: every
+    component on a hidden node still costs the frame loop a look."""
+    full = kind_meshes(kind)
+    bar = copy.deepcopy(full[0])
+    band = copy.deepcopy(full[-1])
+    return [bar, band]
+
+
+def hand_chocolate():
+    """A hand slot of a customer: one light model per item code, as the stack slots have."""
+    kids = []
+    for code in range(12):
+        comps = light_meshes((code - 1) // 2)[:1] if code % 2 == 1 and code >= 3 else []
+        kids.append(node(str(code), active=False, components=comps))
+    return node("handChocolate", components=[{"type": "ChocolateEndControl"}], children=kids)
+
+
 # ---------------------------------------------------------------- world-space panels
 PANEL_ROT = [-50, 180, 0]  # faces the camera, which looks north and 50.7 degrees down
 
@@ -166,7 +184,7 @@ def goods_area(kind, level):
         for s in range(per):
             x = -width / 2 + 0.3 + (width - 0.6) * (s / max(per - 1, 1))
             slots.append(node("chocolate" + str(n), [round(x, 3), y, 0.05], rotation=[0, 0, 0],
-                              components=kind_meshes(kind), active=False))
+                              components=light_meshes(kind), active=False))
             n += 1
     return node("chocolateRoot_lv" + str(level + 1), active=level == 0, components=[
         {"type": "DisplayGoodsRoot"},
@@ -352,7 +370,7 @@ def need_bubble():
         kids = []
         for kind in range(1, 6):
             kids.append(node(str(kind), active=False, children=[
-                node("icon", [-0.32, 0.02, -0.08], rotation=[-90, 0, 0], scale=1.35, components=kind_meshes(kind)),
+                node("icon", [-0.32, 0.02, -0.08], rotation=[-90, 0, 0], scale=1.35, components=light_meshes(kind)[:1]),
                 node("num", [0.3, 0.0, -0.12], components=[text("0/0", 0.36, "#5b3a29", billboard=True,
                                                                outline=False)]),
             ]))
@@ -376,8 +394,8 @@ def customer(bus):
 
     def hands(name, world):
         return node(name, [0, 0.82, 0.5], children=[
-            {"prefab": "Prefab/Player/ChocolateEnd", "name": str(i), "position": [0, 0.12 * i, 0],
-             "rotation": [0, (-5 if i % 2 else 5), 0], "active": False} for i in range(6)])
+            {"prefab": "Prefab/Market/handChocolate", "name": str(i), "position": [0, 0.12 * i, 0],
+             "rotation": [0, (-5 if i % 2 else 5), 0], "active": False} for i in range(5)])
 
     happy = node("EmojiHappy", [0, 2.3, 0], components=[{
         "type": "ParticleEffect", "burst": 14, "rate": 0, "duration": 1, "loop": False, "playOnEnable": False,
@@ -454,6 +472,7 @@ def main():
     save("Prefab/Market/customer.json", customer(False))
     save("Prefab/Market/customer_AD.json", customer(True))
     save("Prefab/Market/incomeNum.json", income_num())
+    save("Prefab/Market/handChocolate.json", hand_chocolate())
     save("Prefab/AD/Bus.json", bus())
 
 

@@ -154,8 +154,8 @@ const std::vector<Need>& Needs() {
             n.push_back({c, "EmojiHappy", "", -1, {"ParticleEffect"}, -1});
             n.push_back({c, "EmojiDisappointed", "", -1, {"ParticleEffect"}, -1});
             n.push_back({c, "dialog_root", "", -1, {}, -1});
-            n.push_back({c, "ChocolateEndF", "", -1, {}, 6});
-            n.push_back({c, "ChocolateEndF1", "", -1, {}, 6});
+            n.push_back({c, "ChocolateEndF", "", -1, {}, 5});
+            n.push_back({c, "ChocolateEndF1", "", -1, {}, 5});
         }
         n.push_back({"Prefab/Market/incomeNum", "", "", -1, {"IncomeNumControl", "Animator"}, -1});
         n.push_back({"Prefab/Market/incomeNum", "num", "", -1, {"WorldText"}, -1});
