@@ -85,14 +85,14 @@ TEST_F(OneShelfTest, ACustomerHoldingSomeChocolateWaitsAtTheShelfAndIsNotCounted
 
 TEST_F(OneShelfTest, ACustomerWithNoWayToItsGoalGivesUpAfterAMinuteAndIsRecycled) {
     CustomerControl& c = SpawnCustomer(1, {30, 0, 0});
+    Goods(1, 0).SetGoods(3);
     c.Agent()->SetEnabled(false);  // stands where it is whatever it is told
-    c.WalkTo(Shelf(1, 0).CustomerPos->Position());
-    StepFrames(60 * 59);
+    StepFrames(60 * 62);           // it heads for the shelf at its first search, 3 s in
     EXPECT_EQ(c.customerSearchCdt, CustomerSearchCdt::Chocolate);
     StepFrames(60 * 2);
     EXPECT_EQ(c.customerSearchCdt, CustomerSearchCdt::Home);
     EXPECT_EQ(c.customerFace, CustomerFace::Sad);
-    StepFrames(60 * 62);
+    StepFrames(60 * 61);
     EXPECT_FALSE(c.GetNode()->ActiveInHierarchy());
     EXPECT_EQ(CustomerMgr::Instance().LiveCount(), 0);
 }
