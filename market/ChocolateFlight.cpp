@@ -4,10 +4,10 @@
 #include <string>
 
 #include "engine/core/Tween.h"
-#include "player/ChocolateEndControl.h"
 #include "framework/EMath.h"
 #include "framework/LevelMgr.h"
 #include "framework/ObjectPool.h"
+#include "player/ChocolateEndControl.h"
 
 engine::Node* ChocolateFlight::Take(int code, engine::Node* parent, const glm::vec3& worldStart,
                                     const glm::quat& worldRotation) {
@@ -22,7 +22,8 @@ engine::Node* ChocolateFlight::Take(int code, engine::Node* parent, const glm::v
     return item;
 }
 
-void ChocolateFlight::Fly(engine::Node* item, engine::Node* slot, engine::Node* owner, std::function<void()> landed) {
+void ChocolateFlight::Fly(engine::Node* item, engine::Node* slot, engine::Node* owner,
+                          std::function<void()> landed) {
     if (!item || !slot) {
         if (item) ObjectPool::Instance().Recycle(item, true);
         if (landed) landed();

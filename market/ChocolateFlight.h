@@ -23,5 +23,6 @@ public:
     /// the item to the pool and calls `landed`. The flight is tied to `owner`: when the owner
     /// is destroyed the item goes back to the pool and `landed` is not called. Without an item
     /// `landed` runs at once.
-    static void Fly(engine::Node* item, engine::Node* slot, engine::Node* owner, std::function<void()> landed);
+    static void Fly(engine::Node* item, engine::Node* slot, engine::Node* owner,
+                    std::function<void()> landed);
 };

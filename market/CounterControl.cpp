@@ -31,7 +31,8 @@ void CounterControl::Collect() {
     for (size_t i = 0; i < 2; ++i) {
         engine::Node* counter = self->Child(i);
         auto* one = counter ? counter->GetComponent<CounterOne>() : nullptr;
-        if (!one) engine::Log::Warningf("CounterControl: {} has no counter {} with a CounterOne", self->Path(), i);
+        if (!one)
+            engine::Log::Warningf("CounterControl: {} has no counter {} with a CounterOne", self->Path(), i);
         counterSum.emplace_back(counter);
         counterOnes.emplace_back(one);
         if (one) one->Collect();
@@ -40,7 +41,8 @@ void CounterControl::Collect() {
         if (engine::Node* list = counter ? counter->Find("UnLock/CustomerPos") : nullptr)
             for (const auto& c : list->Children()) spots.emplace_back(c.get());
         if (counter && static_cast<int>(spots.size()) < QueueMax)
-            engine::Log::Warningf("CounterControl: {} has {} queue spots, not {}", counter->Path(), spots.size(), QueueMax);
+            engine::Log::Warningf("CounterControl: {} has {} queue spots, not {}", counter->Path(),
+                                  spots.size(), QueueMax);
     }
     StartPos = self->Find("StartPos");
     if (!StartPos) engine::Log::Warningf("CounterControl: {} has no \"StartPos\"", self->Path());
@@ -77,7 +79,8 @@ void CounterControl::Prune() {
         const CustomerControl* c = h.Get();
         return !c || !c->GetNode()->ActiveInHierarchy();
     };
-    for (auto* q : {&customerControl1, &customerControl2}) q->erase(std::remove_if(q->begin(), q->end(), gone), q->end());
+    for (auto* q : {&customerControl1, &customerControl2})
+        q->erase(std::remove_if(q->begin(), q->end(), gone), q->end());
     Pos1Now = static_cast<int>(customerControl1.size());
     Pos2Now = static_cast<int>(customerControl2.size());
 }
@@ -90,8 +93,8 @@ engine::Node* CounterControl::GetCustomerPos(CustomerControl* customerControl) {
     const engine::Handle<CustomerControl> h(customerControl);
     for (auto* q : {&customerControl1, &customerControl2})
         if (std::find(q->begin(), q->end(), h) != q->end()) return nullptr;
-    auto join = [&](std::deque<engine::Handle<CustomerControl>>& q, std::vector<engine::Handle<engine::Node>>& spots,
-                    int& count) -> engine::Node* {
+    auto join = [&](std::deque<engine::Handle<CustomerControl>>& q,
+                    std::vector<engine::Handle<engine::Node>>& spots, int& count) -> engine::Node* {
         const size_t spot = q.size();
         if (spot >= spots.size()) return nullptr;
         q.push_back(h);
@@ -99,14 +102,16 @@ engine::Node* CounterControl::GetCustomerPos(CustomerControl* customerControl) {
         SetQuenePos();
         return spots[spot].Get();
     };
-    if (static_cast<int>(customerControl1.size()) < QueueMax) return join(customerControl1, CustomerPos1, Pos1Now);
+    if (static_cast<int>(customerControl1.size()) < QueueMax)
+        return join(customerControl1, CustomerPos1, Pos1Now);
     if (lv >= 2 && static_cast<int>(customerControl2.size()) < QueueMax)
         return join(customerControl2, CustomerPos2, Pos2Now);
     return nullptr;
 }
 
 void CounterControl::SetQuenePos() {
-    auto send = [](std::deque<engine::Handle<CustomerControl>>& q, std::vector<engine::Handle<engine::Node>>& spots) {
+    auto send = [](std::deque<engine::Handle<CustomerControl>>& q,
+                   std::vector<engine::Handle<engine::Node>>& spots) {
         for (size_t i = 0; i < q.size(); ++i)
             if (CustomerControl* c = q[i].Get()) c->SetDis(i < spots.size() ? spots[i].Get() : nullptr);
     };

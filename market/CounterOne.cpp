@@ -21,7 +21,8 @@ void CounterOne::Collect() {
     collected_ = true;
     Lock = GetNode()->Find("Lock");
     UnLock = GetNode()->Find("UnLock");
-    if (!Lock || !UnLock) engine::Log::Warningf("CounterOne: {} lacks \"Lock\" or \"UnLock\"", GetNode()->Path());
+    if (!Lock || !UnLock)
+        engine::Log::Warningf("CounterOne: {} lacks \"Lock\" or \"UnLock\"", GetNode()->Path());
     counterUnLockTrigger = UnLock ? UnLock->GetComponent<CounterUnLockTrigger>() : nullptr;
 }
 

@@ -97,12 +97,13 @@ void CounterUnLockTrigger::Collect() {
     const int saved = LocalSave::GetInt(Key(COUNTERMPLOYLV), 0);
     m_CountEmployLv = std::clamp(saved, 0, LvMax);
     if (m_CountEmployLv != saved)
-        engine::Log::Warningf("CounterUnLockTrigger: saved {} {} is outside 0..{}, using {}", Key(COUNTERMPLOYLV), saved,
-                              LvMax, m_CountEmployLv);
+        engine::Log::Warningf("CounterUnLockTrigger: saved {} {} is outside 0..{}, using {}",
+                              Key(COUNTERMPLOYLV), saved, LvMax, m_CountEmployLv);
     const int price = LocalSave::GetInt(Key(COUNTEREMPLOYMONEY), LvMoney[0]);
     m_CountEmployMoney = std::max(price, 0);
     if (price < 0)
-        engine::Log::Warningf("CounterUnLockTrigger: saved {} {} is negative, using 0", Key(COUNTEREMPLOYMONEY), price);
+        engine::Log::Warningf("CounterUnLockTrigger: saved {} {} is negative, using 0",
+                              Key(COUNTEREMPLOYMONEY), price);
     moneyMax = LvMoney[static_cast<size_t>(m_CountEmployLv)];
     ApplyLevel();
 }
@@ -209,9 +210,9 @@ void CounterUnLockTrigger::OnTriggerExitCus(engine::Node& other) {
     if (!MarketContacts::IsCustomer(other)) return;
     // Off the list whatever its goal: a customer crossing on its way elsewhere must not stay.
     const engine::Handle<engine::Node> h(&other);
-    CustomerSum.erase(std::remove_if(CustomerSum.begin(), CustomerSum.end(),
-                                     [&h](const auto& e) { return !e || e == h; }),
-                      CustomerSum.end());
+    CustomerSum.erase(
+        std::remove_if(CustomerSum.begin(), CustomerSum.end(), [&h](const auto& e) { return !e || e == h; }),
+        CustomerSum.end());
     if (CustomerSum.empty()) StopServing();
 }
 
@@ -285,7 +286,8 @@ void CounterUnLockTrigger::DecreaseGold() {
 void CounterUnLockTrigger::LevelBought() {
     CountEmployMoney(0);
     CountEmployLv(m_CountEmployLv + 1);
-    if (engine::Node* counter = GetNode()->Parent()) AnimatorParams::SetTrigger(AnimatorParams::Find(counter), "Up");
+    if (engine::Node* counter = GetNode()->Parent())
+        AnimatorParams::SetTrigger(AnimatorParams::Find(counter), "Up");
     pad_.Stop();
 }
 
@@ -294,7 +296,8 @@ void CounterUnLockTrigger::ReSetUI() {
     MarketPads::FillTo(progress_.Get(), MarketPads::FillRatio(moneyMax, m_CountEmployMoney), PanelSeconds);
     LabelText::Set(levelLabel_.Get(), "lv " + std::to_string(m_CountEmployLv + 1));
     ApplyLevel();
-    const std::string rate =
-        m_CountEmployLv == 0 ? std::string("100") : std::to_string(static_cast<int>(std::floor(priceRate * 100.0f)));
+    const std::string rate = m_CountEmployLv == 0
+                                 ? std::string("100")
+                                 : std::to_string(static_cast<int>(std::floor(priceRate * 100.0f)));
     LabelText::Set(rateLabel_.Get(), "Price:\n" + rate + "%");
 }

@@ -97,7 +97,7 @@ private:
     int m_CountEmployMoney = 200;
     /// The upgrade pad.
     PayPad pad_;
-    engine::Handle<engine::Node> upgradeSign_, percent_, fill_, inCome_, uiRoot_, priceLabel_, progress_, levelLabel_,
-        rateLabel_, maxMarker_;
+    engine::Handle<engine::Node> upgradeSign_, percent_, fill_, inCome_, uiRoot_, priceLabel_, progress_,
+        levelLabel_, rateLabel_, maxMarker_;
     std::vector<engine::Handle<engine::Node>> models_;
 };

@@ -5,19 +5,19 @@
 
 #include "engine/anim/ParticleEffect.h"
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/core/Tween.h"
 #include "engine/assets/JsonRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Tween.h"
 #include "engine/nav/NavAgent.h"
-#include "player/ChocolateEndControl.h"
 #include "framework/LevelMgr.h"
 #include "market/ChocolateFlight.h"
 #include "market/CounterControl.h"
 #include "market/CustomerMgr.h"
 #include "market/MarketMgr.h"
 #include "player/AnimatorParams.h"
+#include "player/ChocolateEndControl.h"
 #include "player/LabelText.h"
 
 CL_REGISTER_COMPONENT(CustomerControl);
@@ -67,8 +67,10 @@ void CustomerControl::Collect() {
     NeedList = self->Find("Dialog/dialogBG/List");
     NeedList1 = self->Find("Dialog/dialogBG/List1");
     if (!DialogNeed || !NeedList || !NeedList1)
-        engine::Log::Warningf("CustomerControl: {} lacks its need bubble \"Dialog/dialogBG/List\"/\"List1\"", self->Path());
-    auto entries = [](const engine::Handle<engine::Node>& list, std::vector<engine::Handle<engine::Node>>& out) {
+        engine::Log::Warningf("CustomerControl: {} lacks its need bubble \"Dialog/dialogBG/List\"/\"List1\"",
+                              self->Path());
+    auto entries = [](const engine::Handle<engine::Node>& list,
+                      std::vector<engine::Handle<engine::Node>>& out) {
         out.clear();
         if (engine::Node* l = list.Get())
             for (const auto& c : l->Children()) out.emplace_back(c.get());
@@ -105,8 +107,8 @@ void CustomerControl::ChangeNeed(int _NeedBh, int _NeedNum) {
     NeedBh = std::clamp(_NeedBh, 1, MarketMgr::KindCount);
     NeedNum = std::max(_NeedNum, 1);
     if (NeedBh != _NeedBh || NeedNum != _NeedNum)
-        engine::Log::Warningf("CustomerControl: need of kind {} x {} adjusted to kind {} x {}", _NeedBh, _NeedNum, NeedBh,
-                              NeedNum);
+        engine::Log::Warningf("CustomerControl: need of kind {} x {} adjusted to kind {} x {}", _NeedBh,
+                              _NeedNum, NeedBh, NeedNum);
     if (!started_) return;
     ApplyNeed();
     SetHandModels();
@@ -242,7 +244,8 @@ void CustomerControl::GetChocolate(engine::Node* startPos) {
     const bool world1 = LevelMgr::Instance().level() == 1;
     auto& slots = world1 ? ChocolateEnd1 : ChocolateEnd;
     const int index = chocolateNowNum;
-    engine::Node* slot = index < static_cast<int>(slots.size()) ? slots[static_cast<size_t>(index)].Get() : nullptr;
+    engine::Node* slot =
+        index < static_cast<int>(slots.size()) ? slots[static_cast<size_t>(index)].Get() : nullptr;
     if (startPos && slot) {
         engine::Node* item =
             ChocolateFlight::Take(2 * chocolateBh + 1, GetNode(), startPos->Position(), startPos->Rotation());
@@ -294,9 +297,15 @@ void CustomerControl::Update() {
         bubbleSet_ = true;
     }
     switch (customerSearchCdt) {
-        case CustomerSearchCdt::Chocolate: UpdateChocolate(dt); break;
-        case CustomerSearchCdt::Counter: UpdateCounter(dt); break;
-        case CustomerSearchCdt::Home: UpdateHome(dt); break;
+        case CustomerSearchCdt::Chocolate:
+            UpdateChocolate(dt);
+            break;
+        case CustomerSearchCdt::Counter:
+            UpdateCounter(dt);
+            break;
+        case CustomerSearchCdt::Home:
+            UpdateHome(dt);
+            break;
     }
     if (GetNode()->ActiveInHierarchy()) WatchHeadway(dt);
 }
@@ -332,7 +341,8 @@ void CustomerControl::UpdateChocolate(float dt) {
 void CustomerControl::UpdateCounter(float dt) {
     if (nowNum >= TimeList[1]) {
         if (!StartPos)
-            if (CounterControl* counters = MarketMgr::Instance().counterControl.Get()) StartPos = counters->StartPos;
+            if (CounterControl* counters = MarketMgr::Instance().counterControl.Get())
+                StartPos = counters->StartPos;
         MarketMgr::Instance().GetChechOutPos(this);
         // Without a queue spot yet the customer waits at the checkout entry.
         if (!HasStart && !nowCount)
@@ -347,7 +357,8 @@ void CustomerControl::UpdateCounter(float dt) {
     const float d = GroundDistance(GetNode()->Position(), start->Position());
     // Others waiting at the entry keep a customer from its very spot: near it and held up counts.
     const engine::NavAgent* agent = agent_.Get();
-    const bool heldUp = agent && glm::length(agent->Velocity()) < kStandingSpeed && nowCount && d < kStartCrowdReach;
+    const bool heldUp =
+        agent && glm::length(agent->Velocity()) < kStandingSpeed && nowCount && d < kStartCrowdReach;
     if (d < StartReach || heldUp) {
         HasStart = true;
         if (engine::Node* spot = nowCount.Get()) WalkTo(spot->Position());
@@ -380,8 +391,9 @@ void CustomerControl::WatchHeadway(float dt) {
     blocked_ = 0.0f;
     if (customerSearchCdt == CustomerSearchCdt::Home) {
         const glm::vec3 p = GetNode()->Position();
-        engine::Log::Warningf("CustomerControl: {} at ({:.1f}, {:.1f}) found no way out for {} s and is taken away",
-                              GetNode()->Path(), p.x, p.z, BlockedSeconds);
+        engine::Log::Warningf(
+            "CustomerControl: {} at ({:.1f}, {:.1f}) found no way out for {} s and is taken away",
+            GetNode()->Path(), p.x, p.z, BlockedSeconds);
         RecycleCustomer();
         return;
     }
@@ -390,8 +402,10 @@ void CustomerControl::WatchHeadway(float dt) {
 
 void CustomerControl::GiveUp() {
     const glm::vec3 p = GetNode()->Position();
-    engine::Log::Infof("CustomerControl: {} at ({:.1f}, {:.1f}) made no headway towards ({:.1f}, {:.1f}) for {} s and gives up",
-                       GetNode()->Path(), p.x, p.z, goal_.x, goal_.z, BlockedSeconds);
+    engine::Log::Infof(
+        "CustomerControl: {} at ({:.1f}, {:.1f}) made no headway towards ({:.1f}, {:.1f}) for {} s and gives "
+        "up",
+        GetNode()->Path(), p.x, p.z, goal_.x, goal_.z, BlockedSeconds);
     if (CounterControl* counters = MarketMgr::Instance().counterControl.Get()) counters->ForgetCustomer(this);
     gaveUp_ = true;
     SetGoal(CustomerSearchCdt::Home);

@@ -18,9 +18,11 @@ void CustomerMgr::Init() {
     CustomerPosStart.clear();
     if (engine::Node* starts = BattleMgr::Instance().CustomerPosStart.Get())
         for (const auto& c : starts->Children()) CustomerPosStart.emplace_back(c.get());
-    if (CustomerPosStart.empty()) engine::Log::Warning("CustomerMgr: no customer spawn points; no one walks in");
+    if (CustomerPosStart.empty())
+        engine::Log::Warning("CustomerMgr: no customer spawn points; no one walks in");
     // Customers, farmers and porters walk the mesh of the ground with everything built on it.
-    if (engine::Scene* scene = engine::Scene::Current()) scene->GetOrAddSystem<engine::NavMeshWorld>().Bake(*scene);
+    if (engine::Scene* scene = engine::Scene::Current())
+        scene->GetOrAddSystem<engine::NavMeshWorld>().Bake(*scene);
 }
 
 void CustomerMgr::Clear() {
@@ -60,8 +62,9 @@ void CustomerMgr::AddCustomer() {
     const int n = MarketMgr::Instance().ReturnDisplayChocolateNum();
     if (GetChocolateCustomerNum() > 2 * n + 3) return;
     if (CustomerPosStart.empty()) return;
-    engine::Node* start =
-        CustomerPosStart[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(CustomerPosStart.size())))].Get();
+    engine::Node* start = CustomerPosStart[static_cast<size_t>(engine::Random::Range(
+                                               0, static_cast<int>(CustomerPosStart.size())))]
+                              .Get();
     if (!start) return;
     int kind = 1;
     int count = 1;
@@ -81,7 +84,8 @@ void CustomerMgr::AddCustomer(int bh, const glm::vec3& Pos) {
 }
 
 engine::Node* CustomerMgr::Spawn(const char* asset, const glm::vec3& at, int kind, int count) {
-    engine::Node* body = ObjectPool::Instance().GetGO("Market", asset, MarketMgr::Instance().MarketF.Get(), false);
+    engine::Node* body =
+        ObjectPool::Instance().GetGO("Market", asset, MarketMgr::Instance().MarketF.Get(), false);
     if (!body) return nullptr;
     auto* agent = body->GetComponent<engine::NavAgent>();
     if (agent) agent->SetEnabled(false);

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/core/Tween.h"
 #include "engine/assets/JsonRead.h"
 #include "engine/core/Log.h"
+#include "engine/core/Tween.h"
 #include "market/DisplayGoodsRoot.h"
 #include "market/MarketControl.h"
 #include "market/MarketMgr.h"
@@ -110,8 +110,8 @@ void DisplayGoodsControl::Collect() {
     if (engine::Node* models = Model.Get())
         for (const auto& c : models->Children()) ChocolateModels.emplace_back(c.get());
     if (displayGoodsRoots.size() < 3 || ChocolateModels.size() < 3)
-        engine::Log::Warningf("DisplayGoodsControl: {} has {} goods areas and {} models, not 3 of each", self->Path(),
-                              displayGoodsRoots.size(), ChocolateModels.size());
+        engine::Log::Warningf("DisplayGoodsControl: {} has {} goods areas and {} models, not 3 of each",
+                              self->Path(), displayGoodsRoots.size(), ChocolateModels.size());
 }
 
 void DisplayGoodsControl::HookPad(engine::Node* pad, bool second) {

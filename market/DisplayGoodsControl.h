@@ -31,8 +31,8 @@ public:
     std::vector<engine::Handle<engine::Node>> ChocolateModels;
     /// Full price of the current upgrade (0 when there is none).
     int moneyMax = 0;
-    engine::Handle<engine::Node> ChocolateRoot, Model, Sign, StandSign, CustomerPos, PlayerPos, UIRoot, moneyText,
-        moneyImage, LvText, speedText, triggerProxy1, triggerProxy2;
+    engine::Handle<engine::Node> ChocolateRoot, Model, Sign, StandSign, CustomerPos, PlayerPos, UIRoot,
+        moneyText, moneyImage, LvText, speedText, triggerProxy1, triggerProxy2;
 
     DisplayGoodsControl();
     /// Asset field "num".

@@ -28,7 +28,8 @@ void AddOnce(std::vector<engine::Handle<engine::Node>>& list, engine::Node& n) {
 
 void RemoveFrom(std::vector<engine::Handle<engine::Node>>& list, engine::Node& n) {
     const engine::Handle<engine::Node> h(&n);
-    list.erase(std::remove_if(list.begin(), list.end(), [&h](const auto& e) { return !e || e == h; }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [&h](const auto& e) { return !e || e == h; }),
+               list.end());
 }
 
 }  // namespace
@@ -63,7 +64,8 @@ void DisplayGoodsRoot::Collect() {
         chocolateSum.emplace_back(c.get());
         c->SetActive(false);
     }
-    if (chocolateSum.empty()) engine::Log::Warningf("DisplayGoodsRoot: {} has no chocolate slots", self->Path());
+    if (chocolateSum.empty())
+        engine::Log::Warningf("DisplayGoodsRoot: {} has no chocolate slots", self->Path());
     SetChocolateView();
 }
 
@@ -96,7 +98,8 @@ void DisplayGoodsRoot::SetGoods(int count) {
     Collect();
     const int kept = std::clamp(count, 0, SlotCount());
     if (kept != count)
-        engine::Log::Warningf("DisplayGoodsRoot: {} holds {} chocolates, not {}", GetNode()->Path(), SlotCount(), count);
+        engine::Log::Warningf("DisplayGoodsRoot: {} holds {} chocolates, not {}", GetNode()->Path(),
+                              SlotCount(), count);
     nowTureNum = kept;
     nowNum = kept;
     RecomputeFull();
@@ -128,7 +131,8 @@ void DisplayGoodsRoot::GetChocolateView(const glm::vec3& startPos, int code) {
         DisplayGoodsRoot* root = self.Get();
         if (!root || root->generation_ != generation) return;
         if (root->nowNum < root->SlotCount())
-            if (engine::Node* s = root->chocolateSum[static_cast<size_t>(root->nowNum)].Get()) s->SetActive(true);
+            if (engine::Node* s = root->chocolateSum[static_cast<size_t>(root->nowNum)].Get())
+                s->SetActive(true);
         root->nowNum = std::min(root->nowNum + 1, root->nowTureNum);
     });
 }

@@ -1,105 +1,52 @@
 #include "market/DisplayGoodsSignTrigger.h"
 
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/core/Tween.h"
 #include "engine/core/Log.h"
 #include "market/DisplayGoodsControl.h"
 #include "market/MarketControl.h"
 #include "market/MarketMgr.h"
 #include "market/MarketPads.h"
-#include "player/LabelText.h"
 
 CL_REGISTER_COMPONENT(DisplayGoodsSignTrigger);
-
-namespace {
-constexpr const char* kTick = "DecreaseMoney";
-}
-
-DisplayGoodsSignTrigger::DisplayGoodsSignTrigger() {
-    PayPad::Config config;
-    config.kind = PayPadKind::OneShot;
-    config.method = kTick;
-    PayPad::Hooks hooks;
-    hooks.getRemaining = [this] { return KindOk() ? MarketMgr::Instance().chocolateMoney()[static_cast<size_t>(bh - 1)] : 0; };
-    hooks.setRemaining = [this](int v) {
-        if (KindOk()) MarketMgr::Instance().ChangeChocolateMoney(bh - 1, v);
-    };
-    hooks.canPay = [this] {
-        const DisplayGoodsControl* shelf = displayGoodsControl.Get();
-        return KindOk() && shelf && shelf->displayGoodsCondition == DisplayGoodsCondition::Lock;
-    };
-    hooks.onComplete = [this] { Unlock(); };
-    hooks.onTicked = [this] {
-        if (displayGoodsControl && displayGoodsControl->displayGoodsCondition == DisplayGoodsCondition::Lock) ReSetUI();
-    };
-    pad_.Bind(*this, config, hooks);
-}
-
-bool DisplayGoodsSignTrigger::KindOk() const {
-    return bh >= 1 && bh <= MarketMgr::KindCount;
-}
 
 void DisplayGoodsSignTrigger::Load(const nlohmann::json& params) {
     (void)params;
 }
 
 void DisplayGoodsSignTrigger::Collect() {
-    if (collected_) return;
-    collected_ = true;
-    engine::Node* shelf = GetNode()->Parent();
-    displayGoodsControl = shelf ? shelf->GetComponent<DisplayGoodsControl>() : nullptr;
-    if (!displayGoodsControl) engine::Log::Warningf("DisplayGoodsSignTrigger: {} is not on a shelf", GetNode()->Path());
-    modelA = shelf ? shelf->Find("modelA") : nullptr;
-    txtMoney = GetNode()->Find("Unlock/num");
-    if (!txtMoney) engine::Log::Warningf("DisplayGoodsSignTrigger: {} has no \"Unlock/num\"", GetNode()->Path());
-}
-
-void DisplayGoodsSignTrigger::Start() {
-    Collect();
+    if (!collected_) {
+        collected_ = true;
+        engine::Node* shelf = GetNode()->Parent();
+        displayGoodsControl = shelf ? shelf->GetComponent<DisplayGoodsControl>() : nullptr;
+        if (!displayGoodsControl)
+            engine::Log::Warningf("DisplayGoodsSignTrigger: {} is not on a shelf", GetNode()->Path());
+        modelA = shelf ? shelf->Find("modelA") : nullptr;
+        txtMoney = GetNode()->Find("Unlock/num");
+        if (!txtMoney)
+            engine::Log::Warningf("DisplayGoodsSignTrigger: {} has no \"Unlock/num\"", GetNode()->Path());
+    }
+    // The layout hands the shelf its kind after the pad was built: read it each time.
     if (DisplayGoodsControl* shelf = displayGoodsControl.Get()) {
         bh = shelf->bh;
         num = shelf->num;
     }
-    if (engine::Node* m = modelA.Get()) m->SetActive(false);
-    ReSetUI();
 }
 
-void DisplayGoodsSignTrigger::OnEnable() {
-    Collect();
-    if (DisplayGoodsControl* shelf = displayGoodsControl.Get()) {
-        bh = shelf->bh;
-        num = shelf->num;
-    }
-    ReSetUI();
+bool DisplayGoodsSignTrigger::KindOk() const {
+    return bh >= 1 && bh <= MarketMgr::KindCount;
 }
 
-void DisplayGoodsSignTrigger::OnDisable() {
-    pad_.Stop();
-    if (engine::Node* m = modelA.Get()) m->SetActive(false);
+int DisplayGoodsSignTrigger::Price() const {
+    return KindOk() ? MarketMgr::Instance().chocolateMoney()[static_cast<size_t>(bh - 1)] : 0;
 }
 
-void DisplayGoodsSignTrigger::ReSetUI() {
-    if (bh < 1 || bh > MarketMgr::KindCount) return;
-    LabelText::CountTo(txtMoney.Get(), MarketMgr::Instance().chocolateMoney()[static_cast<size_t>(bh - 1)],
-                       LabelSeconds);
+void DisplayGoodsSignTrigger::SetPrice(int value) {
+    if (KindOk()) MarketMgr::Instance().ChangeChocolateMoney(bh - 1, value);
 }
 
-void DisplayGoodsSignTrigger::ReSetUI0() {
-    LabelText::CountTo(txtMoney.Get(), 0, LabelSeconds);
-}
-
-void DisplayGoodsSignTrigger::OnTriggerEnter(engine::Node& other) {
-    if (pad_.OnEnter(other))
-        if (engine::Node* m = modelA.Get()) m->SetActive(true);
-}
-
-void DisplayGoodsSignTrigger::OnTriggerExit(engine::Node& other) {
-    if (pad_.OnExit(other))
-        if (engine::Node* m = modelA.Get()) m->SetActive(false);
-}
-
-void DisplayGoodsSignTrigger::DecreaseMoney() {
-    pad_.Tick();
+bool DisplayGoodsSignTrigger::ForSale() const {
+    const DisplayGoodsControl* shelf = displayGoodsControl.Get();
+    return KindOk() && shelf && shelf->displayGoodsCondition == DisplayGoodsCondition::Lock;
 }
 
 void DisplayGoodsSignTrigger::Unlock() {
@@ -117,12 +64,14 @@ void DisplayGoodsSignTrigger::Unlock() {
             control->UnLockView(k, 0, DisplayGoodsCondition::Lock);
         market.ChangeChocolateNum(k, 0);
         // The next kind's pad showed before its price was set: let it count to the price now.
-        if (static_cast<size_t>(k) < market.nowShelfs.size() && !market.nowShelfs[static_cast<size_t>(k)].displayGoodsControls.empty())
-            if (DisplayGoodsControl* next = market.nowShelfs[static_cast<size_t>(k)].displayGoodsControls.front().Get())
+        if (static_cast<size_t>(k) < market.nowShelfs.size() &&
+            !market.nowShelfs[static_cast<size_t>(k)].displayGoodsControls.empty())
+            if (DisplayGoodsControl* next =
+                    market.nowShelfs[static_cast<size_t>(k)].displayGoodsControls.front().Get())
                 if (engine::Node* sign = next->Sign.Get())
                     if (auto* pad = sign->GetComponent<DisplayGoodsSignTrigger>()) pad->ReSetUI();
     }
-    pad_.Stop();
+    StopPaying();
     ReSetUI0();
     MarketPads::MovePlayerTo(shelf->PlayerPos.Get());
     market.ChangeChocolateMoney(i, MarketMgr::ChocolateLvMoney[static_cast<size_t>(i)][0]);

@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "engine/anim/Animator.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Tween.h"
 #include "framework/ObjectPool.h"
 #include "player/AnimatorParams.h"
 #include "player/LabelText.h"
-#include "engine/anim/Animator.h"
 
 CL_REGISTER_COMPONENT(IncomeNumControl);
 

@@ -12,7 +12,8 @@ inline bool IsPlayerBody(const engine::Node& n) {
 }
 /// Someone who can staff a counter: the player, or a hired worker (a seller) on the worker layer.
 inline bool IsStaff(const engine::Node& n) {
-    return n.tag == Contact::PlayerTag && (n.layer == Contact::PlayerLayer || n.layer == Contact::WorkerLayer);
+    return n.tag == Contact::PlayerTag &&
+           (n.layer == Contact::PlayerLayer || n.layer == Contact::WorkerLayer);
 }
 inline bool IsCustomer(const engine::Node& n) {
     return n.tag == Contact::CustomerTag;

@@ -55,7 +55,8 @@ DisplayGoodsControl* MarketControl::ShelfAt(int i, int j) const {
 void MarketControl::SetView() {
     for (size_t i = 0; i < Chocolate.size(); ++i)
         for (size_t j = 0; j < Chocolate[i].size(); ++j)
-            if (DisplayGoodsControl* shelf = ShelfAt(static_cast<int>(i), static_cast<int>(j))) shelf->SetView();
+            if (DisplayGoodsControl* shelf = ShelfAt(static_cast<int>(i), static_cast<int>(j)))
+                shelf->SetView();
 }
 
 void MarketControl::UnLockView(int i, int j, DisplayGoodsCondition displayGoodsCondition) {

@@ -22,7 +22,9 @@ namespace {
 int LoadClamped(const std::string& key, int fallback, int lo, int hi) {
     const int saved = LocalSave::GetInt(key, fallback);
     const int value = std::clamp(saved, lo, hi);
-    if (value != saved) engine::Log::Warningf("MarketMgr: saved {} {} is outside {}..{}, using {}", key, saved, lo, hi, value);
+    if (value != saved)
+        engine::Log::Warningf("MarketMgr: saved {} {} is outside {}..{}, using {}", key, saved, lo, hi,
+                              value);
     return value;
 }
 
@@ -80,7 +82,8 @@ void MarketMgr::InitMarket() {
     if (Market && !marketControl) engine::Log::Warningf("MarketMgr: {} has no MarketControl", Market->Path());
     CheckOut = pool.GetGO("Market", "checkOut/" + world, MarketF.Get(), false);
     counterControl = CheckOut ? CheckOut->GetComponent<CounterControl>() : nullptr;
-    if (CheckOut && !counterControl) engine::Log::Warningf("MarketMgr: {} has no CounterControl", CheckOut->Path());
+    if (CheckOut && !counterControl)
+        engine::Log::Warningf("MarketMgr: {} has no CounterControl", CheckOut->Path());
 
     displayGoodsControls.clear();
     nowShelfs.clear();
@@ -89,7 +92,8 @@ void MarketMgr::InitMarket() {
         ShelfIni record;
         engine::Node* group = market ? market->Find(std::to_string(i + 1)) : nullptr;
         record.nowShelf = group;
-        if (market && !group) engine::Log::Warningf("MarketMgr: {} has no shelf group {}", market->Path(), i + 1);
+        if (market && !group)
+            engine::Log::Warningf("MarketMgr: {} has no shelf group {}", market->Path(), i + 1);
         if (group) {
             for (const auto& shelf : group->Children()) {
                 auto* control = shelf->GetComponent<DisplayGoodsControl>();
@@ -128,8 +132,9 @@ void MarketMgr::chocolateNum(const KindArray& value) {
     for (int i = 0; i < KindCount; ++i) {
         const auto k = static_cast<size_t>(i);
         if (value[k] > DisplayNumMax[k] || value[k] < -1) {
-            engine::Log::Warningf("MarketMgr: kind {} cannot have {} shelves (0..{}); the shelf counts stay as they were",
-                                  i + 1, value[k], DisplayNumMax[k]);
+            engine::Log::Warningf(
+                "MarketMgr: kind {} cannot have {} shelves (0..{}); the shelf counts stay as they were",
+                i + 1, value[k], DisplayNumMax[k]);
             return;
         }
     }
@@ -144,7 +149,8 @@ void MarketMgr::chocolateNum(const KindArray& value) {
             m_chocolateNum = value;
             SaveChanged(CHOCOLATENUM, old, value);
             counterLv(m_counterLv + 1);
-            EventMgr::Instance().SetEvent("UnlockTheCashier" + std::to_string(world), {{"CashierGrade", m_counterLv}});
+            EventMgr::Instance().SetEvent("UnlockTheCashier" + std::to_string(world),
+                                          {{"CashierGrade", m_counterLv}});
             ReSetCounterView();
             return;
         }
@@ -247,9 +253,15 @@ engine::Node* MarketMgr::PickSpot(int bh, SpotTest test) const {
             j < record.displayGoodsControls.size() ? record.displayGoodsControls[j].Get() : nullptr;
         bool ok = false;
         switch (test) {
-            case SpotTest::Stocked: ok = root && root->nowNum > 0; break;
-            case SpotTest::Open: ok = shelf && shelf->displayGoodsCondition == DisplayGoodsCondition::UnLock; break;
-            case SpotTest::NotFull: ok = root && !root->JudgeMax(); break;
+            case SpotTest::Stocked:
+                ok = root && root->nowNum > 0;
+                break;
+            case SpotTest::Open:
+                ok = shelf && shelf->displayGoodsCondition == DisplayGoodsCondition::UnLock;
+                break;
+            case SpotTest::NotFull:
+                ok = root && !root->JudgeMax();
+                break;
         }
         if (ok) passing.push_back(spot);
     }
@@ -300,7 +312,8 @@ int MarketMgr::DisplayChocolateNeedNum() const {
             for (size_t j = 0; j < record.displayGoodsControls.size(); ++j) {
                 const DisplayGoodsControl* shelf = record.displayGoodsControls[j].Get();
                 if (!shelf || shelf->displayGoodsCondition != DisplayGoodsCondition::UnLock) continue;
-                if (const DisplayGoodsRoot* root = j < record.ShelfSum.size() ? record.ShelfSum[j].Get() : nullptr)
+                if (const DisplayGoodsRoot* root =
+                        j < record.ShelfSum.size() ? record.ShelfSum[j].Get() : nullptr)
                     sum += root->nowTureNum;
             }
         }

@@ -38,4 +38,3 @@ void MarketPads::MovePlayerTo(const engine::Node* spot) {
     player->SetPosition(spot->Position());
     if (mover) mover->SetEnabled(true);
 }
-

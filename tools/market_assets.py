@@ -157,17 +157,18 @@ def shelf_model(kind, level, world):
     comps = [
         mesh("roundedBox", wood, size=[width, height, 0.16], cornerRadius=0.04, offset=[0, height / 2, 0.32],
              castShadow=True),
-        mesh("roundedBox", wood, size=[0.12, height, 0.8], cornerRadius=0.03, offset=[-width / 2, height / 2, 0]),
-        mesh("roundedBox", wood, size=[0.12, height, 0.8], cornerRadius=0.03, offset=[width / 2, height / 2, 0]),
-        mesh("roundedBox", trim, size=[width + 0.2, 0.3, 0.24], cornerRadius=0.08, offset=[0, height + 0.15, 0.3]),
+        mesh("roundedBox", trim, size=[0.14, height, 0.82], cornerRadius=0.04, offset=[-width / 2, height / 2, 0]),
+        mesh("roundedBox", trim, size=[0.14, height, 0.82], cornerRadius=0.04, offset=[width / 2, height / 2, 0]),
+        mesh("roundedBox", trim, size=[width + 0.3, 0.46, 0.2], cornerRadius=0.1, offset=[0, height + 0.25, 0.32]),
+        mesh("roundedBox", "#ffffff", size=[width - 0.2, 0.32, 0.05], cornerRadius=0.08, offset=[0, height + 0.25, 0.2]),
         {"type": "BoxCollider", "static": True, "size": [width + 0.1, 0.9]},
     ]
     for t in range(tiers):
         y = 0.45 + 0.42 * t
         comps.append(mesh("roundedBox", "#fff6e6", size=[width - 0.1, 0.06, 0.72], cornerRadius=0.02,
                           offset=[0, y, 0]))
-    kids = [node("Name", [0, height + 0.15, 0.16], rotation=[0, 180, 0],
-                 components=[text(KIND_NAMES[kind - 1], 0.26, "#ffffff", billboard=True, outline=True)])]
+    kids = [node("Name", [0, height + 0.27, 0.1],
+                 components=[text(KIND_NAMES[kind - 1], 0.36, "#5b3a29", billboard=True, outline=False)])]
     if level < 2:
         up = pad("upgradeSign", [width / 2 + 1.0, 0, -0.9], 0.75, "#3b82c4", "UP",
                  extra_components=[{"type": "TriggerProxy"}])

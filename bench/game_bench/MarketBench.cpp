@@ -56,7 +56,8 @@ public:
     int Live() { return CustomerMgr::Instance().LiveCount(); }
     /// Tops the crowd up to `Crowd` with bus customers (they ignore the cap).
     void TopUp() {
-        for (int n = Live(); n < Crowd; ++n) CustomerMgr::Instance().AddCustomer(1 + n % 5, {2.0f, 0.0f, 4.5f});
+        for (int n = Live(); n < Crowd; ++n)
+            CustomerMgr::Instance().AddCustomer(1 + n % 5, {2.0f, 0.0f, 4.5f});
     }
 
 private:

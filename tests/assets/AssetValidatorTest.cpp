@@ -114,13 +114,21 @@ const std::vector<Need>& Needs() {
                 const std::string s = shelf;
                 n.push_back({market, s, "", -1, {"DisplayGoodsControl", "NavObstacle"}, -1});
                 n.push_back({market, s + "/LvChocolate", "", -1, {}, 3});
-                n.push_back({market, s + "/LvChocolate/chocolateRoot_lv1", "", -1, {"DisplayGoodsRoot", "BoxCollider"}, -1});
+                n.push_back({market,
+                             s + "/LvChocolate/chocolateRoot_lv1",
+                             "",
+                             -1,
+                             {"DisplayGoodsRoot", "BoxCollider"},
+                             -1});
                 n.push_back({market, s + "/LvModel", "", -1, {}, 3});
-                n.push_back({market, s + "/LvModel/lv1/upgradeSign", "", -1, {"TriggerProxy", "CircleCollider"}, -1});
-                n.push_back({market, s + "/LvModel/lv2/upgradeSign", "", -1, {"TriggerProxy", "CircleCollider"}, -1});
+                n.push_back(
+                    {market, s + "/LvModel/lv1/upgradeSign", "", -1, {"TriggerProxy", "CircleCollider"}, -1});
+                n.push_back(
+                    {market, s + "/LvModel/lv2/upgradeSign", "", -1, {"TriggerProxy", "CircleCollider"}, -1});
                 n.push_back({market, s + "/sign", "", -1, {"DisplayGoodsSignTrigger", "CircleCollider"}, -1});
                 n.push_back({market, s + "/sign/Unlock/num", "", -1, {"WorldText"}, -1});
-                for (const char* part : {"modelA", "StandSign", "CustomerPos", "PlayerPos"}) n.push_back({market, s + "/" + part, "", -1, {}, -1});
+                for (const char* part : {"modelA", "StandSign", "CustomerPos", "PlayerPos"})
+                    n.push_back({market, s + "/" + part, "", -1, {}, -1});
                 n.push_back({market, s + "/UIRoot/upgradeUI/bg/base/num", "", -1, {"Text"}, -1});
                 n.push_back({market, s + "/UIRoot/upgradeUI/bg/base/percent", "", -1, {"Image"}, -1});
                 n.push_back({market, s + "/UIRoot/upgradeUI/bg/level", "", -1, {"Text"}, -1});
@@ -138,16 +146,24 @@ const std::vector<Need>& Needs() {
                 n.push_back({checkout, k + "/UnLock", "", -1, {"CounterUnLockTrigger"}, -1});
                 n.push_back({checkout, k + "/UnLock/CustomerPos/2", "", -1, {}, -1});
                 for (const char* v : {"upgradeSign", "work", "Customer"})
-                    n.push_back({checkout, k + "/UnLock/" + v, "", -1, {"TriggerProxy", "CircleCollider"}, -1});
+                    n.push_back(
+                        {checkout, k + "/UnLock/" + v, "", -1, {"TriggerProxy", "CircleCollider"}, -1});
                 n.push_back({checkout, k + "/UnLock/InCome", "", -1, {}, -1});
                 n.push_back({checkout, k + "/UnLock/percent/BG/fill", "", -1, {"Image"}, -1});
                 n.push_back({checkout, k + "/UnLock/UIRoot/upgradeUI/bg/Max", "", -1, {}, -1});
-                for (int lv = 1; lv <= 5; ++lv) n.push_back({checkout, k + "/UnLock/model/lv" + std::to_string(lv), "", -1, {}, -1});
+                for (int lv = 1; lv <= 5; ++lv)
+                    n.push_back({checkout, k + "/UnLock/model/lv" + std::to_string(lv), "", -1, {}, -1});
             }
-            n.push_back({"Prefab/MainRoad/door/" + w, "", "", -1, {"AutoDoorControl", "BoxCollider", "Animator"}, -1});
+            n.push_back({"Prefab/MainRoad/door/" + w,
+                         "",
+                         "",
+                         -1,
+                         {"AutoDoorControl", "BoxCollider", "Animator"},
+                         -1});
         }
         for (const std::string c : {"Prefab/Market/customer", "Prefab/Market/customer_AD"}) {
-            n.push_back({c, "", "Customer", -1, {"CustomerControl", "NavAgent", "CircleCollider", "Animator"}, -1});
+            n.push_back(
+                {c, "", "Customer", -1, {"CustomerControl", "NavAgent", "CircleCollider", "Animator"}, -1});
             n.push_back({c, "Dialog/dialogBG/List", "", -1, {}, 5});
             n.push_back({c, "Dialog/dialogBG/List1", "", -1, {}, 5});
             n.push_back({c, "Dialog/dialogBG/List/3/num", "", -1, {"WorldText"}, -1});
@@ -400,8 +416,8 @@ TEST_F(AssetValidatorTest, FloorNavmeshReachesEveryPointTheGameUses) {
 TEST_F(AssetValidatorTest, MarketNavmeshReachesEveryShelfSpotQueueEntryDropPointAndTheExit) {
     for (const char* w : {"0", "1"}) {
         std::vector<engine::Node*> pieces;
-        for (const std::string p : {"Prefab/MainRoad/floor/", "Prefab/Market/commodity/", "Prefab/Market/checkOut/",
-                                    "Prefab/MainRoad/door/"})
+        for (const std::string p : {"Prefab/MainRoad/floor/", "Prefab/Market/commodity/",
+                                    "Prefab/Market/checkOut/", "Prefab/MainRoad/door/"})
             pieces.push_back(engine::Prefab::Instantiate(p + w));
         for (engine::Node* p : pieces) ASSERT_NE(p, nullptr);
         engine::Node* bus = engine::Prefab::Instantiate("Prefab/AD/Bus");
@@ -418,7 +434,8 @@ TEST_F(AssetValidatorTest, MarketNavmeshReachesEveryShelfSpotQueueEntryDropPoint
                 while (!stack.empty()) {
                     engine::Node* n = stack.back();
                     stack.pop_back();
-                    if (n->Name() == tag && n->ChildCount() == 0) goals.emplace_back(n->Path(), n->Position());
+                    if (n->Name() == tag && n->ChildCount() == 0)
+                        goals.emplace_back(n->Path(), n->Position());
                     for (const auto& c : n->Children()) stack.push_back(c.get());
                 }
             }
@@ -436,7 +453,8 @@ TEST_F(AssetValidatorTest, MarketNavmeshReachesEveryShelfSpotQueueEntryDropPoint
         ASSERT_NE(spawns, nullptr);
         for (const auto& s : spawns->Children())
             for (const auto& [what, at] : goals)
-                EXPECT_TRUE(nav.PathExists(s->Position(), at, 0.3f)) << "world " << w << ": spawn " << s->Name() << " to " << what;
+                EXPECT_TRUE(nav.PathExists(s->Position(), at, 0.3f))
+                    << "world " << w << ": spawn " << s->Name() << " to " << what;
         for (engine::Node* p : pieces) p->Destroy();
         bus->Destroy();
         StepFrames(1);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/App.h"
-#include "engine/core/Scene.h"
 #include "app/GameBoot.h"
+#include "engine/core/Scene.h"
 #include "support/BusyMarketSave.h"
 #include "support/MarketKeeper.h"
 #include "support/TempFolder.h"
@@ -20,11 +20,12 @@ using testing_support::TempFolder;
 int RunGame(const std::vector<std::string>& args, int world) {
     std::vector<const char*> argv{"cocoaloop"};
     for (const auto& a : args) argv.push_back(a.c_str());
-    return app::App::Main(static_cast<int>(argv.size()), argv.data(), [world](engine::Scene& scene, engine::KeyValueStore& store) {
-        SeedBusyMarket(store, world);
-        GameBoot::Install(scene, store);
-        scene.CreateNode("MarketKeeper")->AddComponent<MarketKeeper>();
-    });
+    return app::App::Main(static_cast<int>(argv.size()), argv.data(),
+                          [world](engine::Scene& scene, engine::KeyValueStore& store) {
+                              SeedBusyMarket(store, world);
+                              GameBoot::Install(scene, store);
+                              scene.CreateNode("MarketKeeper")->AddComponent<MarketKeeper>();
+                          });
 }
 
 // Pictures for looking at, written only when COCOA_SHOTS names a folder (make market-shots).
@@ -37,11 +38,12 @@ TEST(BusyMarketRunTest, ABusyMarketIsPhotographedAtBothPhoneSizes) {
     for (int world : {0, 1})
         for (const char* size : {"540x960", "1080x1920"}) {
             if (quick && (world != 0 || std::string(size) != "540x960")) continue;
-            const std::string png = std::string(folder) + "/market" + std::to_string(world) + "_" + size + ".png";
-            const int code = RunGame({"--save", (saves / ("w" + std::to_string(world) + size + ".db")).string(),
-                                      "--seed", "3", "--script", COCOA_TEST_DATA "/scripts/busy_market.txt",
-                                      "--screenshot", png, "--size", size},
-                                     world);
+            const std::string png =
+                std::string(folder) + "/market" + std::to_string(world) + "_" + size + ".png";
+            const int code = RunGame(
+                {"--save", (saves / ("w" + std::to_string(world) + size + ".db")).string(), "--seed", "3",
+                 "--script", COCOA_TEST_DATA "/scripts/busy_market.txt", "--screenshot", png, "--size", size},
+                world);
             EXPECT_EQ(code, 0);
             EXPECT_TRUE(std::filesystem::exists(png)) << png;
         }

@@ -65,8 +65,10 @@ TEST_F(CountersOpenTest, ABodyLeavingTheServiceVolumeIsDroppedWhateverItsGoal) {
 TEST_F(CountersOpenTest, QueuesTakeThreeEachAndRefuseCustomersAlreadyQueued) {
     std::vector<CustomerControl*> cs;
     for (int i = 0; i < 7; ++i) cs.push_back(&SpawnCustomer(1, {0, 0, -7}));
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(Counters().GetCustomerPos(cs[i]), Counters().CustomerPos1[i].Get()) << i;
-    for (int i = 3; i < 6; ++i) EXPECT_EQ(Counters().GetCustomerPos(cs[i]), Counters().CustomerPos2[i - 3].Get()) << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Counters().GetCustomerPos(cs[i]), Counters().CustomerPos1[i].Get()) << i;
+    for (int i = 3; i < 6; ++i)
+        EXPECT_EQ(Counters().GetCustomerPos(cs[i]), Counters().CustomerPos2[i - 3].Get()) << i;
     EXPECT_EQ(Counters().GetCustomerPos(cs[6]), nullptr);
     EXPECT_EQ(Counters().GetCustomerPos(cs[0]), nullptr);  // already queued
     EXPECT_EQ(Counters().RemoveCustomerPos(0), cs[0]);

@@ -13,6 +13,7 @@ constexpr int kDark = 5;
 
 class OfferedMarketTest : public MarketWorld {
     void Seed() override {}
+
 protected:
     void SetUp() override {
         MarketWorld::SetUp();

@@ -12,7 +12,9 @@ namespace {
 class DoorsTest : public MarketWorld {
 protected:
     engine::Node& StaffDoor() { return *Market().Market->Find("StaffDoor"); }
-    bool Param(engine::Node& door, const char* name) { return door.GetComponent<engine::Animator>()->GetBool(name); }
+    bool Param(engine::Node& door, const char* name) {
+        return door.GetComponent<engine::Animator>()->GetBool(name);
+    }
 };
 
 TEST_F(DoorsTest, ThePlayerAndAPorterOpenTheStaffDoorOnceAndItClosesThreeSecondsAfterTheLast) {

@@ -154,7 +154,8 @@ TEST_F(StockedMarketTest, ANewCustomerWantsTheKindWithMostStockTheHigherOnTies) 
         Goods(1, 0).SetGoods(c.kind1a);
         Goods(1, 1).SetGoods(c.kind1b);
         Goods(2, 0).SetGoods(c.kind2);
-        EXPECT_EQ(Market().DisplayChocolateNeedNum(), c.wanted) << c.kind1a << " " << c.kind1b << " " << c.kind2;
+        EXPECT_EQ(Market().DisplayChocolateNeedNum(), c.wanted)
+            << c.kind1a << " " << c.kind1b << " " << c.kind2;
     }
 }
 

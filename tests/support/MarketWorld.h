@@ -31,11 +31,13 @@ protected:
     void SetUp() override {
         FreshGame::SetUp();
         events().clear();
-        EventMgr::SetSink([](const std::string& name, const EventProperties& props) { events().push_back({name, props}); });
+        EventMgr::SetSink([](const std::string& name, const EventProperties& props) {
+            events().push_back({name, props});
+        });
         store.SetInt("LEVEL", World());
         Seed();
-        ManagerManifest::InitOnly({"ObjectPool", "LevelMgr", "BattleMgr", "PlayerMgr", "CurrencyMgr", "MarketMgr",
-                                   "CustomerMgr"});
+        ManagerManifest::InitOnly(
+            {"ObjectPool", "LevelMgr", "BattleMgr", "PlayerMgr", "CurrencyMgr", "MarketMgr", "CustomerMgr"});
         PlayerMgr::Instance().StartBattle();
         StepFrames(1);
         events().clear();
@@ -64,7 +66,9 @@ protected:
         static std::vector<Event> e;
         return e;
     }
-    static int EventInt(const Event& e, const std::string& prop) { return std::any_cast<int>(e.props.at(prop)); }
+    static int EventInt(const Event& e, const std::string& prop) {
+        return std::any_cast<int>(e.props.at(prop));
+    }
     /// The first event of that name, or null.
     static const Event* FindEvent(const std::string& name) {
         for (const Event& e : events())
@@ -74,7 +78,10 @@ protected:
 
     MarketMgr& Market() { return MarketMgr::Instance(); }
     DisplayGoodsControl& Shelf(int kind, int num) {
-        return *Market().nowShelfs.at(static_cast<size_t>(kind - 1)).displayGoodsControls.at(static_cast<size_t>(num)).Get();
+        return *Market()
+                    .nowShelfs.at(static_cast<size_t>(kind - 1))
+                    .displayGoodsControls.at(static_cast<size_t>(num))
+                    .Get();
     }
     DisplayGoodsRoot& Goods(int kind, int num) { return *Shelf(kind, num).nowdisplayGoodsRoot.Get(); }
     DisplayGoodsSignTrigger& UnlockPad(int kind, int num) {

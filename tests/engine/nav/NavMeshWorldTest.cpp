@@ -155,7 +155,8 @@ TEST(NavMeshWorldTest, APathExistsOnlyToPointsAWalkerCanReach) {
         {"inside a solid block", {6, 0, -6}, false},
         {"beyond the floor's edge", {12, 0, 0}, false},
     };
-    for (const auto& c : cases) EXPECT_EQ(t.World().PathExists({-7, 0, -7}, c.to, 0.3f), c.reachable) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(t.World().PathExists({-7, 0, -7}, c.to, 0.3f), c.reachable) << c.what;
 }
 
 TEST(NavMeshWorldTest, NoPathIsKnownBeforeABake) {
