@@ -149,25 +149,36 @@ SHELF_LEVELS = [  # width, tiers, slots per tier
 ]
 
 
+def tier(t, tiers):
+    """Height and depth of tier t: the tiers step back as they rise, like a stand, so that the
+    camera looking down sees the goods on every tier."""
+    return 0.45 + 0.36 * t, (t - (tiers - 1) / 2.0) * 0.3
+
+
 def shelf_model(kind, level, world):
     width, tiers, _ = SHELF_LEVELS[level]
     wood = ["#c98a4f", "#b97a45", "#a86a3a"][level] if world == 0 else ["#8fa3b8", "#7d93aa", "#6c849c"][level]
     trim = kind_color(kind)
-    height = 0.55 + 0.42 * tiers
+    top_y, top_z = tier(tiers - 1, tiers)
+    back_z = top_z + 0.22
+    height = top_y + 0.45
     comps = [
-        mesh("roundedBox", wood, size=[width, height, 0.16], cornerRadius=0.04, offset=[0, height / 2, 0.32],
+        mesh("roundedBox", wood, size=[width, height, 0.12], cornerRadius=0.04, offset=[0, height / 2, back_z],
              castShadow=True),
-        mesh("roundedBox", trim, size=[0.14, height, 0.82], cornerRadius=0.04, offset=[-width / 2, height / 2, 0]),
-        mesh("roundedBox", trim, size=[0.14, height, 0.82], cornerRadius=0.04, offset=[width / 2, height / 2, 0]),
-        mesh("roundedBox", trim, size=[width + 0.3, 0.46, 0.2], cornerRadius=0.1, offset=[0, height + 0.25, 0.32]),
-        mesh("roundedBox", "#ffffff", size=[width - 0.2, 0.32, 0.05], cornerRadius=0.08, offset=[0, height + 0.25, 0.2]),
+        mesh("roundedBox", trim, size=[0.14, height, 0.9], cornerRadius=0.04, offset=[-width / 2, height / 2, 0]),
+        mesh("roundedBox", trim, size=[0.14, height, 0.9], cornerRadius=0.04, offset=[width / 2, height / 2, 0]),
+        mesh("roundedBox", trim, size=[width + 0.3, 0.46, 0.2], cornerRadius=0.1, offset=[0, height + 0.2, back_z]),
+        mesh("roundedBox", "#ffffff", size=[width - 0.2, 0.32, 0.05], cornerRadius=0.08,
+             offset=[0, height + 0.2, back_z - 0.12]),
         {"type": "BoxCollider", "static": True, "size": [width + 0.1, 0.9]},
     ]
     for t in range(tiers):
-        y = 0.45 + 0.42 * t
-        comps.append(mesh("roundedBox", "#fff6e6", size=[width - 0.1, 0.06, 0.72], cornerRadius=0.02,
-                          offset=[0, y, 0]))
-    kids = [node("Name", [0, height + 0.27, 0.1],
+        y, z = tier(t, tiers)
+        comps.append(mesh("roundedBox", "#fff6e6", size=[width - 0.1, 0.06, 0.34], cornerRadius=0.02,
+                          offset=[0, y, z]))
+        comps.append(mesh("roundedBox", wood, size=[width - 0.1, y, 0.06], cornerRadius=0.02,
+                          offset=[0, y / 2, z - 0.16]))
+    kids = [node("Name", [0, height + 0.22, back_z - 0.2],
                  components=[text(KIND_NAMES[kind - 1], 0.36, "#5b3a29", billboard=True, outline=False)])]
     if level < 2:
         up = pad("upgradeSign", [width / 2 + 1.0, 0, -0.9], 0.75, "#3b82c4", "UP",
@@ -181,10 +192,10 @@ def goods_area(kind, level):
     slots = []
     n = 0
     for t in range(tiers):
-        y = 0.48 + 0.42 * t
+        y, z = tier(t, tiers)
         for s in range(per):
             x = -width / 2 + 0.3 + (width - 0.6) * (s / max(per - 1, 1))
-            slots.append(node("chocolate" + str(n), [round(x, 3), y, 0.05], rotation=[0, 0, 0],
+            slots.append(node("chocolate" + str(n), [round(x, 3), round(y + 0.03, 3), round(z, 3)], rotation=[0, 0, 0],
                               components=light_meshes(kind), active=False))
             n += 1
     return node("chocolateRoot_lv" + str(level + 1), active=level == 0, components=[
@@ -371,16 +382,18 @@ def need_bubble():
         kids = []
         for kind in range(1, 6):
             kids.append(node(str(kind), active=False, children=[
-                node("icon", [-0.32, 0.02, -0.08], rotation=[-90, 0, 0], scale=1.35, components=light_meshes(kind)[:1]),
-                node("num", [0.3, 0.0, -0.12], components=[text("0/0", 0.36, "#5b3a29", billboard=True,
+                node("icon", [-0.32, 0.1, -0.08], rotation=[-90, 0, 0], scale=1.35, components=light_meshes(kind)[:1]),
+                node("name", [-0.32, -0.2, -0.1], components=[text(KIND_NAMES[kind - 1], 0.2, "#8a6a55",
+                                                                   billboard=True, outline=False)]),
+                node("num", [0.3, 0.0, -0.12], components=[text("0/0", 0.38, "#5b3a29", billboard=True,
                                                                outline=False)]),
             ]))
         return node(list_name, active=False, children=kids)
 
     return node("Dialog", [0, 2.55, 0], active=False, children=[
         node("dialogBG", components=[
-            mesh("roundedBox", "#ffffff", size=[1.25, 0.62, 0.06], cornerRadius=0.22),
-            mesh("cone", "#ffffff", radius=0.13, height=0.24, offset=[0, -0.38, 0], rotation=[180, 0, 0]),
+            mesh("roundedBox", "#ffffff", size=[1.3, 0.72, 0.06], cornerRadius=0.24),
+            mesh("cone", "#ffffff", radius=0.13, height=0.24, offset=[0, -0.43, 0], rotation=[180, 0, 0]),
         ], children=[entries("List"), entries("List1")]),
     ])
 
