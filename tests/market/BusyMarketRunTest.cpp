@@ -9,6 +9,8 @@
 #include "app/App.h"
 #include "app/GameBoot.h"
 #include "engine/core/Scene.h"
+#include "framework/ObjectPool.h"
+#include "market/BusControl.h"
 #include "support/BusyMarketSave.h"
 #include "support/MarketKeeper.h"
 #include "support/TempFolder.h"
@@ -16,6 +18,21 @@
 namespace {
 
 using testing_support::TempFolder;
+
+/// Calls the advertisement bus once the game has run for `at` seconds, as the flying reward would.
+class BusCaller : public engine::Behaviour {
+public:
+    float at = 12.0f;
+    void Update() override {
+        if (called_ || !GetScene() || GetScene()->Time().time < at) return;
+        called_ = true;
+        if (engine::Node* bus = ObjectPool::Instance().GetGO("AD", "Bus", nullptr, false))
+            bus->GetComponent<BusControl>()->OnStart();
+    }
+
+private:
+    bool called_ = false;
+};
 
 int RunGame(const std::vector<std::string>& args, int world) {
     std::vector<const char*> argv{"cocoaloop"};
@@ -25,6 +42,7 @@ int RunGame(const std::vector<std::string>& args, int world) {
                               SeedBusyMarket(store, world);
                               GameBoot::Install(scene, store);
                               scene.CreateNode("MarketKeeper")->AddComponent<MarketKeeper>();
+        scene.CreateNode("BusCaller")->AddComponent<BusCaller>();
                           });
 }
 
