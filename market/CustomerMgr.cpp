@@ -6,7 +6,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavAgent.h"
-#include "engine/nav/NavMeshWorld.h"
 #include "framework/BattleMgr.h"
 #include "framework/ObjectPool.h"
 #include "market/CustomerControl.h"
@@ -20,9 +19,6 @@ void CustomerMgr::Init() {
         for (const auto& c : starts->Children()) CustomerPosStart.emplace_back(c.get());
     if (CustomerPosStart.empty())
         engine::Log::Warning("CustomerMgr: no customer spawn points; no one walks in");
-    // Customers, farmers and porters walk the mesh of the ground with everything built on it.
-    if (engine::Scene* scene = engine::Scene::Current())
-        scene->GetOrAddSystem<engine::NavMeshWorld>().Bake(*scene);
 }
 
 void CustomerMgr::Clear() {

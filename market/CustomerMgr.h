@@ -23,7 +23,7 @@ public:
     /// Scatter of bus customers around the drop point, metres.
     float rangecus = 1.0f;
 
-    /// Collects the spawn points and bakes the world's navmesh (every world piece is built by now).
+    /// Collects the spawn points.
     void Init();
     /// Returns every live customer to the pool.
     void Clear();

@@ -128,6 +128,7 @@ class BusTest : public MarketWorld, public ::testing::WithParamInterface<BusCase
 
 TEST_P(BusTest, TheBusDropsTenCustomersOfTheOpenKindsOnTopOfTheCap) {
     auto& mgr = CustomerMgr::Instance();
+    for (int k = 1; k <= GetParam().kinds; ++k) Goods(k, 0).SetGoods(Goods(k, 0).SlotCount());
     for (int i = 0; i < 30; ++i) mgr.AddCustomer();
     const int before = mgr.LiveCount();
     engine::Node* bus = ObjectPool::Instance().GetGO("AD", "Bus", nullptr, false);

@@ -38,6 +38,7 @@ protected:
         Seed();
         ManagerManifest::InitOnly(
             {"ObjectPool", "LevelMgr", "BattleMgr", "PlayerMgr", "CurrencyMgr", "MarketMgr", "CustomerMgr"});
+        LevelMgr::BakeNavMesh();
         PlayerMgr::Instance().StartBattle();
         StepFrames(1);
         events().clear();
