@@ -390,7 +390,7 @@ def need_bubble():
             ]))
         return node(list_name, active=False, children=kids)
 
-    return node("Dialog", [0, 2.55, 0], active=False, children=[
+    return node("Dialog", [0, 2.5, 0], scale=0.85, active=False, children=[
         node("dialogBG", components=[
             mesh("roundedBox", "#ffffff", size=[1.3, 0.72, 0.06], cornerRadius=0.24),
             mesh("cone", "#ffffff", radius=0.13, height=0.24, offset=[0, -0.43, 0], rotation=[180, 0, 0]),
