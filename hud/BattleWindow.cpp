@@ -5,6 +5,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
+#include "factory/FactoryMgr.h"
 #include "framework/AutoRecycleObj.h"
 #include "framework/LevelMgr.h"
 #include "framework/LocalSave.h"
@@ -144,6 +145,16 @@ void BattleWindow::InitCtrl() {
     // A marker returning to the pool frees its slot, while this HUD lives.
     AutoRecycleObj::ClearTipSlot = [self = engine::Handle<BattleWindow>(this)](int bh) {
         if (BattleWindow* w = self.Get()) w->ClearTip(bh);
+    };
+    // Each line that opens opens one porter slot; an output table asks for its hint.
+    FactoryMgr::Instance().PorterSlotOpened = [self = engine::Handle<BattleWindow>(this)] {
+        if (BattleWindow* w = self.Get()) {
+            w->LockPorterNum(w->LockPorterNum() + 1);
+            w->ReSetEmployUI();
+        }
+    };
+    FactoryMgr::Instance().ShowTip = [self = engine::Handle<BattleWindow>(this)](int bh) {
+        if (BattleWindow* w = self.Get()) w->TipAc(bh);
     };
 }
 
