@@ -21,7 +21,7 @@
 #include "player/AnimatorParams.h"
 #include "player/CurrencyMgr.h"
 #include "player/LabelText.h"
-#include "player/TriggerProxy.h"
+#include "factory/TriggerProxy.h"
 
 CL_REGISTER_COMPONENT(CounterUnLockTrigger);
 

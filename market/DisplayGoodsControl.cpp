@@ -12,7 +12,7 @@
 #include "market/MarketMgr.h"
 #include "market/MarketPads.h"
 #include "player/LabelText.h"
-#include "player/TriggerProxy.h"
+#include "factory/TriggerProxy.h"
 
 CL_REGISTER_COMPONENT(DisplayGoodsControl);
 

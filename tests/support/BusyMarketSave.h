@@ -16,4 +16,5 @@ inline void SeedBusyMarket(engine::KeyValueStore& store, int world, int gold = 5
     store.SetInt("Gold" + w, gold);
     store.SetInt("GARDENLV" + w, 1);
     store.SetInt("LEVEL", world);
+    store.SetInt("ENDNOW" + w, 1);  // the guide is over: customers want any kind
 }
