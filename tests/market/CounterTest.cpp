@@ -200,3 +200,30 @@ TEST_F(CountersOpenTest, SavedCounterLevelsOutOfRangeAreClamped) {
 }
 
 }  // namespace
+
+namespace {
+
+// Switching worlds and back: each world's shelves, counters and their levels are its own.
+TEST_F(CountersOpenTest, AWorldSwitchKeepsEachWorldsShelvesCountersAndLevels) {
+    OpenCounter(1).CountEmployLv(3);
+    CurrencyMgr::Instance().Gold(5000);
+    LevelMgr::Instance().RecycleWorld();
+    LevelMgr::Instance().level(1);
+    LevelMgr::Instance().SetWorld();
+    StepFrames(2);
+    EXPECT_EQ(Market().chocolateNum()[0], -1);
+    EXPECT_EQ(Market().counterLv(), -1);
+    LevelMgr::Instance().RecycleWorld();
+    LevelMgr::Instance().level(0);
+    LevelMgr::Instance().SetWorld();
+    StepFrames(2);
+    EXPECT_EQ(Market().chocolateNum()[0], 2);
+    EXPECT_EQ(Market().chocolateLv()[0], 2);
+    EXPECT_EQ(Shelf(1, 1).displayLv, DisplayLv::big);
+    EXPECT_EQ(Market().counterLv(), 2);
+    EXPECT_TRUE(Counter(1).UnLock->ActiveSelf());
+    EXPECT_EQ(OpenCounter(1).CountEmployLv(), 3);
+    EXPECT_FLOAT_EQ(OpenCounter(1).priceRate, 2.5f);
+}
+
+}  // namespace
