@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Tween.h"
+#include "factory/TriggerProxy.h"
 #include "framework/LevelMgr.h"
 #include "framework/LocalSave.h"
 #include "framework/ObjectPool.h"
@@ -21,7 +22,6 @@
 #include "player/AnimatorParams.h"
 #include "player/CurrencyMgr.h"
 #include "player/LabelText.h"
-#include "factory/TriggerProxy.h"
 
 CL_REGISTER_COMPONENT(CounterUnLockTrigger);
 

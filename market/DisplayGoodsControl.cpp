@@ -7,12 +7,12 @@
 #include "engine/assets/JsonRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Tween.h"
+#include "factory/TriggerProxy.h"
 #include "market/DisplayGoodsRoot.h"
 #include "market/MarketControl.h"
 #include "market/MarketMgr.h"
 #include "market/MarketPads.h"
 #include "player/LabelText.h"
-#include "factory/TriggerProxy.h"
 
 CL_REGISTER_COMPONENT(DisplayGoodsControl);
 

@@ -3,18 +3,9 @@
 // iteration is one frame of game logic, physics and navigation, without drawing.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
-#include "app/GameBoot.h"
-#include "engine/core/InputState.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/Scene.h"
+#include "bench/game_bench/BenchGame.h"
 #include "engine/store/MemoryStore.h"
-#include "engine/ui/UiSystem.h"
-#include "framework/LocalSave.h"
 #include "framework/ObjectPool.h"
-#include "framework/SingletonRegistry.h"
 #include "market/BusControl.h"
 #include "market/CustomerMgr.h"
 #include "tests/support/BusyMarketSave.h"
@@ -22,37 +13,20 @@
 
 namespace {
 
-constexpr float FrameSeconds = 1.0f / 60.0f;
 constexpr int Crowd = 40;
 
+/// The grown market with its crowd, twenty game seconds in (the bus has dropped its load).
 class BusyMarket {
 public:
-    BusyMarket() {
-        engine::Log::SetLevel("warn");
-        SingletonRegistry::ResetAllForTests();
-        SeedBusyMarket(store_, 0);
-        engine::Random::Seed(1);
-        scene_ = std::make_unique<engine::Scene>();
-        scene_->GetOrAddSystem<engine::InputState>();
-        scene_->GetOrAddSystem<engine::UiSystem>();
-        GameBoot::Install(*scene_, store_);
-        scene_->CreateNode("MarketKeeper")->AddComponent<MarketKeeper>();
-        scene_->Step(FrameSeconds);  // start-up
+    BusyMarket() : game_((SeedBusyMarket(store_, 0), store_)) {
+        game_.Scene().CreateNode("MarketKeeper")->AddComponent<MarketKeeper>();
         auto& customers = CustomerMgr::Instance();
         for (int i = 0; i < customers.CustomerNumMax; ++i) customers.AddCustomer();
         if (engine::Node* bus = ObjectPool::Instance().GetGO("AD", "Bus", nullptr, false))
             bus->GetComponent<BusControl>()->OnStart();
-        for (int i = 0; i < 20 * 60; ++i) Frame();  // the bus arrives, everyone is shopping
+        for (int i = 0; i < 20 * 60; ++i) game_.Frame();
     }
-    ~BusyMarket() {
-        scene_.reset();
-        SingletonRegistry::ResetAllForTests();
-        LocalSave::SetStore(nullptr);
-    }
-    BusyMarket(const BusyMarket&) = delete;
-    BusyMarket& operator=(const BusyMarket&) = delete;
-
-    void Frame() { scene_->Step(FrameSeconds); }
+    void Frame() { game_.Frame(); }
     int Live() { return CustomerMgr::Instance().LiveCount(); }
     /// Tops the crowd up to `Crowd` with bus customers (they ignore the cap).
     void TopUp() {
@@ -62,24 +36,25 @@ public:
 
 private:
     engine::MemoryStore store_;
-    std::unique_ptr<engine::Scene> scene_;
+    BenchGame game_;
 };
 
 void BM_MarketFrame(benchmark::State& state) {
-    BusyMarket game;
-    game.TopUp();
+    BusyMarket market;
+    market.TopUp();
     int frames = 0;
     int64_t live = 0;
     for (auto _ : state) {
-        game.Frame();
+        market.Frame();
         if (++frames % 300 == 0) {
             state.PauseTiming();
-            live += game.Live();
-            game.TopUp();
+            live += market.Live();
+            market.TopUp();
             state.ResumeTiming();
         }
     }
-    state.counters["customers"] = frames >= 300 ? static_cast<double>(live) / (frames / 300) : game.Live();
+    // Customers alive on average: the crowd stayed at its size throughout.
+    state.counters["customers"] = frames >= 300 ? static_cast<double>(live) / (frames / 300) : market.Live();
 }
 BENCHMARK(BM_MarketFrame)->Unit(benchmark::kMicrosecond);
 

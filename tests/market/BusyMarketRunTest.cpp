@@ -42,7 +42,7 @@ int RunGame(const std::vector<std::string>& args, int world) {
                               SeedBusyMarket(store, world);
                               GameBoot::Install(scene, store);
                               scene.CreateNode("MarketKeeper")->AddComponent<MarketKeeper>();
-        scene.CreateNode("BusCaller")->AddComponent<BusCaller>();
+                              scene.CreateNode("BusCaller")->AddComponent<BusCaller>();
                           });
 }
 
