@@ -22,6 +22,8 @@
 #include "player/AnimatorParams.h"
 #include "player/CurrencyMgr.h"
 #include "player/LabelText.h"
+#include "player/RecycleFx.h"
+#include "player/UpGradeAniControl.h"
 
 CL_REGISTER_COMPONENT(CounterUnLockTrigger);
 
@@ -154,13 +156,10 @@ void CounterUnLockTrigger::CountEmployLv(int value) {
         Show(uiRoot_, false);
     }
     if (raised) {
+        // The level-up burst over the open counter, five times its size, gone after 2 s.
         if (engine::Node* fx = ObjectPool::Instance().GetGO("Fx", "levelUp", GetNode(), true)) {
             fx->SetLocalScale(glm::vec3(5.0f));
-            engine::Handle<engine::Node> h(fx);
-            // Returned after 2 s; a world torn down first takes it along.
-            engine::Tween::Float([] { return 0.0f; }, [](float) {}, 1.0f, 2.0f).SetTarget(fx).OnComplete([h] {
-                if (engine::Node* f = h.Get()) ObjectPool::Instance().Recycle(f, true);
-            });
+            if (auto* burst = fx->GetComponent<RecycleFx>()) burst->OnceDemo(2.0f);
         }
         moneyMax = LvMoney[static_cast<size_t>(value)];
         CountEmployMoney(moneyMax);
@@ -284,8 +283,18 @@ void CounterUnLockTrigger::DecreaseGold() {
 }
 
 void CounterUnLockTrigger::LevelBought() {
+    const int shown = LabelText::Number(priceLabel_.Get());
+    const int paid = moneyMax;
     CountEmployMoney(0);
     CountEmployLv(m_CountEmployLv + 1);
+    // The panel's "price paid" animation, while the panel is on show.
+    engine::Node* ui = uiRoot_.Get();
+    if (engine::Node* first = ui && ui->ActiveInHierarchy() ? ui->Child(0) : nullptr)
+        if (engine::Node* ani = ObjectPool::Instance().GetGO("Fx", "UpGradeAni", first, false)) {
+            ani->SetLocalPosition(glm::vec3(0.0f, -19.3f, -2.3f));
+            ani->SetLocalScale(glm::vec3(1.0f));
+            if (auto* c = ani->GetComponent<UpGradeAniControl>()) c->OnStart(shown, paid);
+        }
     if (engine::Node* counter = GetNode()->Parent())
         AnimatorParams::SetTrigger(AnimatorParams::Find(counter), "Up");
     pad_.Stop();
