@@ -13,6 +13,8 @@
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/WindowLoop.h"
+#include "engine/audio/AudioRecorder.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/InputState.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -20,6 +22,7 @@
 #include "engine/store/SaveLocation.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/ui/UiSystem.h"
+#include "framework/LocalSave.h"
 #include "player/PlayerMgr.h"
 #include "sdkbundle/AdManager.h"
 #include "sdkbundle/SDKBundle.h"
@@ -104,6 +107,14 @@ int App::Run(std::ostream& out, std::ostream& err) {
     engine::Log::Infof("save file: {}", location.file.string());
 
     engine::Random::Seed(options_.seed);
+    // Between the store and the scene: once the scene (and whatever it saves while it goes) is
+    // gone, the game's front no longer points at the store, which commits the rest as it closes.
+    struct SaveFrontReset {
+        engine::KeyValueStore* store;
+        ~SaveFrontReset() {
+            if (LocalSave::Store() == store) LocalSave::SetStore(nullptr);
+        }
+    } saveFrontReset{opening.store.get()};
     // Declared after the store: the scene, and every behaviour that may still save, goes first.
     engine::Scene scene;
     auto& input = scene.GetOrAddSystem<engine::InputState>();
@@ -118,6 +129,17 @@ int App::Run(std::ostream& out, std::ostream& err) {
         }
         window->SetScreenshotFolder(location.file.parent_path().string());
         input.screenSize = window->ViewportSize();
+    }
+    // Sound: recorded offline when asked, else played on a real window's output device; headless
+    // and offscreen runs are silent.
+    auto& audio = scene.GetOrAddSystem<engine::AudioSystem>();
+    std::optional<engine::AudioRecorder> recorder;
+    if (!options_.audioOutPath.empty()) {
+        recorder.emplace(audio, options_.audioOutPath);
+        if (!recorder->Problem().empty())
+            engine::Log::Warning("audio: cannot record: " + recorder->Problem());
+    } else if (window && !window->Offscreen()) {
+        audio.OpenDefaultDevice();
     }
     if (window && script) {
         WindowLoop* loop = window.get();
@@ -149,22 +171,28 @@ int App::Run(std::ostream& out, std::ostream& err) {
     auto last = wallStart;
     int64_t frame = 0;
     for (; (!bounded || frame < frameCount) && !g_stopRequested; ++frame) {
-        float dt = static_cast<float>(AppOptions::FrameSeconds);
+        // Kept in double for the script's timers, which add up days of frames without drift.
+        double frameSeconds = AppOptions::FrameSeconds;
         if (window) {
             if (window->PollInput(scene).quit) break;
             if (realTime) {
                 const auto now = std::chrono::steady_clock::now();
-                dt = std::chrono::duration<float>(now - last).count();
+                frameSeconds = std::chrono::duration<double>(now - last).count();
                 last = now;
             }
         }
+        const float dt = static_cast<float>(frameSeconds);
         // The game sets itself up on its first frame; the script plays from the second on, so
         // that the player and the world exist when it starts.
         if (script && frame > 0) {
             if (untilScriptEnds && script->Finished()) break;
-            if (!script->BeforeFrame(scene, dt)) break;
+            if (!script->BeforeFrame(scene, frameSeconds)) break;
         }
         scene.Step(dt);
+        if (recorder) recorder->RenderUntil(scene.Time().unscaledTime);
+        // Everything the frame wrote is committed together, so a kill never splits a purchase.
+        LocalSave::EndFrame(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
         if (window) {
             const bool lastFrame = bounded && frame + 1 == frameCount;
             if (!window->Draw(scene, lastFrame ? screenshot : std::string())) unwritten.push_back(screenshot);
@@ -178,6 +206,7 @@ int App::Run(std::ostream& out, std::ostream& err) {
     if (window && !screenshot.empty() && !screenshotTaken && !window->Draw(scene, screenshot))
         unwritten.push_back(screenshot);
 
+    if (recorder && !recorder->Finish()) unwritten.push_back(options_.audioOutPath);
     if (!options_.dumpScenePath.empty() && !SceneDump::Write(SceneDump::Nodes(scene), options_.dumpScenePath))
         unwritten.push_back(options_.dumpScenePath);
     if (!options_.dumpUiPath.empty()) {
@@ -190,6 +219,9 @@ int App::Run(std::ostream& out, std::ostream& err) {
         out << "cocoaloop: no display here; ran offscreen and wrote a screenshot to " << screenshot
             << std::endl;
 
+    // Everything up to the last frame; what the scene's teardown still writes is committed as
+    // the store closes.
+    const bool saved = opening.store->Commit();
     if (script && script->ErrorLine() != 0) {
         err << "cocoaloop: script " << options_.scriptPath << " line " << script->ErrorLine() << ": "
             << script->Error() << "\n";
@@ -197,7 +229,8 @@ int App::Run(std::ostream& out, std::ostream& err) {
     }
     // Whoever asked for a file relies on it: a run that could not write one has not succeeded.
     for (const std::string& path : unwritten) err << "cocoaloop: cannot write " << path << "\n";
-    if (!unwritten.empty()) return OutputNotWritten;
+    if (!saved) err << "cocoaloop: progress cannot be saved to " << location.file.string() << "\n";
+    if (!unwritten.empty() || !saved) return OutputNotWritten;
     out << fmt::format("cocoaloop: {} frames, {:.2f} game seconds, {:.2f} wall seconds", frame,
                        scene.Time().time, wall.count())
         << std::endl;

@@ -12,8 +12,10 @@
 #include "framework/ObjectPool.h"
 #include "framework/Send.h"
 #include "framework/Util.h"
+#include "framework/WindowMgr.h"
 #include "framework/WorldKey.h"
 #include "hud/LogViewer.h"
+#include "hud/SettingWindow.h"
 #include "market/MarketMgr.h"
 #include "player/CurrencyMgr.h"
 #include "player/PlayerMgr.h"
@@ -59,8 +61,11 @@ void BattleWindow::LockSellerNum(int32_t value) {
 }
 
 void BattleWindow::LoadSavedSlots() {
-    m_LockPorterNum = LocalSave::GetInt(WorldKey::Of(LOCKPORTERNUM), 0);
-    m_LockSellerNum = LocalSave::GetInt(WorldKey::Of(LOCKSELLERNUM), 0);
+    // One porter slot opens with each of the five production lines, one seller slot with each
+    // of the two counters beyond the first; the staff panel counts rows with these.
+    constexpr int MaxPorterSlots = 5, MaxSellerSlots = 2;
+    m_LockPorterNum = LocalSave::GetInt(WorldKey::Of(LOCKPORTERNUM), 0, 0, MaxPorterSlots);
+    m_LockSellerNum = LocalSave::GetInt(WorldKey::Of(LOCKSELLERNUM), 0, 0, MaxSellerSlots);
 }
 
 void BattleWindow::InitCtrl() {
@@ -90,6 +95,7 @@ void BattleWindow::InitCtrl() {
     worldPanel = Util::AddMissingComponent<WorldSelectPanel>(root);
     worldPanel->InitCtrl(root);
     button = Util::GetChildControl<engine::Button>(root, "Button");
+    btnSetting = Util::GetChildControl<engine::Button>(root, "SettingBtn");
     AniNewWorld = Util::GetChildControl<ShadyCover>(root, "shady");
     btnShady = Util::GetChildControl<engine::Button>(root, "btnShady");
 
@@ -194,6 +200,7 @@ void BattleWindow::InitMsg() {
     wired_ = true;
     if (engine::Button* b = button.Get()) b->onClick.AddListener([this] { ShowLogViewer(); });
     if (engine::Button* b = WorkerBtn.Get()) b->onClick.AddListener([this] { OnWorkerBtn(); });
+    if (engine::Button* b = btnSetting.Get()) b->onClick.AddListener([this] { OnSettingBtn(); });
     if (engine::Button* b = WorkerStatusClose.Get())
         b->onClick.AddListener([this] { OnWorkerStatusClose(); });
     if (WorldSelectPanel* panel = worldPanel.Get()) panel->InitMsg();
@@ -324,6 +331,10 @@ void BattleWindow::OnWorkerBtn() {
     ShowPage(0);
     SetShown(WorkerStatus, true);
     ReSetPlayerUI();
+}
+
+void BattleWindow::OnSettingBtn() {
+    WindowMgr::Instance().OpenWindow<SettingWindow>();
 }
 
 void BattleWindow::OnWorkerStatusClose() {
