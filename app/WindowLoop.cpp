@@ -62,6 +62,10 @@ std::unique_ptr<WindowLoop> WindowLoop::Open(int width, int height, std::string*
 
 bool WindowLoop::StartRenderer(std::string* error) {
     renderer_.reset();
+    // A lost context leaves its loss (or a refused deletion) in the error flags, which the
+    // renderer's set-up would take for its own.
+    for (int i = 0; i < 8 && window_->Gl().GetError() != engine::gl::NoError; ++i) {
+    }
     renderer_ = engine::Renderer::Create(window_->Gl(), window_->ShaderHeader(), font_.get(), error);
     return renderer_ != nullptr;
 }
@@ -83,11 +87,14 @@ FrameResult WindowLoop::PollInput(engine::Scene& scene) {
     auto& input = scene.GetOrAddSystem<engine::InputState>();
     if (!events_) events_ = std::make_unique<engine::PlatformEvents>(input, scene.Time());
     const engine::PlatformRequests requests = events_->Poll(*window_);
+    // The renderer's GL objects die with a lost context; letting them go at once, while the
+    // context is lost, makes their deletion a silent no-op instead of an error afterwards.
+    if (requests.contextLost && !requests.contextRestored) renderer_.reset();
     if (requests.contextRestored) {
         // The old GL objects went with the lost context: build the renderer again.
         std::string reason;
         if (StartRenderer(&reason))
-            engine::Log::Info("drawing context restored");
+            engine::Log::Info("drawing context restored: the game draws again");
         else
             engine::Log::Errorf("drawing context restored but the renderer cannot start: {}", reason);
     }

@@ -18,6 +18,9 @@ struct PlatformRequests {
     bool quit = false;              ///< window closed: leave the loop at once
     bool screenshot = false;        ///< F12: save a picture after this frame is drawn
     bool toggleFullscreen = false;  ///< F11 (already applied when polling a Window)
+    /// The drawing context was lost (browsers drop it under memory pressure): GL objects may be
+    /// let go now, which costs nothing and reports no error while it is lost.
+    bool contextLost = false;
     /// The drawing context was lost and is back (browsers drop it under memory pressure): every
     /// GL object made before is gone and must be made again before the next draw.
     bool contextRestored = false;

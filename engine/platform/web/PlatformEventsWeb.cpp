@@ -31,6 +31,7 @@ PlatformRequests PlatformEvents::Poll(Window& window) {
                 break;
             case WebEvent::Kind::ContextLost:
                 Log::Warning("drawing context lost; the game goes on undrawn until it is back");
+                requests.contextLost = true;
                 break;
             case WebEvent::Kind::ContextRestored:
                 requests.contextRestored = true;
