@@ -28,7 +28,7 @@ bench: build
 WEB_BUILD ?= build-web
 export NODE_PATH ?= /usr/share/nodejs
 WEB_CONFIGURE = libs=$$(JOBS=$(JOBS) scripts/build-web-libs $(1) | tail -1) && \
-	emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCOCOA_WEB_LIBS=$$libs >/dev/null
+	emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) -DCOCOA_WEB_LIBS=$$libs >/dev/null
 
 web:
 	@scripts/install-web-deps

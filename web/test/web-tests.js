@@ -163,6 +163,17 @@ async function main() {
       await expectGameOnScreen(page);
       expect(page.errors.length === 0, page.errors.join(' | '));
     });
+    await check('a turn to landscape resizes the canvas at the device pixel ratio and the game stays drawn', async () => {
+      await page.setViewportSize({width: 720, height: 405});
+      await page.waitForFunction(() => document.getElementById('canvas').width === 1440, null, WAIT);
+      const height = await page.evaluate(() => document.getElementById('canvas').height);
+      expect(height === 810, `the canvas is ${height} pixels high`);
+      await page.waitForTimeout(300);
+      // Portrait picture in a landscape screen: the middle shows the game, the sides are bars.
+      const stats = pictureStats(await page.screenshot({clip: {x: 300, y: 0, width: 120, height: 405}}));
+      expect(stats.colours > 20, `the middle of the screen looks blank (${stats.colours} colours)`);
+      await page.setViewportSize({width: 405, height: 720});
+    });
     await check('the touch drag walked the player up the screen', async () => {
       expect(touched, 'no drag was made');
       expect((await ended(page, true)) === 0, 'the run failed');
