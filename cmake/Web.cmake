@@ -32,14 +32,14 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/sw.
   COMMENT "Writing the page, its icons and its service worker")
 add_custom_target(web-page ALL DEPENDS ${CMAKE_BINARY_DIR}/index.html)
 
-# The frame benchmarks under node, built from the same sources (assets embedded in the program).
+# The benchmark programs under node, built from the same sources on request (make bench-web),
+# with the assets embedded in the program.
 if(TARGET benchmark::benchmark)
-  foreach(name game_bench)
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/${name}/*.cpp)
-    add_executable(${name} EXCLUDE_FROM_ALL ${sources})
-    target_link_libraries(${name} PRIVATE ${COCOA_LIBS} benchmark::benchmark)
-    target_link_options(${name} PRIVATE -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
-      "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/assets@/assets")
-    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  add_subdirectory(bench EXCLUDE_FROM_ALL)
+  foreach(name engine_bench game_bench)
+    if(TARGET ${name})
+      target_link_options(${name} PRIVATE -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+        "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/assets@/assets")
+    endif()
   endforeach()
 endif()

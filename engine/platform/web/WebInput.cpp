@@ -108,6 +108,24 @@ EM_BOOL OnContextRestored(int, const void*, void* userData) {
     return EM_TRUE;
 }
 
+/// Sets (`self` given) or clears (`self` null) every callback the game listens to.
+void Listen(const char* selector, WebInput* self) {
+    const bool on = self != nullptr;
+    emscripten_set_touchstart_callback(selector, self, EM_TRUE, on ? OnTouch : nullptr);
+    emscripten_set_touchmove_callback(selector, self, EM_TRUE, on ? OnTouch : nullptr);
+    emscripten_set_touchend_callback(selector, self, EM_TRUE, on ? OnTouch : nullptr);
+    emscripten_set_touchcancel_callback(selector, self, EM_TRUE, on ? OnTouch : nullptr);
+    emscripten_set_mousedown_callback(selector, self, EM_TRUE, on ? OnMouse : nullptr);
+    emscripten_set_mousemove_callback(selector, self, EM_TRUE, on ? OnMouse : nullptr);
+    emscripten_set_mouseup_callback(selector, self, EM_TRUE, on ? OnMouse : nullptr);
+    emscripten_set_mouseleave_callback(selector, self, EM_TRUE, on ? OnMouse : nullptr);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, on ? OnKey : nullptr);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, on ? OnKey : nullptr);
+    emscripten_set_visibilitychange_callback(self, EM_TRUE, on ? OnVisibility : nullptr);
+    emscripten_set_webglcontextlost_callback(selector, self, EM_TRUE, on ? OnContextLost : nullptr);
+    emscripten_set_webglcontextrestored_callback(selector, self, EM_TRUE, on ? OnContextRestored : nullptr);
+}
+
 }  // namespace
 
 WebInput& WebInput::Instance() {
@@ -117,38 +135,12 @@ WebInput& WebInput::Instance() {
 
 void WebInput::Install(const char* selector) {
     selector_ = selector;
-    void* self = this;
-    emscripten_set_touchstart_callback(selector, self, EM_TRUE, OnTouch);
-    emscripten_set_touchmove_callback(selector, self, EM_TRUE, OnTouch);
-    emscripten_set_touchend_callback(selector, self, EM_TRUE, OnTouch);
-    emscripten_set_touchcancel_callback(selector, self, EM_TRUE, OnTouch);
-    emscripten_set_mousedown_callback(selector, self, EM_TRUE, OnMouse);
-    emscripten_set_mousemove_callback(selector, self, EM_TRUE, OnMouse);
-    emscripten_set_mouseup_callback(selector, self, EM_TRUE, OnMouse);
-    emscripten_set_mouseleave_callback(selector, self, EM_TRUE, OnMouse);
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, OnKey);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, OnKey);
-    emscripten_set_visibilitychange_callback(self, EM_TRUE, OnVisibility);
-    emscripten_set_webglcontextlost_callback(selector, self, EM_TRUE, OnContextLost);
-    emscripten_set_webglcontextrestored_callback(selector, self, EM_TRUE, OnContextRestored);
+    Listen(selector, this);
 }
 
 void WebInput::Uninstall() {
     if (!selector_) return;
-    const char* s = selector_;
-    emscripten_set_touchstart_callback(s, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchmove_callback(s, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchend_callback(s, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchcancel_callback(s, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousedown_callback(s, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousemove_callback(s, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mouseup_callback(s, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mouseleave_callback(s, nullptr, EM_TRUE, nullptr);
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
-    emscripten_set_webglcontextlost_callback(s, nullptr, EM_TRUE, nullptr);
-    emscripten_set_webglcontextrestored_callback(s, nullptr, EM_TRUE, nullptr);
+    Listen(selector_, nullptr);
     selector_ = nullptr;
     queue_.clear();
 }
