@@ -1,13 +1,15 @@
 #!/usr/bin/env node
 // Plays the web build in the system's headless Chromium (SwiftShader draws its WebGL2), served
 // from 127.0.0.1, and checks what a phone player would see: the page starts cleanly and
-// shows the game, touches walk the player, a lost drawing context comes back, the first tree's
-// pad takes 5 gold and the save survives a reload, a garbage save is kept aside, and the
-// service worker starts the game with the server gone.
+// shows the game, touches walk the player, a lost drawing context comes back, the canvas follows
+// a turn of the screen, the first tree's pad takes 5 gold and the save survives a reload, a
+// garbage save is kept aside, a new build replaces the cached one, and the service worker starts
+// the game with the server gone.
 //
 //   node web/test/web-tests.js BUILD_DIR
 'use strict';
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const {chromium} = require('playwright-core');
 const {serve} = require('../tools/serve.js');
@@ -219,6 +221,34 @@ async function main() {
       expect(names.some((n) => n.startsWith('progress.db.corrupt-')), `the save folder holds ${names.join(', ')}`);
       const gold = textAt(await readJson(game, '/tmp/ui.json'), GOLD);
       expect(gold === '50', `a fresh game shows ${gold} gold`);
+    });
+    await check('a new build replaces the service worker\'s cache of the old one', async () => {
+      const names = () => game.evaluate(() => caches.keys().then((k) => k.filter((n) => n.startsWith('cocoaloop-'))));
+      const before = await names();
+      expect(before.length === 1, `caches before: ${before.join(', ')}`);
+      // The same game under another build name, at the same address.
+      const next = fs.mkdtempSync(path.join(os.tmpdir(), 'cocoaloop-next-'));
+      try {
+        for (const f of fs.readdirSync(BUILD)) {
+          const from = path.join(BUILD, f);
+          if (fs.statSync(from).isFile()) fs.copyFileSync(from, path.join(next, f));
+        }
+        fs.cpSync(path.join(BUILD, 'icons'), path.join(next, 'icons'), {recursive: true});
+        const sw = fs.readFileSync(path.join(next, 'sw.js'), 'utf8');
+        fs.writeFileSync(path.join(next, 'sw.js'), sw.replace(/cocoaloop-[0-9a-f]+/, 'cocoaloop-nextbuild'));
+        server.setRoot(next);
+        await game.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+        const deadline = Date.now() + 60000;
+        let after = await names();
+        while (!(after.length === 1 && after[0] === 'cocoaloop-nextbuild') && Date.now() < deadline) {
+          await game.waitForTimeout(200);
+          after = await names();
+        }
+        expect(after.length === 1 && after[0] === 'cocoaloop-nextbuild', `caches after the new build: ${after.join(', ')}`);
+      } finally {
+        server.setRoot(BUILD);
+        fs.rmSync(next, {recursive: true, force: true});
+      }
     });
     await check('with the server stopped, a reload still starts the game from the service worker\'s cache', async () => {
       const controlled = await game.evaluate(() => navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller));

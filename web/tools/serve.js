@@ -23,9 +23,10 @@ const TYPES = {
   '.txt': 'text/plain; charset=utf-8',
 };
 
-/// Starts serving `dir`; resolves to the listening http.Server.
+/// Starts serving `dir`; resolves to the listening http.Server, whose `setRoot(dir)` serves
+/// another folder from then on (a new build at the same address).
 function serve(dir, host, port) {
-  const root = path.resolve(dir);
+  let root = path.resolve(dir);
   const server = http.createServer((req, res) => {
     let name;
     try {
@@ -56,6 +57,9 @@ function serve(dir, host, port) {
       else fs.createReadStream(file).pipe(res);
     });
   });
+  server.setRoot = (next) => {
+    root = path.resolve(next);
+  };
   return new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(port, host, () => resolve(server));
