@@ -50,6 +50,7 @@ void Launch::InitLogic() {
     // and asset name ends with, then the managers that build the world.
     if (ManagerManifest::Entries().empty()) engine::Log::Error("Launch: no manager manifest installed");
     ManagerManifest::InitAll();
+    LevelMgr::BakeNavMesh();
     GameStateMgr::Instance().SwitchState(GameState::Battle);
 }
 
