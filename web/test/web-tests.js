@@ -186,6 +186,30 @@ async function main() {
     });
     await phone.close();
 
+    await check('a hidden tab stops the game\'s clock', async () => {
+      const tab = await browser.newContext({viewport: {width: 360, height: 640}});
+      const p = await newPage(tab);
+      await play(p, base, '');
+      // Headless pages are never really hidden: tell the page it is, as a switch of tabs does.
+      const setHidden = (hidden) => p.evaluate((h) => {
+        Object.defineProperty(document, 'hidden', {value: h, configurable: true});
+        Object.defineProperty(document, 'visibilityState', {value: h ? 'hidden' : 'visible', configurable: true});
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, hidden);
+      await setHidden(true);
+      await p.waitForTimeout(3000);
+      await setHidden(false);
+      await p.waitForTimeout(500);
+      expect((await ended(p, true)) === 0, 'the run failed');
+      // The run's summary: "cocoaloop: N frames, G game seconds, W wall seconds".
+      const summary = p.logs.map((l) => /cocoaloop: \d+ frames, ([\d.]+) game seconds, ([\d.]+) wall seconds/.exec(l)).find((m) => m);
+      expect(summary, 'no summary line');
+      const game = Number(summary[1]);
+      const wall = Number(summary[2]);
+      expect(game < wall - 2.5, `${game} game seconds in ${wall} wall seconds`);
+      await tab.close();
+    });
+
     // A new visitor (empty storage) plays the first tree's pad, then comes back.
     const visitor = await browser.newContext({viewport: {width: 360, height: 640}, deviceScaleFactor: 1, hasTouch: true, isMobile: true});
     const game = await newPage(visitor);
