@@ -13,6 +13,8 @@
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/WindowLoop.h"
+#include "engine/audio/AudioRecorder.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/InputState.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -52,6 +54,8 @@ struct App::Running {
     engine::Scene scene;
     engine::InputState* input = nullptr;
     std::unique_ptr<WindowLoop> window;
+    // Records the run's sound (--audio-out); goes before the scene whose audio it renders.
+    std::optional<engine::AudioRecorder> recorder;
     // Analytics lines go beside the save, for the length of this run only.
     struct AnalyticsFolderReset {
         ~AnalyticsFolderReset() { SDKBundle::SetDataFolder(""); }
@@ -142,6 +146,16 @@ bool App::Start() {
         run.window->SetScreenshotFolder(location.file.parent_path().string());
         run.input->screenSize = run.window->ViewportSize();
     }
+    // Sound: recorded offline when asked, else played on a real window's output device; headless
+    // and offscreen runs are silent.
+    auto& audio = run.scene.GetOrAddSystem<engine::AudioSystem>();
+    if (!options_.audioOutPath.empty()) {
+        run.recorder.emplace(audio, options_.audioOutPath);
+        if (!run.recorder->Problem().empty())
+            engine::Log::Warning("audio: cannot record: " + run.recorder->Problem());
+    } else if (run.window && !run.window->Offscreen()) {
+        audio.OpenDefaultDevice();
+    }
     if (run.window && run.script) {
         WindowLoop* loop = run.window.get();
         run.script->SetWindowToViewport([loop](glm::vec2 p) { return loop->WindowToViewport(p); });
@@ -184,6 +198,7 @@ bool App::Frame() {
         if (!run.script->BeforeFrame(run.scene, dt)) return false;
     }
     run.scene.Step(dt);
+    if (run.recorder) run.recorder->RenderUntil(run.scene.Time().unscaledTime);
     if (run.window) {
         const bool lastFrame = run.bounded && run.frame + 1 == run.frameCount;
         if (!run.window->Draw(run.scene, lastFrame ? run.screenshot : std::string()))
@@ -204,6 +219,7 @@ int App::Finish() {
         !run.window->Draw(run.scene, run.screenshot))
         run.unwritten.push_back(run.screenshot);
 
+    if (run.recorder && !run.recorder->Finish()) run.unwritten.push_back(options_.audioOutPath);
     if (!options_.dumpScenePath.empty() &&
         !SceneDump::Write(SceneDump::Nodes(run.scene), options_.dumpScenePath))
         run.unwritten.push_back(options_.dumpScenePath);

@@ -5,14 +5,17 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
+#include "factory/FactoryMgr.h"
 #include "framework/AutoRecycleObj.h"
 #include "framework/LevelMgr.h"
 #include "framework/LocalSave.h"
 #include "framework/ObjectPool.h"
 #include "framework/Send.h"
 #include "framework/Util.h"
+#include "framework/WindowMgr.h"
 #include "framework/WorldKey.h"
 #include "hud/LogViewer.h"
+#include "hud/SettingWindow.h"
 #include "player/CurrencyMgr.h"
 #include "player/PlayerMgr.h"
 #include "sdkbundle/SDKBundle.h"
@@ -80,6 +83,7 @@ void BattleWindow::InitCtrl() {
     worldPanel = Util::AddMissingComponent<WorldSelectPanel>(root);
     worldPanel->InitCtrl(root);
     button = Util::GetChildControl<engine::Button>(root, "Button");
+    btnSetting = Util::GetChildControl<engine::Button>(root, "SettingBtn");
     AniNewWorld = Util::GetChildControl<ShadyCover>(root, "shady");
     btnShady = Util::GetChildControl<engine::Button>(root, "btnShady");
 
@@ -136,6 +140,16 @@ void BattleWindow::InitCtrl() {
     AutoRecycleObj::ClearTipSlot = [self = engine::Handle<BattleWindow>(this)](int bh) {
         if (BattleWindow* w = self.Get()) w->ClearTip(bh);
     };
+    // Each line that opens opens one porter slot; an output table asks for its hint.
+    FactoryMgr::Instance().PorterSlotOpened = [self = engine::Handle<BattleWindow>(this)] {
+        if (BattleWindow* w = self.Get()) {
+            w->LockPorterNum(w->LockPorterNum() + 1);
+            w->ReSetEmployUI();
+        }
+    };
+    FactoryMgr::Instance().ShowTip = [self = engine::Handle<BattleWindow>(this)](int bh) {
+        if (BattleWindow* w = self.Get()) w->TipAc(bh);
+    };
 }
 
 void BattleWindow::HandJoystickToPlayer() {
@@ -174,6 +188,7 @@ void BattleWindow::InitMsg() {
     wired_ = true;
     if (engine::Button* b = button.Get()) b->onClick.AddListener([this] { ShowLogViewer(); });
     if (engine::Button* b = WorkerBtn.Get()) b->onClick.AddListener([this] { OnWorkerBtn(); });
+    if (engine::Button* b = btnSetting.Get()) b->onClick.AddListener([this] { OnSettingBtn(); });
     if (engine::Button* b = WorkerStatusClose.Get())
         b->onClick.AddListener([this] { OnWorkerStatusClose(); });
     if (WorldSelectPanel* panel = worldPanel.Get()) panel->InitMsg();
@@ -304,6 +319,10 @@ void BattleWindow::OnWorkerBtn() {
     ShowPage(0);
     SetShown(WorkerStatus, true);
     ReSetPlayerUI();
+}
+
+void BattleWindow::OnSettingBtn() {
+    WindowMgr::Instance().OpenWindow<SettingWindow>();
 }
 
 void BattleWindow::OnWorkerStatusClose() {
