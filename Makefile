@@ -3,8 +3,11 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 ARGS ?=
 CMAKE_FLAGS ?=
+FUZZ_BUILD ?= build-fuzz
+# Seconds each fuzz target runs (side by side); 0 runs them until stopped.
+FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build run test bench clean format web test-web serve-web bench-web
+.PHONY: deps configure build run test bench fuzz clean format web test-web serve-web bench-web
 
 deps:
 	@scripts/install-deps
@@ -49,6 +52,12 @@ bench-web:
 	@$(call WEB_CONFIGURE,--with-benchmark)
 	@cmake --build $(WEB_BUILD) -j $(JOBS) --target game_bench
 	@node --no-experimental-fetch $(WEB_BUILD)/bench/game_bench.js $(ARGS)
+
+fuzz: deps
+	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOCOA_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

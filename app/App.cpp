@@ -23,6 +23,7 @@
 #include "engine/store/SaveLocation.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/ui/UiSystem.h"
+#include "framework/LocalSave.h"
 #include "player/PlayerMgr.h"
 #include "sdkbundle/AdManager.h"
 #include "sdkbundle/SDKBundle.h"
@@ -51,6 +52,14 @@ struct App::Running {
     std::optional<ScriptRunner> script;
     std::filesystem::path saveFile;
     std::unique_ptr<engine::SqliteStore> store;
+    // Between the store and the scene: once the scene (and whatever it saves while it goes) is
+    // gone, the game's front no longer points at the store, which commits the rest as it closes.
+    struct SaveFrontReset {
+        engine::KeyValueStore* store = nullptr;
+        ~SaveFrontReset() {
+            if (store && LocalSave::Store() == store) LocalSave::SetStore(nullptr);
+        }
+    } saveFrontReset;
     engine::Scene scene;
     engine::InputState* input = nullptr;
     std::unique_ptr<WindowLoop> window;
@@ -132,6 +141,7 @@ bool App::Start() {
     run.script = std::move(script);
     run.saveFile = location.file;
     run.store = std::move(opening.store);
+    run.saveFrontReset.store = run.store.get();
     run.input = &run.scene.GetOrAddSystem<engine::InputState>();
     run.scene.GetOrAddSystem<engine::UiSystem>();
     if (!options_.headless) {
@@ -182,23 +192,29 @@ bool App::Start() {
 bool App::Frame() {
     Running& run = *running_;
     if (run.bounded && run.frame >= run.frameCount) return false;
-    float dt = static_cast<float>(AppOptions::FrameSeconds);
+    // Kept in double for the script's timers, which add up days of frames without drift.
+    double frameSeconds = AppOptions::FrameSeconds;
     if (run.window) {
         if (run.window->PollInput(run.scene).quit) return false;
         if (run.realTime) {
             const auto now = std::chrono::steady_clock::now();
-            dt = std::chrono::duration<float>(now - run.last).count();
+            frameSeconds = std::chrono::duration<double>(now - run.last).count();
             run.last = now;
         }
     }
+    const float dt = static_cast<float>(frameSeconds);
     // The game sets itself up on its first frame; the script plays from the second on, so
     // that the player and the world exist when it starts.
     if (run.script && run.frame > 0) {
         if (run.untilScriptEnds && run.script->Finished()) return false;
-        if (!run.script->BeforeFrame(run.scene, dt)) return false;
+        if (!run.script->BeforeFrame(run.scene, frameSeconds)) return false;
     }
     run.scene.Step(dt);
     if (run.recorder) run.recorder->RenderUntil(run.scene.Time().unscaledTime);
+    // Everything the frame wrote is committed together, so a kill never splits a purchase (on
+    // the web the page then copies the committed save into IndexedDB, after the frame).
+    LocalSave::EndFrame(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - run.wallStart).count());
     if (run.window) {
         const bool lastFrame = run.bounded && run.frame + 1 == run.frameCount;
         if (!run.window->Draw(run.scene, lastFrame ? run.screenshot : std::string()))
@@ -236,6 +252,10 @@ int App::Finish() {
     const std::string summary = fmt::format("cocoaloop: {} frames, {:.2f} game seconds, {:.2f} wall seconds",
                                             run.frame, run.scene.Time().time, wall.count());
     const std::vector<std::string> unwritten = run.unwritten;
+    // Everything up to the last frame; what the scene's teardown still writes is committed as
+    // the store closes.
+    const bool saved = run.store->Commit();
+    const std::string saveFile = run.saveFile.string();
     const int scriptErrorLine = run.script ? run.script->ErrorLine() : 0;
     const std::string scriptError = run.script ? run.script->Error() : std::string();
     // The game, its window and then the save close here, before the summary: whatever the
@@ -249,7 +269,8 @@ int App::Finish() {
     }
     // Whoever asked for a file relies on it: a run that could not write one has not succeeded.
     for (const std::string& path : unwritten) err << "cocoaloop: cannot write " << path << "\n";
-    if (!unwritten.empty()) return OutputNotWritten;
+    if (!saved) err << "cocoaloop: progress cannot be saved to " << saveFile << "\n";
+    if (!unwritten.empty() || !saved) return OutputNotWritten;
     out << summary << std::endl;
     return 0;
 }

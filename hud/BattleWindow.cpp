@@ -60,8 +60,11 @@ void BattleWindow::LockSellerNum(int32_t value) {
 }
 
 void BattleWindow::LoadSavedSlots() {
-    m_LockPorterNum = LocalSave::GetInt(WorldKey::Of(LOCKPORTERNUM), 0);
-    m_LockSellerNum = LocalSave::GetInt(WorldKey::Of(LOCKSELLERNUM), 0);
+    // One porter slot opens with each of the five production lines, one seller slot with each
+    // of the two counters beyond the first; the staff panel counts rows with these.
+    constexpr int MaxPorterSlots = 5, MaxSellerSlots = 2;
+    m_LockPorterNum = LocalSave::GetInt(WorldKey::Of(LOCKPORTERNUM), 0, 0, MaxPorterSlots);
+    m_LockSellerNum = LocalSave::GetInt(WorldKey::Of(LOCKSELLERNUM), 0, 0, MaxSellerSlots);
 }
 
 void BattleWindow::InitCtrl() {

@@ -322,6 +322,13 @@ TEST_F(ScriptedRunTest, TheRunLastsAsLongAsTheScriptUnlessFramesAreGiven) {
     EXPECT_EQ(Frames(Run("wait 0.5\n", {"--seconds", "2"})), "cocoaloop: 120");
 }
 
+TEST_F(ScriptedRunTest, AnEndlessScriptDeviceStopsTheRunWithCodeTwo) {
+    const ProgramRun run = testing_support::RunProgram(
+        folder, {"--headless", "--script", "/dev/zero", "--save", (folder / "p.db").string()});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("/dev/zero: is larger than 16 MB"), std::string::npos) << run.err;
+}
+
 TEST_F(ScriptedRunTest, AnUnreadableScriptIsReported) {
     const ProgramRun run = testing_support::RunProgram(
         folder,
