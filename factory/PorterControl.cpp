@@ -11,6 +11,7 @@
 #include "framework/LevelMgr.h"
 #include "framework/ObjectPool.h"
 #include "framework/Send.h"
+#include "market/MarketMgr.h"
 #include "player/AnimatorParams.h"
 #include "player/ChocolateEndControl.h"
 #include "player/LabelText.h"
@@ -25,13 +26,6 @@ constexpr const char* kFxLv = "AddFxLvTrue";
 constexpr float kFxSeconds = 2.0f;
 /// The load label leans back to face the camera, degrees.
 constexpr glm::vec3 kLabelFacing{50.0f, 0.0f, 0.0f};
-
-/// Where porters deliver kind `bh`. The one place the porter asks the market; the market's
-/// shelves answer it once they are built.
-engine::Node* ShelfOf(int bh) {
-    (void)bh;
-    return nullptr;
-}
 
 void Show(const engine::Handle<engine::Node>& n, bool shown) {
     if (engine::Node* node = n.Get()) node->SetActive(shown);
@@ -135,7 +129,8 @@ void PorterControl::Update() {
                 nowTime = 0.0f;
                 return;
             }
-            if (engine::Node* shelf = ShelfOf(bh); shelf && agent) agent->SetDestination(shelf->Position());
+            if (engine::Node* shelf = MarketMgr::Instance().GetDisplayPos(bh); shelf && agent)
+                agent->SetDestination(shelf->Position());
             nowTime = 0.0f;
             break;
         case PorterCondition::Sleep:

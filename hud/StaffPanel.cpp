@@ -19,6 +19,7 @@
 #include "hud/BattleWindow.h"
 #include "hud/BoostPanel.h"
 #include "hud/HudShow.h"
+#include "market/CounterUnLockTrigger.h"
 #include "market/EmploySellerControl.h"
 #include "player/CurrencyMgr.h"
 #include "sdkbundle/AdManager.h"
@@ -123,6 +124,15 @@ EmploySellerControl* StaffPanel::employSellerControl(size_t k) const {
 
 void StaffPanel::InitCtrl(engine::Node* farmerPage, engine::Node* porterPage, engine::Node* sellerPage) {
     LoadSavedSlots();
+    // Counter k, when it opens, links the seller of row k, which from then on sets its speed.
+    CounterUnLockTrigger::Opened = [self = engine::Handle<StaffPanel>(this)](CounterUnLockTrigger& counter) {
+        StaffPanel* panel = self.Get();
+        EmploySellerControl* seller =
+            panel ? panel->employSellerControl(static_cast<size_t>(counter.bh)) : nullptr;
+        if (!seller) return;
+        seller->counterUnLockTrigger = &counter;
+        seller->InitSpeed();
+    };
     por_farmer.kind = StaffKind::Farmer;
     por_worker.kind = StaffKind::Porter;
     por_seller.kind = StaffKind::Seller;

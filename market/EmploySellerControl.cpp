@@ -4,6 +4,7 @@
 #include "framework/ObjectPool.h"
 #include "framework/Send.h"
 #include "garden/GardenMgr.h"
+#include "market/CounterUnLockTrigger.h"
 
 EmploySellerControl::EmploySellerControl(int _bh)
     : StaffSlot(_bh, SELLEREMPLOYLV, SELLEREMPLOYMONEY, LvMoney) {
@@ -37,9 +38,10 @@ void EmploySellerControl::InitSpeed() {
 }
 
 void EmploySellerControl::SetSpeed() {
-    if (!counterUnLockTrigger) return;
+    CounterUnLockTrigger* counter = counterUnLockTrigger.Get();
+    if (!counter) return;
     Send::SendMsg(SendType::SellerSpeed, MsgArgs{SpeedRate > 1.5f});
-    counterUnLockTrigger(nowSpeed * SpeedRate);
+    counter->speed = nowSpeed * SpeedRate;
 }
 
 void EmploySellerControl::SellerEmployLv(int value) {

@@ -1,10 +1,11 @@
 #pragma once
 #include <array>
-#include <functional>
 
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
 #include "player/StaffSlot.h"
+
+class CounterUnLockTrigger;
 
 /// One seller slot of the staff panel: seller k staffs counter k - 1 for good, so it serves
 /// without the player, and raises the counter's serving speed with its level (0 to 3).
@@ -18,9 +19,8 @@ public:
 
     int moneyMax = 0;
     engine::Handle<engine::Node> Seller;
-    /// The counter this seller staffs sets its serving speed here when it starts (empty until
-    /// then): the counter's `speed` = the value given.
-    std::function<void(float)> counterUnLockTrigger;
+    /// The open counter this seller staffs (linked by the counter when it starts).
+    engine::Handle<CounterUnLockTrigger> counterUnLockTrigger;
     /// Speed factor of the level.
     float nowSpeed = 1.0f;
     /// 1, or 2 while the worker speed boost runs.
