@@ -1,7 +1,9 @@
-// The whole business running by itself, booted headless: six trees with four top-level farmers,
-// the finished factory (five lines, every machine staffed to the top) fed by them and kept
-// full, five top-level porters collecting at the lines' tables. One iteration is one frame of
-// game logic, physics and navigation, without drawing.
+// The whole business at its peak running by itself, booted headless: six trees with four
+// top-level farmers, the finished factory (five lines, every machine staffed to the top) fed by
+// them and kept full, five top-level porters carrying from the lines' tables to the shelves, the
+// grown market with both counters staffed by top-level sellers and 40 customers. Workers that
+// fall asleep are woken between measured frames. One iteration is one frame of game logic,
+// physics and navigation, without drawing.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -14,26 +16,42 @@
 #include "garden/FarmerControl.h"
 #include "hud/BattleWindow.h"
 #include "hud/StaffPanel.h"
+#include "market/CustomerMgr.h"
+#include "player/SleepyWorker.h"
+#include "tests/support/BusyMarketSave.h"
 
 namespace {
 
-/// Frames between top-ups of the grinder's store (outside the timing).
+/// Frames between top-ups (outside the timing).
 constexpr int FramesPerTopUp = 60;
+constexpr int Crowd = 40;
 
 class Business {
 public:
     Business() : game_(Store()) {
-        // A minute of work: farmers at their trees, porters loaded, belts full.
+        // A minute of work: farmers at their trees, porters loaded, belts full, shoppers in.
         for (int i = 0; i < 3600; ++i) {
             game_.Frame();
             if (i % FramesPerTopUp == 0) Fill();
         }
+        Fill();
     }
     void Frame() { game_.Frame(); }
-    static void Fill() {
+    /// Keeps the grinder's store full, the crowd at its size and every worker awake.
+    void Fill() {
         if (Factory0Control* hall = FactoryMgr::Instance().factory0Control.Get())
             hall->cocoaNum(hall->cocoaNumMax);
+        auto& customers = CustomerMgr::Instance();
+        for (int n = customers.LiveCount(); n < Crowd; ++n)
+            customers.AddCustomer(1 + n % 5, {2.0f, 0.0f, 4.5f});
+        WakeAll(game_.Scene().Root());
     }
+    static void WakeAll(engine::Node& n) {
+        if (auto* worker = n.GetComponent<SleepyWorker>(); worker && worker->IsAsleep())
+            worker->RemovedizzyFx();
+        for (const auto& c : n.Children()) WakeAll(*c);
+    }
+    static int Customers() { return CustomerMgr::Instance().LiveCount(); }
     /// Hired workers of page `kind` whose character is in the world.
     static int Working(StaffKind kind) {
         const BattleWindow* hud = BattleWindow::Instance();
@@ -47,7 +65,10 @@ public:
 
 private:
     engine::MemoryStore& Store() {
-        store_.SetInt("Gold0", 1000000);
+        SeedBusyMarket(store_, 0, 1000000);
+        store_.SetInt("LOCKSELLERNUM0", 2);
+        store_.SetInt("SELLEREMPLOYLV10", 3);
+        store_.SetInt("SELLEREMPLOYLV20", 3);
         store_.SetInt("GARDENLV0", 6);
         store_.SetInt("EMPLOYOBJ0", 4);
         store_.SetInt("FACTORYLV0", 5);
@@ -77,12 +98,14 @@ void BM_BusinessFrame(benchmark::State& state) {
         game.Frame();
         if (++frames % FramesPerTopUp == 0) {
             state.PauseTiming();
-            Business::Fill();
+            game.Fill();
             state.ResumeTiming();
         }
     }
     state.counters["farmers"] = Business::Working(StaffKind::Farmer);
     state.counters["porters"] = Business::Working(StaffKind::Porter);
+    state.counters["sellers"] = Business::Working(StaffKind::Seller);
+    state.counters["customers"] = Business::Customers();
     state.counters["behaviours"] = static_cast<double>(game.Behaviours());
 }
 BENCHMARK(BM_BusinessFrame)->Unit(benchmark::kMicrosecond);
