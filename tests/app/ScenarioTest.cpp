@@ -332,6 +332,50 @@ TEST_F(ScenarioTest, AFarmerAsleepAtTheGrinderIsWokenByThePlayersAxe) {
     EXPECT_FALSE(effect && effect->value("active", false)) << "the sleep effect went back to the pool";
 }
 
+TEST_F(ScenarioTest, APorterCarriesLineOnesChocolateFromItsTableToTheShelf) {
+    Seed({{"GARDENLV0", 1},
+          {"FACTORYLV0", 1},
+          {"ISLOCK10", 0},
+          {"COCOANUM0", 100},
+          {"CHOCOLATENUM10", 1},
+          {"CHOCOLATELV10", 0},
+          {"CHOCOLATEMONEY10", 0},
+          {"LOCKPORTERNUM0", 1},
+          {"PORTEREMPLOYLV10", 2}});
+    Play("wait_only.txt", {"--seconds", "70"});
+    int stocked = 0;
+    for (int slot = 0; slot < 8; ++slot) {
+        const auto entry =
+            DumpEntry(scene, "MarketF/commodity/0(Clone)/1/shelf0/LvChocolate/chocolateRoot_lv1/chocolate" +
+                                 std::to_string(slot));
+        stocked += entry && entry->value("active", false) ? 1 : 0;
+    }
+    EXPECT_GT(stocked, 0) << "nobody but the porter stocks the shelf";
+}
+
+TEST_F(ScenarioTest, ASellerStaffsTheCounterAndCustomersPayWithThePlayerFarAway) {
+    Seed({{"Gold0", 0},
+          {"GARDENLV0", 1},
+          {"FACTORYLV0", 1},
+          {"ISLOCK10", 0},
+          {"COCOANUM0", 100},
+          {"CHOCOLATENUM10", 1},
+          {"CHOCOLATELV10", 0},
+          {"CHOCOLATEMONEY10", 0},
+          {"COUNTERLV0", 1},
+          {"ENDNOW0", 1},
+          {"LOCKPORTERNUM0", 1},
+          {"PORTEREMPLOYLV10", 2},
+          {"LOCKSELLERNUM0", 1},
+          {"SELLEREMPLOYLV10", 1}});
+    Play("wait_only.txt", {"--seconds", "150"});
+    EXPECT_GT(Saved("Gold0"), 0) << "the seller's counter took the customers' gold";
+    const auto seller = DumpEntry(scene, "GardenF/seller(Clone)");
+    ASSERT_TRUE(seller);
+    EXPECT_NEAR((*seller)["position"][2].get<float>(), -9.3f, 0.01f);
+    EXPECT_EQ(log.find("] [warning]"), std::string::npos) << log;
+}
+
 // The two worlds: unlocked with the first world's gold, each with its own gold, trees and
 // prices, and the one played last is the one a restart opens.
 class WorldScenarioTest : public ScenarioTest {
