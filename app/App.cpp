@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/FrameStats.h"
 #include "app/SceneDump.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
@@ -137,9 +138,13 @@ int App::Run(std::ostream& out, std::ostream& err) {
     const bool realTime = window && !window->Offscreen();
     const bool untilScriptEnds = script && !options_.HasFrameLimit();
     const bool bounded = (!realTime || options_.HasFrameLimit()) && !untilScriptEnds;
+    // A screenshot costs a read-back and a PNG: only when asked, by name or (from `make run`)
+    // for a run that found no display.
     std::string screenshot = options_.screenshotPath;
-    if (window && window->Offscreen() && screenshot.empty())
-        screenshot = (location.file.parent_path() / "offscreen.png").string();
+    const bool offscreenShot =
+        window && window->Offscreen() && screenshot.empty() && options_.screenshotIfOffscreen;
+    if (offscreenShot) screenshot = (location.file.parent_path() / "offscreen.png").string();
+    FrameStats stats;
     bool screenshotTaken = false;
     std::vector<std::string> unwritten;
 
@@ -164,11 +169,21 @@ int App::Run(std::ostream& out, std::ostream& err) {
             if (untilScriptEnds && script->Finished()) break;
             if (!script->BeforeFrame(scene, dt)) break;
         }
+        const auto stepStart = std::chrono::steady_clock::now();
         scene.Step(dt);
+        FrameSample sample;
+        sample.logicSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count();
         if (window) {
             const bool lastFrame = bounded && frame + 1 == frameCount;
             if (!window->Draw(scene, lastFrame ? screenshot : std::string())) unwritten.push_back(screenshot);
             screenshotTaken = screenshotTaken || lastFrame;
+            const double logic = sample.logicSeconds;
+            sample = window->LastDraw();
+            sample.logicSeconds = logic;
+        }
+        stats.Add(sample);
+        if (window) {
             // No vertical sync: keep a window from spinning far past what a screen shows.
             if (realTime) std::this_thread::sleep_until(last + std::chrono::microseconds(8000));
         }
@@ -185,8 +200,7 @@ int App::Run(std::ostream& out, std::ostream& err) {
         if (!SceneDump::Write(ui.DumpJson(scene, input.screenSize), options_.dumpUiPath))
             unwritten.push_back(options_.dumpUiPath);
     }
-    if (window && window->Offscreen() && options_.screenshotPath.empty() &&
-        std::find(unwritten.begin(), unwritten.end(), screenshot) == unwritten.end())
+    if (offscreenShot && std::find(unwritten.begin(), unwritten.end(), screenshot) == unwritten.end())
         out << "cocoaloop: no display here; ran offscreen and wrote a screenshot to " << screenshot
             << std::endl;
 
@@ -198,6 +212,7 @@ int App::Run(std::ostream& out, std::ostream& err) {
     // Whoever asked for a file relies on it: a run that could not write one has not succeeded.
     for (const std::string& path : unwritten) err << "cocoaloop: cannot write " << path << "\n";
     if (!unwritten.empty()) return OutputNotWritten;
+    if (options_.stats) out << stats.Line() << std::endl;
     out << fmt::format("cocoaloop: {} frames, {:.2f} game seconds, {:.2f} wall seconds", frame,
                        scene.Time().time, wall.count())
         << std::endl;

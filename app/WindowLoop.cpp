@@ -1,5 +1,6 @@
 #include "app/WindowLoop.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -85,13 +86,17 @@ FrameResult WindowLoop::PollInput(engine::Scene& scene) {
 }
 
 bool WindowLoop::Draw(engine::Scene& scene, const std::string& screenshotPath) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
     const glm::vec2 size = ViewportSize();
     ui_.clear();
     if (auto* ui = scene.GetSystem<engine::UiSystem>()) ui->BuildDrawList(ui_, size);
     builder_.Build(scene, size, ui_, frame_);
+    const auto built = Clock::now();
     const engine::Viewport viewport = window_->GameViewport();
     const glm::ivec2 drawable = window_->DrawableSize();
     renderer_->Draw(frame_, viewport, drawable);
+    auto submitted = Clock::now();
     const bool written = screenshotPath.empty() ||
                          engine::Screenshot::Save(window_->Gl(), viewport, drawable.y, screenshotPath);
     if (screenshotRequested_) {
@@ -100,7 +105,18 @@ bool WindowLoop::Draw(engine::Scene& scene, const std::string& screenshotPath) {
         if (engine::Screenshot::Save(window_->Gl(), viewport, drawable.y, path))
             engine::Log::Infof("screenshot written to {}", path);
     }
+    const auto swapStart = Clock::now();
     window_->Swap();
+    // Nothing paces an offscreen surface: unless each frame is waited for, a software driver
+    // takes frames faster than it draws them and holds on to every one (about 1 MB a frame).
+    if (offscreen_) window_->Gl().Finish();
+    // Screenshots are left out of the submit time: they are the caller's extra.
+    submitted += Clock::now() - swapStart;
+    lastDraw_.drawCalls = renderer_->LastDrawCalls();
+    lastDraw_.triangles = frame_.TriangleCount();
+    lastDraw_.instances = frame_.MeshInstanceCount();
+    lastDraw_.buildSeconds = std::chrono::duration<double>(built - start).count();
+    lastDraw_.submitSeconds = std::chrono::duration<double>(submitted - built).count();
     return written;
 }
 

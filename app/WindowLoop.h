@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "app/FrameStats.h"
 #include "engine/gfx/DrawListBuilder.h"
 #include "engine/gfx/FrameDrawList.h"
 #include "engine/ui/UiDrawList.h"
@@ -41,6 +42,8 @@ public:
     /// Draws the stepped scene; writes `screenshotPath` first when it is not empty. False when
     /// that screenshot could not be written.
     bool Draw(engine::Scene& scene, const std::string& screenshotPath);
+    /// What the last Draw drew and how long it took (its logic time left at 0).
+    const FrameSample& LastDraw() const { return lastDraw_; }
     /// The folder F12 screenshots go to.
     void SetScreenshotFolder(std::string folder) { screenshotFolder_ = std::move(folder); }
     /// The game picture's size in pixels.
@@ -61,6 +64,7 @@ private:
     engine::DrawListBuilder builder_;
     engine::FrameDrawList frame_;
     engine::UiDrawList ui_;
+    FrameSample lastDraw_;
 };
 
 }  // namespace app

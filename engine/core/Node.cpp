@@ -324,12 +324,11 @@ void Node::SetActive(bool value) {
 
 void Node::AttachToScene(Scene* scene) {
     if (scene_ == scene) return;
+    // A behaviour joins the new scene's frame loop at its first OnEnable there: hidden
+    // pieces waiting in a pool cost the frame nothing.
     if (scene_)
         for (auto& b : behaviours_) scene_->Unregister(*b);
     scene_ = scene;
-    if (scene_)
-        for (auto& b : behaviours_)
-            if (!b->destroying_) scene_->Register(*b);
     for (auto& c : children_) c->AttachToScene(scene);
 }
 
@@ -388,12 +387,17 @@ void Node::WakeBehaviour(Behaviour& b) {
 void Node::EnableBehaviour(Behaviour& b) {
     if (b.enableSent_ || b.destroying_) return;
     b.enableSent_ = true;
+    if (scene_) {
+        scene_->Register(b);
+        scene_->AddRenderable(b);
+    }
     b.OnEnable();
 }
 
 void Node::DisableBehaviour(Behaviour& b) {
     if (!b.enableSent_) return;
     b.enableSent_ = false;
+    if (scene_) scene_->RemoveRenderable(b);
     b.OnDisable();
 }
 
@@ -402,7 +406,6 @@ Behaviour* Node::AddBehaviour(std::unique_ptr<Behaviour> behaviour) {
     Behaviour* raw = behaviour.get();
     raw->node_ = this;
     behaviours_.push_back(std::move(behaviour));
-    if (scene_) scene_->Register(*raw);
     if (activeInHierarchy_) {
         WakeBehaviour(*raw);
         if (raw->enabled_ && !raw->destroying_ && activeInHierarchy_) EnableBehaviour(*raw);

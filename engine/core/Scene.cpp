@@ -22,6 +22,7 @@ Scene::~Scene() {
     root_->children_.clear();
     behaviours_.clear();
     lateBehaviours_.clear();
+    renderables_.clear();
     root_.reset();
     if (g_current == this) g_current = nullptr;
 }
@@ -71,7 +72,23 @@ void Scene::Register(Behaviour& b) {
     }
 }
 
+void Scene::AddRenderable(Behaviour& b) {
+    if (b.role_ == RenderRole::None || b.renderSlot_ >= 0) return;
+    b.renderSlot_ = static_cast<int>(renderables_.size());
+    renderables_.push_back(&b);
+}
+
+void Scene::RemoveRenderable(Behaviour& b) {
+    if (b.renderSlot_ < 0) return;
+    // Nulled rather than erased: the order of the rest stays (equal-depth transparent meshes
+    // keep their drawing order, so they do not flicker); Compact closes the gaps.
+    renderables_[static_cast<size_t>(b.renderSlot_)] = nullptr;
+    b.renderSlot_ = -1;
+    needsCompact_ = true;
+}
+
 void Scene::Unregister(Behaviour& b) {
+    RemoveRenderable(b);
     if (!b.registered_) return;
     b.registered_ = false;
     --liveBehaviours_;
@@ -104,6 +121,14 @@ void Scene::Compact() {
         lateBehaviours_[out++] = b;
     }
     lateBehaviours_.resize(out);
+    out = 0;
+    for (size_t i = 0; i < renderables_.size(); ++i) {
+        Behaviour* b = renderables_[i];
+        if (!b) continue;
+        b->renderSlot_ = static_cast<int>(out);
+        renderables_[out++] = b;
+    }
+    renderables_.resize(out);
     needsCompact_ = false;
 }
 
