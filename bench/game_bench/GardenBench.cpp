@@ -1,19 +1,14 @@
-// The whole game booted headless on a full garden: six unlocked trees growing and the player
-// standing at the first one, chopping. One iteration is one frame of game logic, physics and
-// navigation, without drawing.
+// The whole game booted headless on a full garden: six unlocked trees, all of them growing
+// and being chopped for the whole run (the player's axe at the first, and the same swings,
+// from the bench, at the other five), their boxes emptied before they fill. One iteration is
+// one frame of game logic, physics, navigation, tweens and the flying pods, without drawing.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include "bench/game_bench/BootedGame.h"
 #include "engine/core/InputState.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/Scene.h"
-#include "engine/store/MemoryStore.h"
-#include "engine/ui/UiSystem.h"
-#include "framework/GameBoot.h"
-#include "framework/LocalSave.h"
-#include "framework/SingletonRegistry.h"
 #include "garden/GardenMgr.h"
 #include "garden/cocoaControl.h"
 #include "hud/KeyboardJoystick.h"
@@ -21,40 +16,29 @@
 
 namespace {
 
-constexpr float FrameSeconds = 1.0f / 60.0f;
-/// A full box stops the axe; emptying the boxes this often keeps the player chopping.
+/// A full box stops the axe; emptying the boxes this often keeps every tree chopped (a box
+/// takes ten pods; a tree grows one every 1.5 s or so).
 constexpr int FramesPerHarvest = 600;
+/// The axe swings every quarter second (AttrackControl::SwingSeconds).
+constexpr int FramesPerSwing = 15;
 
 /// A booted game whose garden is complete, with the player walked to the first tree.
 class FullGarden {
 public:
-    FullGarden() {
-        engine::Log::SetLevel("warn");
-        SingletonRegistry::ResetAllForTests();
-        store_.SetInt("GARDENLV0", 6);
-        engine::Random::Seed(1);
-        scene_ = std::make_unique<engine::Scene>();
-        scene_->GetOrAddSystem<engine::InputState>();
-        scene_->GetOrAddSystem<engine::UiSystem>();
-        GameBoot::Install(*scene_, store_);
-        scene_->Step(FrameSeconds);  // start-up
+    FullGarden() : game_([](engine::MemoryStore& store) { store.SetInt("GARDENLV0", 6); }) {
         // The fences leave the garden open only through its gate.
         ok_ = WalkTo({-19.0f, 0.0f, -22.5f}) && WalkTo({-19.0f, 0.0f, -26.0f}) &&
               GardenMgr::Instance().cocoaControls.size() == 6 &&
               WalkTo(GardenMgr::Instance().cocoaControls[0]->GetNode()->Position() +
                      glm::vec3(0.0f, 0.0f, 1.2f));
     }
-    ~FullGarden() {
-        scene_.reset();
-        SingletonRegistry::ResetAllForTests();
-        LocalSave::SetStore(nullptr);
-    }
-    FullGarden(const FullGarden&) = delete;
-    FullGarden& operator=(const FullGarden&) = delete;
 
     /// Whether the player reached the tree.
     bool Ready() const { return ok_; }
-    void Frame() { scene_->Step(FrameSeconds); }
+    void Frame() {
+        if (++frame_ % FramesPerSwing == 0) SwingAtTheOtherTrees();
+        game_.Frame();
+    }
     /// Empties every tree's box (pods in flight land first).
     void Harvest() {
         for (const auto& tree : GardenMgr::Instance().cocoaControls)
@@ -68,9 +52,30 @@ public:
         return n;
     }
 
+    /// Pods on all trees now (growing ones included).
+    int OnTrees() const {
+        int n = 0;
+        for (const auto& tree : GardenMgr::Instance().cocoaControls)
+            if (tree) n += tree->nowCocoaNum;
+        return n;
+    }
+
 private:
+    /// Two hits, the mean of the axe's one to three, on every tree but the player's, from a
+    /// step in front of it: pods fly, trunks shake and the boxes fill as under the axe.
+    void SwingAtTheOtherTrees() {
+        if (!ok_) return;
+        const auto& trees = GardenMgr::Instance().cocoaControls;
+        for (size_t i = 1; i < trees.size(); ++i)
+            if (cocoaControl* tree = trees[i].Get()) {
+                const glm::vec3 from = tree->GetNode()->Position() + glm::vec3(0.0f, 0.0f, 1.2f);
+                tree->DecreaseCocoa(from);
+                tree->DecreaseCocoa(from);
+            }
+    }
+
     bool WalkTo(glm::vec3 target) {
-        auto& input = scene_->GetOrAddSystem<engine::InputState>();
+        auto& input = game_.Scene().GetOrAddSystem<engine::InputState>();
         const glm::vec2 anchor = KeyboardJoystick::Anchor(input.screenSize);
         input.PushPointer({engine::PointerPhase::Down, anchor});
         bool arrived = false;
@@ -85,10 +90,10 @@ private:
             }
             const glm::vec2 unit = d / glm::length(d);
             input.PushPointer({engine::PointerPhase::Move, anchor + glm::vec2(unit.x, -unit.y) * 40.0f});
-            Frame();
+            game_.Frame();
         }
         input.PushPointer({engine::PointerPhase::Up, anchor});
-        Frame();
+        game_.Frame();
         if (!arrived && PlayerMgr::Instance().Player.Get()) {
             const glm::vec3 p = PlayerMgr::Instance().Player.Get()->Position();
             engine::Log::Errorf("walk to ({}, {}) stopped at ({}, {})", target.x, target.z, p.x, p.z);
@@ -96,9 +101,9 @@ private:
         return arrived;
     }
 
-    engine::MemoryStore store_;
-    std::unique_ptr<engine::Scene> scene_;
+    BootedGame game_;
     bool ok_ = false;
+    int frame_ = 0;
 };
 
 void BM_GardenFrame(benchmark::State& state) {
@@ -119,8 +124,10 @@ void BM_GardenFrame(benchmark::State& state) {
         }
     }
     cocoa += game.InBoxes();
-    // Chopped cocoa per game minute shows that the axe kept working throughout.
+    // Chopped cocoa per game minute shows that the six trees kept being chopped throughout
+    // (about 40 a minute each, what they grow); pods left hanging that they did not sit full.
     state.counters["cocoa_per_minute"] = frames > 0 ? static_cast<double>(cocoa) * 3600.0 / frames : 0.0;
+    state.counters["pods_on_trees"] = game.OnTrees();
 }
 BENCHMARK(BM_GardenFrame)->Unit(benchmark::kMicrosecond);
 

@@ -164,9 +164,19 @@ void Scene::RunBehaviours(bool late) {
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = list[i];
-        // enableSent_ holds exactly while the behaviour is enabled on an active node, and
-        // lives in the behaviour itself: no visit to the node's memory for a skipped check.
-        if (!b || !b->enableSent_ || b->destroying_) continue;
+        if (!b) continue;
+        // The common case in one test without branches between the flags: started, enabled
+        // on an active node (enableSent_ lives in the behaviour, so the node's memory is not
+        // visited), not being destroyed.
+        if (static_cast<int>(b->started_) & static_cast<int>(b->enableSent_) &
+            static_cast<int>(!b->destroying_)) {
+            if (late)
+                b->LateUpdate();
+            else
+                b->Update();
+            continue;
+        }
+        if (!b->enableSent_ || b->destroying_) continue;
         if (!b->started_) {
             if (late) continue;
             b->started_ = true;
