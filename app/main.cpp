@@ -1,5 +1,5 @@
 #include "app/App.h"
-#include "framework/GameBoot.h"
+#include "app/GameBoot.h"
 
 int main(int argc, char** argv) {
     return app::App::Main(argc, argv, [](engine::Scene& scene, engine::KeyValueStore& store) {

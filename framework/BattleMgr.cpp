@@ -5,9 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "framework/LevelMgr.h"
+#include "framework/ManagerManifest.h"
 #include "framework/ObjectPool.h"
 #include "framework/Util.h"
-#include "player/PlayerMgr.h"
 
 void BattleMgr::Init() {
     if (!MainRoad) {
@@ -32,7 +32,7 @@ void BattleMgr::InitMainRoad() {
 }
 
 void BattleMgr::StartBattle() {
-    PlayerMgr::Instance().StartBattle();
+    ManagerManifest::StartBattle();
     state = BattleState::Game;
 }
 

@@ -19,7 +19,7 @@ public:
     void Init();
     /// Spawns "BG/w", "floor/w" and "door/w" from the "MainRoad" pool folder.
     void InitMainRoad();
-    /// Lets the player move and enters the Game state.
+    /// Lets the player act (every manager's StartBattle) and enters the Game state.
     void StartBattle();
     /// Back to Wait; destroys the ground pieces.
     void Clear();

@@ -1,7 +1,14 @@
 #include "framework/EventMgr.h"
 
-#include "sdkbundle/SDKBundle.h"
+EventMgr::Sink& EventMgr::CurrentSink() {
+    static Sink sink = nullptr;
+    return sink;
+}
+
+void EventMgr::SetSink(Sink sink) {
+    CurrentSink() = sink;
+}
 
 void EventMgr::SetEvent(const std::string& _name, const EventProperties& _eventProperties) {
-    SDKBundle::SetEvent(_name, _eventProperties);
+    if (Sink sink = CurrentSink()) sink(_name, _eventProperties);
 }

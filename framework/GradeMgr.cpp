@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "framework/LevelMgr.h"
 #include "framework/LocalSave.h"
+#include "framework/WorldKey.h"
 
 void GradeMgr::Init() {
-    CurGrade = LocalSave::GetInt(GRADE + std::to_string(LevelMgr::Instance().level()), 1);
+    CurGrade = LocalSave::GetInt(WorldKey::Of(GRADE), 1);
     MaxExp = CurGrade * 100 + 100;
     CurExp = 0;
 }

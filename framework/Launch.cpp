@@ -4,31 +4,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "factory/ConveyorMgr.h"
-#include "factory/FactoryMgr.h"
-#include "framework/BattleMgr.h"
 #include "framework/CoDelegator.h"
 #include "framework/FrameworkVersion.h"
 #include "framework/GameStateMgr.h"
-#include "framework/GradeMgr.h"
 #include "framework/LevelMgr.h"
-#include "framework/ObjectPool.h"
+#include "framework/ManagerManifest.h"
 #include "framework/RefDataMgr.h"
-#include "framework/ScoreMgr.h"
-#include "framework/SettingsMgr.h"
-#include "framework/ShopMgr.h"
-#include "framework/SignMgr.h"
 #include "framework/SoundMgr.h"
-#include "framework/TaskMgr.h"
 #include "framework/Util.h"
-#include "garden/GardenMgr.h"
-#include "hud/BattleWindow.h"
-#include "market/CustomerMgr.h"
-#include "market/MarketMgr.h"
-#include "player/ArrowMgr.h"
-#include "player/CameraMgr.h"
-#include "player/CurrencyMgr.h"
-#include "player/PlayerMgr.h"
 
 void Launch::Awake() {
     // No duplicate check here: the start-up node is placed once by the game's boot.
@@ -63,35 +46,19 @@ void Launch::InitClient() {
 }
 
 void Launch::InitLogic() {
-    ObjectPool::Instance().Init();
-    LevelMgr::Instance().Init();
-    BattleMgr::Instance().Init();
-    PlayerMgr::Instance().Init();
-    CameraMgr::Instance().Init();
-    GardenMgr::Instance().Init();
-    ConveyorMgr::Instance().Init();
-    FactoryMgr::Instance().Init();
-    MarketMgr::Instance().Init();
-    CustomerMgr::Instance().Init();
-    ArrowMgr::Instance().Init();
-    GradeMgr::Instance().Init();
-    CurrencyMgr::Instance().Init();
-    ScoreMgr::Instance().Init();
-    ShopMgr::Instance().Init();
-    TaskMgr::Instance().Init();
-    SignMgr::Instance().Init();
-    SettingsMgr::Instance().Init();
+    // The order is the manifest's: the pool root first, then the world number every later key
+    // and asset name ends with, then the managers that build the world.
+    if (ManagerManifest::Entries().empty()) engine::Log::Error("Launch: no manager manifest installed");
+    ManagerManifest::InitAll();
     GameStateMgr::Instance().SwitchState(GameState::Battle);
 }
 
 void Launch::OnUpdate() {
     if (LevelMgr::Instance().isDestory) return;
-    PlayerMgr::Instance().OnUpdate();
+    ManagerManifest::OnUpdate();
 }
 
 void Launch::OnLateUpdate() {
     if (LevelMgr::Instance().isDestory) return;
-    CameraMgr::Instance().OnLateUpdate();
-    CustomerMgr::Instance().OnUpdate();
-    if (BattleWindow* hud = BattleWindow::Instance()) hud->OnUpdate();
+    ManagerManifest::OnLateUpdate();
 }

@@ -2,12 +2,11 @@
 
 #include <string>
 
-#include "framework/LevelMgr.h"
 #include "framework/LocalSave.h"
+#include "framework/WorldKey.h"
 
 ShopItemInfo::ShopItemInfo(const RefShop& r, int useItemId) : ref(r) {
-    const std::string suffix = std::to_string(ref.ItemId) + std::to_string(LevelMgr::Instance().level());
-    isUnLock = LocalSave::GetBool("UnLockItemId" + suffix, false);
-    isNew = LocalSave::GetBool("NewItemId" + suffix, true);
+    isUnLock = LocalSave::GetBool(WorldKey::Of("UnLockItemId", ref.ItemId), false);
+    isNew = LocalSave::GetBool(WorldKey::Of("NewItemId", ref.ItemId), true);
     isUse = ref.ItemId == useItemId;
 }

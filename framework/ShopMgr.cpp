@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "framework/LevelMgr.h"
 #include "framework/LocalSave.h"
 #include "framework/Send.h"
+#include "framework/WorldKey.h"
 
 void ShopMgr::Init() {
-    UseItemId = LocalSave::GetInt(USEITEMID + std::to_string(LevelMgr::Instance().level()), 0);
+    UseItemId = LocalSave::GetInt(WorldKey::Of(USEITEMID), 0);
     items.clear();
     for (const auto& [id, row] : RefShop::cacheMap) items.emplace_back(row, UseItemId);
     InitMsg();

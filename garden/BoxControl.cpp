@@ -4,15 +4,15 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "framework/Contact.h"
 #include "garden/cocoaControl.h"
 
 CL_REGISTER_COMPONENT(BoxControl);
 
 namespace {
-constexpr int kWorkerLayer = 7;
 
 bool IsFarmer(const engine::Node& n) {
-    return n.tag == "Player" && n.layer == kWorkerLayer;
+    return n.tag == Contact::PlayerTag && n.layer == Contact::WorkerLayer;
 }
 }  // namespace
 

@@ -11,15 +11,8 @@
 #include "framework/LocalSave.h"
 #include "framework/ObjectPool.h"
 #include "framework/Send.h"
+#include "framework/WorldKey.h"
 #include "garden/cocoaControl.h"
-
-namespace {
-
-std::string Key(const char* stem) {
-    return stem + std::to_string(LevelMgr::Instance().level());
-}
-
-}  // namespace
 
 glm::vec3 GardenMgr::GridPosition(int n) const {
     return glm::vec3(cocoaStartPos.x - cocoax * static_cast<float>(n % 2), cocoaStartPos.y,
@@ -39,19 +32,19 @@ void GardenMgr::Init() {
         ObjectPool::Instance().GetGO("MainRoad", "garden/" + std::to_string(world), GardenF.Get(), false);
     if (!Garden) engine::Log::Error("GardenMgr: no garden scene, trees go straight under GardenF");
 
-    const int level = LocalSave::GetInt(Key(GARDENLV), 0);
+    const int level = LocalSave::GetInt(WorldKey::Of(GARDENLV), 0);
     m_GardenLv = std::clamp(level, 0, GardenLvMax);
     if (m_GardenLv != level)
         engine::Log::Warningf("GardenMgr: saved {} {} is outside 0..{}, using {}", GARDENLV, level,
                               GardenLvMax, m_GardenLv);
-    m_LockMoney = LocalSave::GetInt(Key(LOCKMONEY), FirstTreePrice);
+    m_LockMoney = LocalSave::GetInt(WorldKey::Of(LOCKMONEY), FirstTreePrice);
     if (m_LockMoney < 0) {
         // A negative price would pay the player for standing on the pad.
         const int price = TreePrice(m_GardenLv, world);
         engine::Log::Warningf("GardenMgr: saved {} {} is negative, using {}", LOCKMONEY, m_LockMoney, price);
         m_LockMoney = price;
     }
-    const int slots = LocalSave::GetInt(Key(EMPLOYOBJ), 0);
+    const int slots = LocalSave::GetInt(WorldKey::Of(EMPLOYOBJ), 0);
     m_EmployObj = std::clamp(slots, 0, EmployObjMax);
     if (m_EmployObj != slots)
         engine::Log::Warningf("GardenMgr: saved {} {} is outside 0..{}, using {}", EMPLOYOBJ, slots,
@@ -74,19 +67,19 @@ void GardenMgr::Clear() {
 void GardenMgr::GardenLv(int value) {
     const int old = m_GardenLv;
     m_GardenLv = value;
-    LocalSave::SetInt(Key(GARDENLV), value);
+    LocalSave::SetInt(WorldKey::Of(GARDENLV), value);
     Send::SendMsg(SendType::GardenLvChange, MsgArgs{value - old, value});
     if (value == 1) FactoryMgr::Instance().SetView();
 }
 
 void GardenMgr::LockMoney(int value) {
     m_LockMoney = value;
-    LocalSave::SetInt(Key(LOCKMONEY), value);
+    LocalSave::SetInt(WorldKey::Of(LOCKMONEY), value);
 }
 
 void GardenMgr::EmployObj(int value) {
     m_EmployObj = value;
-    LocalSave::SetInt(Key(EMPLOYOBJ), value);
+    LocalSave::SetInt(WorldKey::Of(EMPLOYOBJ), value);
 }
 
 void GardenMgr::AddCocoa() {

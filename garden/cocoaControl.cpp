@@ -8,23 +8,20 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TweenManager.h"
+#include "framework/Contact.h"
 #include "framework/EMath.h"
 #include "framework/ObjectPool.h"
 #include "garden/BoxControl.h"
 #include "garden/GardenMgr.h"
 #include "player/AnimatorParams.h"
 #include "player/AttrackControl.h"
-#include "player/CurrencyMgr.h"
 #include "player/LabelText.h"
 #include "player/PlayerControl.h"
-#include "player/PlayerMgr.h"
 
 CL_REGISTER_COMPONENT(cocoaControl);
 
 namespace {
 
-constexpr int kWorkerLayer = 7;
-constexpr float kPayTick = 0.25f;
 constexpr float kLabelSeconds = 0.5f;
 constexpr float kFlySeconds = 0.5f;
 constexpr float kShrinkSeconds = 0.4f;
@@ -56,7 +53,15 @@ void RemoveFrom(std::vector<engine::Handle<engine::Node>>& list, engine::Node& n
 }  // namespace
 
 cocoaControl::cocoaControl() {
-    BindMethod(kPay, [this] { DecreaseGold(); });
+    PayPad::Config config;
+    config.method = kPay;
+    PayPad::Hooks hooks;
+    hooks.getRemaining = [this] { return money; };
+    hooks.setRemaining = [this](int value) { SetMoney(value); };
+    hooks.canPay = [this] { return !isUnlock; };
+    hooks.onComplete = [this] { UnlockTree(); };
+    hooks.onTicked = [this] { LabelText::CountTo(text.Get(), money, kLabelSeconds); };
+    pad.Bind(*this, config, hooks);
 }
 
 void cocoaControl::Load(const nlohmann::json& params) {
@@ -274,25 +279,22 @@ void cocoaControl::BoxClear() {
 }
 
 void cocoaControl::OnTriggerEnterDemo(engine::Node& contact) {
-    if (contact.layer == kWorkerLayer) return;
-    if (contact.tag == "Attrack") AddOnce(nowInTreeAttrack, contact);
-    if (contact.tag == "Player") {
+    if (contact.layer == Contact::WorkerLayer) return;
+    if (contact.tag == Contact::AttrackTag) AddOnce(nowInTreeAttrack, contact);
+    // Only the player's own body pays or takes the box; farmers carry the tag too.
+    if (PayPad::IsPlayerBody(contact)) {
         AddOnce(nowInTreePlayer, contact);
-        if (!isUnlock) {
-            CancelInvoke(kPay);
-            InvokeRepeating(kPay, kPayTick, kPayTick);
-        }
+        pad.OnEnter(contact);
     }
 }
 
 void cocoaControl::OnTriggerExitDemo(engine::Node& contact) {
-    if (contact.layer == kWorkerLayer) return;
-    if (contact.tag == "Attrack") RemoveFrom(nowInTreeAttrack, contact);
-    if (contact.tag != "Player") return;
+    if (contact.layer == Contact::WorkerLayer) return;
+    if (contact.tag == Contact::AttrackTag) RemoveFrom(nowInTreeAttrack, contact);
+    if (!PayPad::IsPlayerBody(contact)) return;
     RemoveFrom(nowInTreePlayer, contact);
-    if (!isUnlock) CancelInvoke(kPay);
+    pad.OnExit(contact);
     PlayerControl* pc = contact.GetComponent<PlayerControl>();
-    if (!pc) pc = PlayerMgr::Instance().playerControl.Get();
     if (!pc || nowBoxNum <= 0 || pc->JudgeCarry()) return;
     pc->StopAttrack();
     pc->AddBox(GetNode()->Position(), nowBoxNumTrue);
@@ -306,28 +308,7 @@ void cocoaControl::SetMoney(int value) {
 }
 
 void cocoaControl::DecreaseGold() {
-    if (isUnlock) {
-        CancelInvoke(kPay);
-        return;
-    }
-    if (PlayerMgr::Instance().playerMoveCondition == PlayerMoveCondition::Move) return;
-    auto& currency = CurrencyMgr::Instance();
-    const int g = currency.Gold();
-    const int r = money;
-    // A balance below zero has nothing to give.
-    if (g <= 0 && r > 0) return;
-    if (g != 0 && r != 0) PlayerMgr::Instance().ShowDecreaseGold(GetNode()->Position());
-    if (g < r) {
-        currency.Gold(0);
-        SetMoney(r - g);
-        LabelText::CountTo(text.Get(), money, kLabelSeconds);
-    } else {
-        currency.Gold(g - r);
-        SetMoney(0);
-        UnlockTree();
-        CancelInvoke(kPay);
-        LabelText::CountTo(text.Get(), 0, kLabelSeconds);
-    }
+    pad.Tick();
 }
 
 void cocoaControl::UnlockTree() {

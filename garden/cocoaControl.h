@@ -8,12 +8,14 @@
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
 #include "engine/core/Tween.h"
+#include "player/ChopTarget.h"
+#include "player/PayPad.h"
 
 class BoxControl;
 
 /// A cocoa tree on its tree base: the lock pad while locked, pod growth, hits that knock pods
 /// into the wooden box beside it, and handing the box to the player.
-class cocoaControl : public engine::Behaviour {
+class cocoaControl : public ChopTarget {
 public:
     /// The tree node (child 0); its children are the pod models.
     engine::Handle<engine::Node> cocoaTree;
@@ -64,7 +66,10 @@ public:
     /// Growth.
     void Update() override;
     /// One hit from an attacker standing at world `AttrackPos`.
-    void DecreaseCocoa(glm::vec3 AttrackPos);
+    void DecreaseCocoa(glm::vec3 AttrackPos) override;
+    bool IsUnlocked() const override { return isUnlock; }
+    bool IsBoxFull() const override { return isFull; }
+    bool CanGivePod() const override { return !nowInTreePlayer.empty() && !isFull && nowCocoaNum > 0; }
     void OnTriggerEnterDemo(engine::Node& contact);
     void OnTriggerExitDemo(engine::Node& contact);
     /// Box counter: "Max" once the box is counted full, else the landed count.
@@ -76,6 +81,8 @@ public:
     void BoxClear();
     /// Pay-in tick of the lock pad.
     void DecreaseGold();
+    /// The lock pad's pay-in protocol.
+    PayPad pad;
 
 private:
     void FindParts();

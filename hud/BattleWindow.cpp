@@ -11,6 +11,7 @@
 #include "framework/ObjectPool.h"
 #include "framework/Send.h"
 #include "framework/Util.h"
+#include "framework/WorldKey.h"
 #include "hud/LogViewer.h"
 #include "player/CurrencyMgr.h"
 #include "player/PlayerMgr.h"
@@ -43,10 +44,6 @@ void SetShown(const engine::Handle<engine::Button>& control, bool shown) {
     if (engine::Button* b = control.Get()) b->GetNode()->SetActive(shown);
 }
 
-std::string WorldKey(const char* stem) {
-    return stem + std::to_string(LevelMgr::Instance().level());
-}
-
 }  // namespace
 
 void BattleWindow::IsNextWorld(bool value) {
@@ -56,17 +53,17 @@ void BattleWindow::IsNextWorld(bool value) {
 
 void BattleWindow::LockPorterNum(int32_t value) {
     m_LockPorterNum = value;
-    LocalSave::SetInt(WorldKey(LOCKPORTERNUM), value);
+    LocalSave::SetInt(WorldKey::Of(LOCKPORTERNUM), value);
 }
 
 void BattleWindow::LockSellerNum(int32_t value) {
     m_LockSellerNum = value;
-    LocalSave::SetInt(WorldKey(LOCKSELLERNUM), value);
+    LocalSave::SetInt(WorldKey::Of(LOCKSELLERNUM), value);
 }
 
 void BattleWindow::LoadSavedSlots() {
-    m_LockPorterNum = LocalSave::GetInt(WorldKey(LOCKPORTERNUM), 0);
-    m_LockSellerNum = LocalSave::GetInt(WorldKey(LOCKSELLERNUM), 0);
+    m_LockPorterNum = LocalSave::GetInt(WorldKey::Of(LOCKPORTERNUM), 0);
+    m_LockSellerNum = LocalSave::GetInt(WorldKey::Of(LOCKSELLERNUM), 0);
 }
 
 void BattleWindow::InitCtrl() {

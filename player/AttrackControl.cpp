@@ -4,7 +4,8 @@
 #include "engine/assets/JsonRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "garden/cocoaControl.h"
+#include "framework/Contact.h"
+#include "player/ChopTarget.h"
 #include "player/PlayerControl.h"
 
 CL_REGISTER_COMPONENT(AttrackControl);
@@ -29,16 +30,16 @@ void AttrackControl::Awake() {
 }
 
 void AttrackControl::OnTriggerEnter(engine::Node& other) {
-    if (other.tag == "cocoaTree" && CanAttrack) {
+    if (other.tag == Contact::CocoaTreeTag && CanAttrack) {
         engine::Node* base = other.Parent();
-        cocoaControl* tree = base ? base->GetComponent<cocoaControl>() : nullptr;
+        ChopTarget* tree = base ? base->GetComponent<ChopTarget>() : nullptr;
         if (!tree) {
-            engine::Log::Warningf("AttrackControl: tree volume {} has no cocoaControl on its parent",
+            engine::Log::Warningf("AttrackControl: tree volume {} has no tree behaviour on its parent",
                                   other.Path());
         } else {
             _cocoaControl = tree;
-            if (tree->isUnlock) {
-                if (tree->isFull)
+            if (tree->IsUnlocked()) {
+                if (tree->IsBoxFull())
                     StopAttrack();
                 else
                     StartAttrack();
@@ -50,14 +51,14 @@ void AttrackControl::OnTriggerEnter(engine::Node& other) {
 }
 
 void AttrackControl::OnTriggerExit(engine::Node& other) {
-    if (other.tag == "cocoaTree" && CanAttrack) {
+    if (other.tag == Contact::CocoaTreeTag && CanAttrack) {
         StopAttrack();
         _cocoaControl.Reset();
         IsIn = false;
     }
 }
 
-void AttrackControl::OnTriggerEnterDemo(cocoaControl* tree) {
+void AttrackControl::OnTriggerEnterDemo(ChopTarget* tree) {
     if (!CanAttrack || !tree) return;
     _cocoaControl = tree;
     StartAttrack();
@@ -65,14 +66,14 @@ void AttrackControl::OnTriggerEnterDemo(cocoaControl* tree) {
 }
 
 void AttrackControl::AniAttackCocoaTree() {
-    cocoaControl* tree = _cocoaControl.Get();
+    ChopTarget* tree = _cocoaControl.Get();
     if (!tree || IsMove) return;
-    if (!tree->nowInTreePlayer.empty() && !tree->isFull && tree->nowCocoaNum > 0)
+    if (tree->CanGivePod())
         if (PlayerControl* pc = playerControl.Get()) pc->AniAttackCocoaTree();
 }
 
 void AttrackControl::AttackCocoaTree() {
-    cocoaControl* tree = _cocoaControl.Get();
+    ChopTarget* tree = _cocoaControl.Get();
     if (!tree) return;
     PlayerControl* pc = playerControl.Get();
     const glm::vec3 from = pc ? pc->GetNode()->Position() : GetNode()->Position();

@@ -5,8 +5,8 @@
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
 
+class ChopTarget;
 class PlayerControl;
-class cocoaControl;
 
 /// The player's axe reach (child "AttrackPos", a trigger tagged "Attrack"): swings at the tree
 /// in reach every quarter second while the player stands still.
@@ -17,7 +17,7 @@ public:
 
     engine::Handle<PlayerControl> playerControl;
     /// The tree in reach, or none.
-    engine::Handle<cocoaControl> _cocoaControl;
+    engine::Handle<ChopTarget> _cocoaControl;
     /// Inside an unlocked tree's volume.
     bool IsIn = false;
     /// Swings are allowed (false while carrying).
@@ -34,7 +34,7 @@ public:
     void OnTriggerEnter(engine::Node& other) override;
     void OnTriggerExit(engine::Node& other) override;
     /// A tree unlocked while this reach was inside it: start chopping at once.
-    void OnTriggerEnterDemo(cocoaControl* tree);
+    void OnTriggerEnterDemo(ChopTarget* tree);
     /// Swing tick: animates a swing when the player stands at a tree that can give a pod.
     void AniAttackCocoaTree();
     /// The hit: knocks 1 to 3 pods off the tree in reach.

@@ -1,14 +1,11 @@
 #include "player/AxeControl.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "framework/Contact.h"
 #include "player/PlayerControl.h"
 #include "player/PlayerMgr.h"
 
 CL_REGISTER_COMPONENT(AxeControl);
-
-namespace {
-constexpr int kWorkerLayer = 7;
-}
 
 void AxeControl::Load(const nlohmann::json& params) {
     (void)params;
@@ -16,7 +13,7 @@ void AxeControl::Load(const nlohmann::json& params) {
 
 PlayerControl* AxeControl::PlayerOf(engine::Node& other) {
     // Farmers are tagged "Player" too, but walk on the worker layer.
-    if (other.tag != "Player" || other.layer == kWorkerLayer) return nullptr;
+    if (other.tag != Contact::PlayerTag || other.layer == Contact::WorkerLayer) return nullptr;
     PlayerControl* pc = other.GetComponent<PlayerControl>();
     if (!pc) pc = PlayerMgr::Instance().playerControl.Get();
     playerControl = pc;

@@ -7,12 +7,9 @@
 #include "framework/LevelMgr.h"
 #include "framework/LocalSave.h"
 #include "framework/Send.h"
+#include "framework/WorldKey.h"
 
 namespace {
-
-std::string Key() {
-    return CurrencyMgr::GOLD + std::to_string(LevelMgr::Instance().level());
-}
 
 int ClampToInt(int64_t v) {
     return static_cast<int>(std::max<int64_t>(INT_MIN, std::min<int64_t>(INT_MAX, v)));
@@ -25,7 +22,7 @@ int CurrencyMgr::DefaultGold(int world) {
 }
 
 void CurrencyMgr::Load() {
-    m_gold = LocalSave::GetInt(Key(), DefaultGold(LevelMgr::Instance().level()));
+    m_gold = LocalSave::GetInt(WorldKey::Of(GOLD), DefaultGold(LevelMgr::Instance().level()));
 }
 
 void CurrencyMgr::Init() {
@@ -40,7 +37,7 @@ void CurrencyMgr::Clear() {
 void CurrencyMgr::Gold(int value) {
     const int old = m_gold;
     m_gold = value;
-    LocalSave::SetInt(Key(), value);
+    LocalSave::SetInt(WorldKey::Of(GOLD), value);
     Send::SendMsg(SendType::GoldChange, MsgArgs{ClampToInt(int64_t{value} - old), value});
 }
 

@@ -4,14 +4,14 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
-#include "factory/ChocolateEndControl.h"
 #include "framework/EMath.h"
 #include "framework/LevelMgr.h"
 #include "framework/ObjectPool.h"
 #include "framework/Send.h"
-#include "garden/WoodBacketControl.h"
 #include "player/AnimatorParams.h"
 #include "player/AttrackControl.h"
+#include "player/ChocolateEndControl.h"
+#include "player/WoodBacketControl.h"
 
 CL_REGISTER_COMPONENT(PlayerControl);
 

@@ -13,6 +13,7 @@
 #include "framework/ObjectPool.h"
 #include "framework/Send.h"
 #include "framework/Util.h"
+#include "framework/WorldKey.h"
 #include "player/AnimatorParams.h"
 #include "player/AttrackControl.h"
 #include "player/PlayerControl.h"
@@ -24,10 +25,6 @@
 #endif
 
 namespace {
-
-std::string Key(const char* stem) {
-    return stem + std::to_string(LevelMgr::Instance().level());
-}
 
 glm::vec2 ScreenSize() {
     engine::Scene* scene = engine::Scene::Current();
@@ -206,15 +203,17 @@ void PlayerMgr::OnUpdate() {
 
 void PlayerMgr::LoadUpgrades() {
     const int rate = LevelMgr::Instance().MoneyRate();
-    m_PowerLv = ClampLevel(LocalSave::GetInt(Key(POWERLV), 0), PowerLvMax, POWERLV);
-    m_PowerMoney = LocalSave::GetInt(Key(POWERMONEY), PowerLvMoney()[static_cast<size_t>(m_PowerLv)] * rate);
+    m_PowerLv = ClampLevel(LocalSave::GetInt(WorldKey::Of(POWERLV), 0), PowerLvMax, POWERLV);
+    m_PowerMoney =
+        LocalSave::GetInt(WorldKey::Of(POWERMONEY), PowerLvMoney()[static_cast<size_t>(m_PowerLv)] * rate);
     if (m_PowerMoney < 0) {
         engine::Log::Warningf("PlayerMgr: saved {} {} is negative, using the table price", POWERMONEY,
                               m_PowerMoney);
         m_PowerMoney = PowerLvMoney()[static_cast<size_t>(m_PowerLv)] * rate;
     }
-    m_SpeedLv = ClampLevel(LocalSave::GetInt(Key(SPEEDLV), 0), SpeedLvMax, SPEEDLV);
-    m_SpeedMoney = LocalSave::GetInt(Key(SPEEDMONEY), SpeedLvMoney[static_cast<size_t>(m_SpeedLv)] * rate);
+    m_SpeedLv = ClampLevel(LocalSave::GetInt(WorldKey::Of(SPEEDLV), 0), SpeedLvMax, SPEEDLV);
+    m_SpeedMoney =
+        LocalSave::GetInt(WorldKey::Of(SPEEDMONEY), SpeedLvMoney[static_cast<size_t>(m_SpeedLv)] * rate);
     if (m_SpeedMoney < 0) {
         engine::Log::Warningf("PlayerMgr: saved {} {} is negative, using the table price", SPEEDMONEY,
                               m_SpeedMoney);
@@ -231,12 +230,12 @@ void PlayerMgr::PowerLv(int value) {
     if (PlayerControl* pc = playerControl.Get()) pc->Power = value + 5;
     PowerMoney(PowerLvMoney()[static_cast<size_t>(value)] * LevelMgr::Instance().MoneyRate());
     m_PowerLv = value;
-    LocalSave::SetInt(Key(POWERLV), value);
+    LocalSave::SetInt(WorldKey::Of(POWERLV), value);
 }
 
 void PlayerMgr::PowerMoney(int value) {
     m_PowerMoney = value;
-    LocalSave::SetInt(Key(POWERMONEY), value);
+    LocalSave::SetInt(WorldKey::Of(POWERMONEY), value);
 }
 
 void PlayerMgr::SpeedLv(int value) {
@@ -248,12 +247,12 @@ void PlayerMgr::SpeedLv(int value) {
     speed = SpeedOf(value);
     SpeedMoney(SpeedLvMoney[static_cast<size_t>(value)] * LevelMgr::Instance().MoneyRate());
     m_SpeedLv = value;
-    LocalSave::SetInt(Key(SPEEDLV), value);
+    LocalSave::SetInt(WorldKey::Of(SPEEDLV), value);
 }
 
 void PlayerMgr::SpeedMoney(int value) {
     m_SpeedMoney = value;
-    LocalSave::SetInt(Key(SPEEDMONEY), value);
+    LocalSave::SetInt(WorldKey::Of(SPEEDMONEY), value);
 }
 
 // ---------------------------------------------------------------- pay-in pads

@@ -57,6 +57,11 @@ void SDKBundle::OnGameStarted(const std::string& level) {
     Append("game_started", {{"level", level}});
 }
 
+namespace {
+// The framework's analytics front knows no service of its own: the bundle plugs itself in.
+[[maybe_unused]] const bool kSinkInstalled = (EventMgr::SetSink(&SDKBundle::SetEvent), true);
+}  // namespace
+
 void SDKBundle::SetEvent(const std::string& name, const EventProperties& props) {
     if (g_folder.empty()) return;
     nlohmann::ordered_json values = nlohmann::ordered_json::object();

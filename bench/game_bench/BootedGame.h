@@ -1,13 +1,14 @@
 #pragma once
 #include <memory>
 
+#include "app/GameBoot.h"
+
 #include "engine/core/InputState.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/UiSystem.h"
-#include "framework/GameBoot.h"
 #include "framework/LocalSave.h"
 #include "framework/SingletonRegistry.h"
 

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/GameBoot.h"
 #include "framework/BattleMgr.h"
 #include "framework/CoDelegator.h"
-#include "framework/GameBoot.h"
 #include "framework/GameStateMgr.h"
 #include "framework/LevelMgr.h"
 #include "framework/ObjectPool.h"

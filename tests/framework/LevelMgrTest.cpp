@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/GradeMgr.h"
+#include "framework/ManagerManifest.h"
 #include "support/FreshGame.h"
 
 namespace {
@@ -13,8 +14,7 @@ TEST_F(LevelMgrTest, TheSavedWorldSelectsThePerWorldKeys) {
     store.SetInt("LEVEL", 1);
     store.SetInt("Grade0", 4);
     store.SetInt("Grade1", 2);
-    LevelMgr::Instance().Init();
-    GradeMgr::Instance().Init();
+    ManagerManifest::InitOnly({"LevelMgr", "GradeMgr"});
     EXPECT_EQ(LevelMgr::Instance().level(), 1);
     EXPECT_EQ(LevelMgr::Instance().MoneyRate(), 2);
     EXPECT_EQ(GradeMgr::Instance().CurGrade, 2);

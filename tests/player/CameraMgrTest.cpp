@@ -10,7 +10,7 @@ class CameraMgrTest : public PlayerWorld {
 protected:
     void SetUp() override {
         PlayerWorld::SetUp();
-        CameraMgr::Instance().Init();
+        ManagerManifest::InitOnly({"CameraMgr"});
     }
     engine::Node& Cam() { return *CameraMgr::Instance().Camera.Get(); }
     void Late(int n, float dt) {

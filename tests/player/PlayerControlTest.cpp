@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "factory/ChocolateEndControl.h"
 #include "framework/WindowMgr.h"
 #include "hud/BattleWindow.h"
 #include "player/AttrackControl.h"
+#include "player/ChocolateEndControl.h"
 #include "support/BusRecorder.h"
 #include "support/PlayerWorld.h"
 

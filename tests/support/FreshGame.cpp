@@ -1,11 +1,13 @@
 #include "support/FreshGame.h"
 
+#include "app/GameManifest.h"
 #include "engine/core/Log.h"
 #include "framework/LocalSave.h"
 #include "framework/SingletonRegistry.h"
 
 void FreshGame::SetUp() {
     SingletonRegistry::ResetAllForTests();
+    GameManifest::Install();
     scene = std::make_unique<engine::Scene>();
     scene->MakeCurrent();
     LocalSave::SetStore(&store);

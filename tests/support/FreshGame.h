@@ -6,8 +6,9 @@
 #include "engine/core/Scene.h"
 #include "engine/store/MemoryStore.h"
 
-/// Every test starts from a fresh game: no manager instances, a new current scene, an empty
-/// in-memory progress store installed in LocalSave and an empty log ring.
+/// Every test starts from a fresh game: no manager instances, the game's manager manifest
+/// installed, a new current scene, an empty in-memory progress store installed in LocalSave and
+/// an empty log ring. Fixtures build their part of the game with ManagerManifest::InitOnly.
 class FreshGame : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -11,8 +11,7 @@ class GardenWorld : public PlayerWorld {
 protected:
     void SetUp() override {
         PlayerWorld::SetUp();
-        CurrencyMgr::Instance().Init();
-        GardenMgr::Instance().Init();
+        ManagerManifest::InitOnly({"GardenMgr", "CurrencyMgr"});
     }
     GardenMgr& Garden() { return GardenMgr::Instance(); }
     cocoaControl& Tree(size_t n) { return *GardenMgr::Instance().cocoaControls.at(n).Get(); }

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/InputState.h"
 #include "framework/LevelMgr.h"
+#include "framework/ManagerManifest.h"
 #include "framework/ObjectPool.h"
 #include "framework/Send.h"
 #include "player/PlayerControl.h"
@@ -13,11 +14,11 @@ class PlayerWorld : public FreshGame {
 protected:
     void SetUp() override {
         FreshGame::SetUp();
-        ObjectPool::Instance().Init();
+        ManagerManifest::InitOnly({"ObjectPool"});
         GameplayPrefabs::InstallAll();
         BeforePlayer();
-        PlayerMgr::Instance().Init();
-        PlayerMgr::Instance().StartBattle();
+        ManagerManifest::InitOnly({"PlayerMgr"});
+        ManagerManifest::StartBattle();
     }
     /// Runs after the pool is ready and before the player is spawned.
     virtual void BeforePlayer() {}

@@ -1,4 +1,4 @@
-#include "garden/WoodBacketControl.h"
+#include "player/WoodBacketControl.h"
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"

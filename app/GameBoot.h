@@ -4,7 +4,8 @@
 
 class Launch;
 
-/// Puts the game into a scene: installs the progress store and places the start-up node.
+/// Puts the game into a scene: installs the manager manifest and the progress store and places
+/// the start-up node.
 class GameBoot {
 public:
     /// Installs `store` (not owned; it must outlive the game), creates the keyboard steering

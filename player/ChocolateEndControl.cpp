@@ -1,4 +1,4 @@
-#include "factory/ChocolateEndControl.h"
+#include "player/ChocolateEndControl.h"
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"

@@ -1,0 +1,31 @@
+#pragma once
+
+/// How long a manager's part of the game lives.
+enum class ManagerLife {
+    /// Built at start-up and kept across world switches.
+    Once,
+    /// Torn down and built again by every world switch.
+    PerWorld,
+};
+
+/// One manager of the game as start-up, the frame loop and the world switch see it. Every hook
+/// may be null. The game's list of entries is its manager manifest (see ManagerManifest).
+struct ManagerEntry {
+    using Hook = void (*)();
+
+    /// The manager's type name, for logs and for picking entries in tests.
+    const char* name = "";
+    ManagerLife life = ManagerLife::Once;
+    /// Start-up, in manifest order; a PerWorld entry again whenever a world is built.
+    Hook Init = nullptr;
+    /// World teardown: PerWorld entries in reverse manifest order, then Once entries in order.
+    Hook Clear = nullptr;
+    /// A Once entry's reload of per-world values, first thing of every world build.
+    Hook Reload = nullptr;
+    /// Per-frame step, after the behaviours' Update (not while a world is switched).
+    Hook OnUpdate = nullptr;
+    /// After-frame step, after all per-frame work (not while a world is switched).
+    Hook OnLateUpdate = nullptr;
+    /// The player may act: at the start of battle and after every world build.
+    Hook StartBattle = nullptr;
+};
