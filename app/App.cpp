@@ -169,11 +169,13 @@ int App::Run(std::ostream& out, std::ostream& err) {
             if (untilScriptEnds && script->Finished()) break;
             if (!script->BeforeFrame(scene, dt)) break;
         }
-        const auto stepStart = std::chrono::steady_clock::now();
+        // The clock is read only for --stats: a headless frame takes a few microseconds.
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point stepStart = options_.stats ? Clock::now() : Clock::time_point();
         scene.Step(dt);
         FrameSample sample;
-        sample.logicSeconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count();
+        if (options_.stats)
+            sample.logicSeconds = std::chrono::duration<double>(Clock::now() - stepStart).count();
         if (window) {
             const bool lastFrame = bounded && frame + 1 == frameCount;
             if (!window->Draw(scene, lastFrame ? screenshot : std::string())) unwritten.push_back(screenshot);

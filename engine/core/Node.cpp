@@ -217,15 +217,22 @@ void Node::MarkTransformDirty() {
     for (auto& c : children_) c->MarkTransformDirty();
 }
 
+// Setting the value a node already has is no move: animation tracks and followers set every
+// frame what mostly stands still, and a move costs the subtree's matrices, its cached draw
+// bounds and its bodies' sync.
 void Node::SetLocalPosition(const glm::vec3& p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
     MarkTransformDirty();
 }
 void Node::SetLocalRotation(const glm::quat& q) {
-    localRotation_ = glm::normalize(q);
+    const glm::quat n = glm::normalize(q);
+    if (n == localRotation_) return;
+    localRotation_ = n;
     MarkTransformDirty();
 }
 void Node::SetLocalScale(const glm::vec3& s) {
+    if (s == localScale_) return;
     localScale_ = s;
     MarkTransformDirty();
 }

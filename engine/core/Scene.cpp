@@ -105,30 +105,19 @@ size_t Scene::BehaviourCount() const {
 
 void Scene::Compact() {
     if (!needsCompact_) return;
-    size_t out = 0;
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
-        if (!b) continue;
-        b->sceneSlot_ = static_cast<int>(out);
-        behaviours_[out++] = b;
-    }
-    behaviours_.resize(out);
-    out = 0;
-    for (size_t i = 0; i < lateBehaviours_.size(); ++i) {
-        Behaviour* b = lateBehaviours_[i];
-        if (!b) continue;
-        b->lateSlot_ = static_cast<int>(out);
-        lateBehaviours_[out++] = b;
-    }
-    lateBehaviours_.resize(out);
-    out = 0;
-    for (size_t i = 0; i < renderables_.size(); ++i) {
-        Behaviour* b = renderables_[i];
-        if (!b) continue;
-        b->renderSlot_ = static_cast<int>(out);
-        renderables_[out++] = b;
-    }
-    renderables_.resize(out);
+    // Closes the gaps of one list, keeping the order, and tells each entry its new slot.
+    auto close = [](std::vector<Behaviour*>& list, int Behaviour::*slot) {
+        size_t out = 0;
+        for (Behaviour* b : list) {
+            if (!b) continue;
+            b->*slot = static_cast<int>(out);
+            list[out++] = b;
+        }
+        list.resize(out);
+    };
+    close(behaviours_, &Behaviour::sceneSlot_);
+    close(lateBehaviours_, &Behaviour::lateSlot_);
+    close(renderables_, &Behaviour::renderSlot_);
     needsCompact_ = false;
 }
 
