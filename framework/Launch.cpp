@@ -16,7 +16,9 @@
 void Launch::Awake() {
     // No duplicate check here: the start-up node is placed once by the game's boot.
     engine::Log::Info(" Launch Awake Begin......");
-    engine::Log::Info(std::string(" ZendelFrameWork Version:") + kFrameworkVersion);
+    std::string version = " ZendelFrameWork Version:";
+    version += kFrameworkVersion;
+    engine::Log::Info(version);
     // Numbers are formatted and parsed the "en-US" way everywhere: the classic locale's digits.
     // Screen sleep and vertical sync are the platform's settings (the app sets them).
     std::locale::global(std::locale::classic());
@@ -50,6 +52,7 @@ void Launch::InitLogic() {
     // and asset name ends with, then the managers that build the world.
     if (ManagerManifest::Entries().empty()) engine::Log::Error("Launch: no manager manifest installed");
     ManagerManifest::InitAll();
+    LevelMgr::BakeNavMesh();
     GameStateMgr::Instance().SwitchState(GameState::Battle);
 }
 

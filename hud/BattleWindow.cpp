@@ -46,11 +46,6 @@ void SetShown(const engine::Handle<engine::Button>& control, bool shown) {
 
 }  // namespace
 
-void BattleWindow::IsNextWorld(bool value) {
-    m_IsNextWorld = value;
-    LocalSave::SetBool(ISNEXTWORLD, value);
-}
-
 void BattleWindow::LockPorterNum(int32_t value) {
     m_LockPorterNum = value;
     LocalSave::SetInt(WorldKey::Of(LOCKPORTERNUM), value);
@@ -68,8 +63,8 @@ void BattleWindow::LoadSavedSlots() {
 
 void BattleWindow::InitCtrl() {
     engine::Node* root = GetNode();
-    m_IsNextWorld = LocalSave::GetBool(ISNEXTWORLD, false);
     LoadSavedSlots();
+    LevelMgr::Instance().SetView(this, this);
 
     imgCtrl = Util::GetChildControl<engine::TouchArea>(root, "imgCtrl");
     MouseControl = Util::GetChildControl<engine::Node>(root, "MouseControl");
@@ -82,6 +77,8 @@ void BattleWindow::InitCtrl() {
 
     SourceRoot = Util::GetChildControl<engine::Node>(root, "SourceRoot");
     SourceRoot1 = Util::GetChildControl<engine::Node>(root, "SourceRoot1");
+    worldPanel = Util::AddMissingComponent<WorldSelectPanel>(root);
+    worldPanel->InitCtrl(root);
     button = Util::GetChildControl<engine::Button>(root, "Button");
     AniNewWorld = Util::GetChildControl<ShadyCover>(root, "shady");
     btnShady = Util::GetChildControl<engine::Button>(root, "btnShady");
@@ -132,7 +129,7 @@ void BattleWindow::InitCtrl() {
 
     ShowPage(0);
     SetShown(WorkerStatus, false);
-    SetWorldUI();
+    worldPanel->SetWorldUI();
     ReSetPlayerUI();
 
     // A marker returning to the pool frees its slot, while this HUD lives.
@@ -179,6 +176,7 @@ void BattleWindow::InitMsg() {
     if (engine::Button* b = WorkerBtn.Get()) b->onClick.AddListener([this] { OnWorkerBtn(); });
     if (engine::Button* b = WorkerStatusClose.Get())
         b->onClick.AddListener([this] { OnWorkerStatusClose(); });
+    if (WorldSelectPanel* panel = worldPanel.Get()) panel->InitMsg();
     for (size_t i = 0; i < btnPage.size(); ++i)
         if (engine::Button* b = btnPage[i].Get()) b->onClick.AddListener([this, i] { OnPage(i); });
 }
@@ -361,12 +359,16 @@ void BattleWindow::ReInit() {
     ReSetPlayerUI();
     for (size_t i = 1; i < SourceNum.size(); ++i) SourceNum[i] = 0;
     ResetUI();
-    SetWorldUI();
+    if (WorldSelectPanel* panel = worldPanel.Get()) panel->SetWorldUI();
 }
 
 void BattleWindow::ShadyStart() {
     SetShown(btnShady, true);
     if (ShadyCover* cover = AniNewWorld.Get()) cover->SetBool("Shady", true);
+}
+
+void BattleWindow::ClearButton() {
+    // The speed-boost offers (hidden and marked inactive here) come with the boosts.
 }
 
 void BattleWindow::ShadyEnd() {
@@ -380,8 +382,4 @@ void BattleWindow::ReSetPlayerUI() {
 
 void BattleWindow::ReSetEmployUI() {
     // The staff rows are refreshed by the staff pages.
-}
-
-void BattleWindow::SetWorldUI() {
-    // The world selection panel refreshes itself here.
 }

@@ -12,13 +12,16 @@
 #include "engine/ui/TouchArea.h"
 #include "framework/BaseWindowWrapper.h"
 #include "framework/MsgArgs.h"
+#include "framework/WorldSwitchView.h"
 #include "hud/ShadyCover.h"
+#include "hud/WorldSelectPanel.h"
 
 /// The in-game HUD, open for the whole game: the joystick area relayed to the player over the
 /// bus, the counter row (gold, carried cocoa, carried chocolate by kind), the staff panel with
 /// its tabs, the tip markers, the transition cover of a world switch and the debug button that
-/// shows the log viewer. Controls are found by child path when the window is created.
-class BattleWindow : public BaseWindowWrapper<BattleWindow> {
+/// shows the log viewer. Controls are found by child path when the window is created. It hosts
+/// and drives the world selection panel, and shows the world switch.
+class BattleWindow : public BaseWindowWrapper<BattleWindow>, public WorldSwitchView {
 public:
     /// Counter indices shared by the counter lists.
     static constexpr int GoldCounter = 0;
@@ -57,21 +60,18 @@ public:
     std::vector<engine::Handle<engine::Node>> tip{2};
     /// Pooled asset per tip kind (pool folder "Fx").
     std::vector<std::string> objName{"TipBG", "TipBG_Shelf"};
+    /// The world selection panel, on this window's root node.
+    engine::Handle<WorldSelectPanel> worldPanel;
 
     /// Open farmer slots (recounted by the garden; not saved).
     int32_t LockFarmerNum = 0;
     /// A flying-reward window is open: the flying reward's timers wait.
     bool isShow = false;
 
-    /// Key of the second world's unlock (shared by all worlds).
-    static constexpr const char* ISNEXTWORLD = "ISNEXTWORLD";
     /// Key stems of the open porter and seller slots (+ world number).
     static constexpr const char* LOCKPORTERNUM = "LOCKPORTERNUM";
     static constexpr const char* LOCKSELLERNUM = "LOCKSELLERNUM";
 
-    bool IsNextWorld() const { return m_IsNextWorld; }
-    /// Stores the unlock and saves it.
-    void IsNextWorld(bool value);
     int32_t LockPorterNum() const { return m_LockPorterNum; }
     /// Stores the open porter slots and saves them for the current world.
     void LockPorterNum(int32_t value);
@@ -93,11 +93,13 @@ public:
     /// Per-frame step, after all other per-frame work (not during a world switch).
     void OnUpdate();
     /// The new world has been built: reload per-world state and refresh.
-    void ReInit();
+    void ReInit() override;
     /// A world switch begins: cover the screen and block input.
-    void ShadyStart();
+    void ShadyStart() override;
     /// The world switch is done: uncover.
-    void ShadyEnd();
+    void ShadyEnd() override;
+    /// The old world is torn down: the speed-boost offers are withdrawn.
+    void ClearButton() override;
     /// Refreshes the counter row of the current world.
     void ResetUI();
     /// Shows tip kind `bh` unless its marker is on screen already.
@@ -125,13 +127,11 @@ private:
     void ShowLogViewer();
     void ReSetPlayerUI();
     void ReSetEmployUI();
-    void SetWorldUI();
     void ClearTip(int bh);
     /// Refreshes one counter row; hidden counters leave no gap.
     void RefreshRow(const std::vector<engine::Handle<engine::Node>>& objs,
                     const std::vector<engine::Handle<engine::Text>>& txts);
 
-    bool m_IsNextWorld = false;
     int32_t m_LockPorterNum = 0;
     int32_t m_LockSellerNum = 0;
 

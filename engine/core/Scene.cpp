@@ -140,17 +140,24 @@ void Scene::RemoveFrameHook(int id) {
 
 void Scene::RunPhase(FramePhase phase) {
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->OnPhase(phase, *this);
+    ++loopDepth_;
     for (size_t i = 0; i < hooks_.size(); ++i)
         if (hooks_[i].phase == phase && hooks_[i].fn) {
             auto fn = hooks_[i].fn;  // the hook may add hooks
             fn();
         }
+    --loopDepth_;
 }
 
 void Scene::RunBehaviours(bool late) {
     std::vector<Behaviour*>& list = late ? lateBehaviours_ : behaviours_;
     // Behaviours added during this loop start on the next frame.
     const size_t count = list.size();
+    struct Depth {
+        int& d;
+        explicit Depth(int& depth) : d(depth) { ++d; }
+        ~Depth() { --d; }
+    } depth(loopDepth_);
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = list[i];
         if (!b) continue;
@@ -223,6 +230,7 @@ void Scene::FlushDestroyed() {
         for (auto& h : behaviours)
             if (Behaviour* b = h.Get()) b->node_->RemoveDestroyedBehaviours();
     }
+    if (loopDepth_ > 0) return;  // mid-loop: the frame's end sweeps
     hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return !h.fn; }),
                  hooks_.end());
     Compact();

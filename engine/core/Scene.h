@@ -47,7 +47,9 @@ public:
 
     /// Runs one frame of `rawSeconds` of real time (clamped and scaled by the clock).
     void Step(float rawSeconds);
-    /// Destroys the nodes and behaviours marked for destruction.
+    /// Destroys the nodes and behaviours marked for destruction. May be called mid-frame (a
+    /// world teardown does, so that nothing of the old world is found or runs again); the
+    /// frame's own loops stay valid, their lists are compacted at the frame's end.
     void FlushDestroyed();
     /// Number of behaviours taking part in the frame loop: those enabled on an active node at
     /// least once (a behaviour that never was costs the frame nothing).
@@ -116,6 +118,7 @@ private:
     std::vector<Behaviour*> renderables_;     // what the renderer draws, see Renderables()
     size_t liveBehaviours_ = 0;
     bool needsCompact_ = false;
+    int loopDepth_ = 0;  // behaviour or hook loops under way: their lists keep their indices
     std::vector<Handle<Node>> destroyQueue_;
     std::vector<Handle<Behaviour>> behaviourDestroyQueue_;
     std::unique_ptr<Node> root_;

@@ -59,7 +59,13 @@ public:
 protected:
     void doLog(const rcLogCategory category, const char* msg, const int len) override {
         if (category == RC_LOG_PROGRESS) return;
-        Log::Warningf("navmesh bake: {}", std::string(msg, static_cast<size_t>(std::max(len, 0))));
+        const std::string text(msg, static_cast<size_t>(std::max(len, 0)));
+        // Growing a buffer that was sized by a guess is bookkeeping, not a problem of the mesh.
+        if (text.find("Expanding max") != std::string::npos) {
+            Log::Debug("navmesh bake: " + text);
+            return;
+        }
+        Log::Warningf("navmesh bake: {}", text);
     }
 };
 

@@ -141,6 +141,72 @@ TEST_F(ScenarioTest, TappingTheStaffButtonOpensTheStaffPanel) {
     EXPECT_TRUE(panel->value("active", false));
 }
 
+// The two worlds: unlocked with the first world's gold, each with its own gold, trees and
+// prices, and the one played last is the one a restart opens.
+class WorldScenarioTest : public ScenarioTest {
+protected:
+    /// Seeds this test's save before its first run.
+    void Seed(const std::vector<std::pair<std::string, int>>& values) {
+        engine::SqliteStoreOpening opening = engine::SqliteStore::Open(Save());
+        ASSERT_TRUE(opening.store) << opening.error;
+        for (const auto& [key, value] : values) opening.store->SetInt(key, value);
+    }
+    /// Worlds whose garden the scene dump holds, e.g. "1" for the second world's only.
+    std::string Gardens() {
+        std::string worlds;
+        for (const auto& entry : scene) {
+            const std::string path = entry.value("path", "");
+            for (const char* w : {"0", "1"})
+                if (path == std::string("GardenF/garden/") + w + "(Clone)") worlds += w;
+        }
+        return worlds;
+    }
+    std::string WorldTreeText(int world, int n, const std::string& child) {
+        const auto entry = DumpEntry(
+            scene, "GardenF/garden/" + std::to_string(world) + "(Clone)/cocoaBase(Clone)/" + child, n);
+        if (!entry) return "(missing)";
+        return entry->value("active", false) ? entry->value("text", "(no text)") : "(hidden)";
+    }
+};
+
+TEST_F(WorldScenarioTest, TheSecondWorldIsBoughtVisitedAndLeftWithEachWorldKeepingItsOwnProgress) {
+    // World 0: one tree bought, 30 still owed on the second, gold for the unlock and 45 more.
+    Seed({{"Gold0", 100045}, {"GARDENLV0", 1}, {"LOCKMONEY0", 30}});
+
+    Play("world_unlock_and_travel.txt");
+    EXPECT_EQ(Saved("LEVEL"), 1);
+    EXPECT_EQ(Saved("ISNEXTWORLD"), 1);
+    EXPECT_EQ(Saved("Gold0"), 45);
+    EXPECT_EQ(Gardens(), "1");
+    EXPECT_EQ(HudText("SourceRoot1/gold/num"), "2000");
+    EXPECT_EQ(HudText("SourceRoot/gold/num"), "(hidden)");
+    EXPECT_EQ(WorldTreeText(1, 0, "Unlock/num"), "5");
+
+    Play("wait_only.txt");  // a restart opens the world played last
+    EXPECT_EQ(Gardens(), "1");
+
+    Play("buy_first_tree.txt");
+    EXPECT_EQ(Saved("Gold1"), 1995);
+    EXPECT_EQ(Saved("GARDENLV1"), 1);
+    EXPECT_EQ(Saved("LOCKMONEY1"), 100) << "the second tree of the second world costs twice as much";
+
+    Play("world_travel_back.txt");
+    EXPECT_EQ(Saved("LEVEL"), 0);
+    EXPECT_EQ(Gardens(), "0");
+    EXPECT_EQ(Saved("Gold0"), 45);
+    EXPECT_EQ(Saved("GARDENLV0"), 1);
+    EXPECT_EQ(Saved("LOCKMONEY0"), 30);
+    EXPECT_EQ(HudText("SourceRoot/gold/num"), "45");
+    EXPECT_EQ(WorldTreeText(0, 1, "Unlock/num"), "30");
+    EXPECT_EQ(Saved("Gold1"), 1995);
+    EXPECT_EQ(Saved("GARDENLV1"), 1);
+    EXPECT_EQ(Saved("LOCKMONEY1"), 100);
+
+    Play("wait_only.txt");
+    EXPECT_EQ(Gardens(), "0");
+    EXPECT_EQ(HudText("SourceRoot/gold/num"), "45");
+}
+
 // How a script shapes the run itself.
 class ScriptedRunTest : public ::testing::Test {
 protected:

@@ -23,6 +23,7 @@
 #include "engine/gfx/WorldText.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/physics/Collider.h"
+#include "framework/LevelMgr.h"
 #include "player/PlayerControl.h"
 #include "support/FreshGame.h"
 
@@ -321,6 +322,7 @@ TEST_F(AssetValidatorTest, FloorNavmeshReachesEveryPointTheGameUses) {
         engine::Node* floor = engine::Prefab::Instantiate(std::string("Prefab/MainRoad/floor/") + w);
         ASSERT_NE(floor, nullptr);
         auto& nav = scene->GetOrAddSystem<engine::NavMeshWorld>();
+        nav.settings.cellSize = LevelMgr::NavCellSize;  // as a world build bakes it
         ASSERT_TRUE(nav.Bake(*scene)) << "world " << w;
         for (const Point& pt : points) {
             glm::vec3 on;

@@ -321,7 +321,7 @@ TEST_F(BattleWindowTest, SavedSlotCountsAreReadPerWorld) {
     BattleWindow& hud = OpenHud();
     EXPECT_EQ(hud.LockPorterNum(), 2);
     EXPECT_EQ(hud.LockSellerNum(), 0);
-    EXPECT_TRUE(hud.IsNextWorld());
+    EXPECT_TRUE(hud.worldPanel->IsNextWorld());
     LevelMgr::Instance().level(1);
     hud.ReInit();
     EXPECT_EQ(hud.LockPorterNum(), 0);

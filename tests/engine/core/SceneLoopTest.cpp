@@ -116,5 +116,39 @@ TEST(SceneLoopTest, TheSceneListsRenderablesWhileTheyAreEnabledOnActiveNodesInTh
     EXPECT_EQ(Listed(scene), (std::vector<Behaviour*>{da, dh}));
 }
 
+/// Tears a whole subtree down at once from inside its Update, as a world teardown does.
+struct Demolisher : Behaviour {
+    Handle<Node> target;
+    bool done = false;
+    void Update() override {
+        if (done) return;
+        done = true;
+        if (Node* t = target.Get()) t->Destroy();
+        GetScene()->FlushDestroyed();
+    }
+};
+
+TEST(SceneLoopTest, FlushingDestructionMidFrameFreesTheNodesAtOnceAndTheFrameCarriesOn) {
+    Scene scene;
+    int before = 0, beforeLate = 0, victims = 0, victimsLate = 0, after = 0, afterLate = 0;
+    scene.CreateNode("first")->AddComponent<Counter>(&before, &beforeLate);
+    Node* doomed = scene.CreateNode("doomed");
+    for (int i = 0; i < 5; ++i) doomed->CreateChild("c")->AddComponent<Counter>(&victims, &victimsLate);
+    auto* demolisher = scene.CreateNode("demolisher")->AddComponent<Demolisher>();
+    demolisher->target = doomed;
+    scene.CreateNode("last")->AddComponent<Counter>(&after, &afterLate);
+    scene.Step(0.016f);  // Start runs, then the demolition happens in the first Update round
+    EXPECT_EQ(scene.Find("doomed"), nullptr);
+    EXPECT_EQ(scene.Root().ChildCount(), 3u);
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(after, 1) << "a behaviour after the flush in the same loop still updates";
+    EXPECT_EQ(afterLate, 1);
+    EXPECT_EQ(victimsLate, 0);
+    scene.Step(0.016f);
+    EXPECT_EQ(before, 2);
+    EXPECT_EQ(after, 2);
+    EXPECT_EQ(scene.BehaviourCount(), 3u);
+}
+
 }  // namespace
 }  // namespace engine
