@@ -10,6 +10,7 @@
 #include "engine/gfx/FontAtlas.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/Screenshot.h"
+#include "engine/platform/DriverAllocations.h"
 #include "engine/platform/PlatformEvents.h"
 #include "engine/platform/Window.h"
 #include "engine/ui/UiSystem.h"
@@ -64,6 +65,7 @@ std::unique_ptr<WindowLoop> WindowLoop::Open(int width, int height, std::string*
 }
 
 WindowLoop::~WindowLoop() {
+    if (frameInFlight_) window_->Gl().DeleteSync(frameInFlight_);
     renderer_.reset();  // GL objects go while the context lives
 }
 
@@ -107,9 +109,18 @@ bool WindowLoop::Draw(engine::Scene& scene, const std::string& screenshotPath) {
     }
     const auto swapStart = Clock::now();
     window_->Swap();
-    // Nothing paces an offscreen surface: unless each frame is waited for, a software driver
-    // takes frames faster than it draws them and holds on to every one (about 1 MB a frame).
-    if (offscreen_) window_->Gl().Finish();
+    // Nothing paces an offscreen surface: unless frames are waited for, a software driver
+    // takes them faster than it draws them and holds on to every one (about 1 MB a frame).
+    // One frame may be in flight while the next is built, as a display's swap allows.
+    if (offscreen_) {
+        const engine::DriverAllocations driverScope;
+        const engine::GlFunctions& gl = window_->Gl();
+        if (frameInFlight_) {
+            gl.ClientWaitSync(frameInFlight_, engine::gl::SyncFlushCommandsBit, engine::gl::TimeoutIgnored);
+            gl.DeleteSync(frameInFlight_);
+        }
+        frameInFlight_ = gl.FenceSync(engine::gl::SyncGpuCommandsComplete, 0);
+    }
     // Screenshots are left out of the submit time: they are the caller's extra.
     submitted += Clock::now() - swapStart;
     lastDraw_.drawCalls = renderer_->LastDrawCalls();

@@ -5,6 +5,7 @@
 #include "app/FrameStats.h"
 #include "engine/gfx/DrawListBuilder.h"
 #include "engine/gfx/FrameDrawList.h"
+#include "engine/gfx/GlFunctions.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace engine {
@@ -65,6 +66,7 @@ private:
     engine::FrameDrawList frame_;
     engine::UiDrawList ui_;
     FrameSample lastDraw_;
+    engine::GLsync frameInFlight_ = nullptr;  ///< offscreen: the fence of the frame last swapped
 };
 
 }  // namespace app
