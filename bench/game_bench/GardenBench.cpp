@@ -52,6 +52,7 @@ public:
         return n;
     }
 
+    engine::Scene& Scene() { return game_.Scene(); }
     /// Pods on all trees now (growing ones included).
     int OnTrees() const {
         int n = 0;
@@ -128,6 +129,9 @@ void BM_GardenFrame(benchmark::State& state) {
     // (about 40 a minute each, what they grow); pods left hanging that they did not sit full.
     state.counters["cocoa_per_minute"] = frames > 0 ? static_cast<double>(cocoa) * 3600.0 / frames : 0.0;
     state.counters["pods_on_trees"] = game.OnTrees();
+    // What the frame loop walks: behaviours ever enabled, and the Update list's entries.
+    state.counters["behaviours"] = static_cast<double>(game.Scene().BehaviourCount());
+    state.counters["update_list"] = static_cast<double>(game.Scene().UpdateListSize());
 }
 BENCHMARK(BM_GardenFrame)->Unit(benchmark::kMicrosecond);
 
