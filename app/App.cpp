@@ -14,6 +14,8 @@
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/WindowLoop.h"
+#include "engine/audio/AudioRecorder.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/InputState.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -120,6 +122,17 @@ int App::Run(std::ostream& out, std::ostream& err) {
         window->SetScreenshotFolder(location.file.parent_path().string());
         input.screenSize = window->ViewportSize();
     }
+    // Sound: recorded offline when asked, else played on a real window's output device; headless
+    // and offscreen runs are silent.
+    auto& audio = scene.GetOrAddSystem<engine::AudioSystem>();
+    std::optional<engine::AudioRecorder> recorder;
+    if (!options_.audioOutPath.empty()) {
+        recorder.emplace(audio, options_.audioOutPath);
+        if (!recorder->Problem().empty())
+            engine::Log::Warning("audio: cannot record: " + recorder->Problem());
+    } else if (window && !window->Offscreen()) {
+        audio.OpenDefaultDevice();
+    }
     if (window && script) {
         WindowLoop* loop = window.get();
         script->SetWindowToViewport([loop](glm::vec2 p) { return loop->WindowToViewport(p); });
@@ -176,6 +189,7 @@ int App::Run(std::ostream& out, std::ostream& err) {
         FrameSample sample;
         if (options_.stats)
             sample.logicSeconds = std::chrono::duration<double>(Clock::now() - stepStart).count();
+        if (recorder) recorder->RenderUntil(scene.Time().unscaledTime);
         if (window) {
             const bool lastFrame = bounded && frame + 1 == frameCount;
             if (!window->Draw(scene, lastFrame ? screenshot : std::string())) unwritten.push_back(screenshot);
@@ -195,6 +209,7 @@ int App::Run(std::ostream& out, std::ostream& err) {
     if (window && !screenshot.empty() && !screenshotTaken && !window->Draw(scene, screenshot))
         unwritten.push_back(screenshot);
 
+    if (recorder && !recorder->Finish()) unwritten.push_back(options_.audioOutPath);
     if (!options_.dumpScenePath.empty() && !SceneDump::Write(SceneDump::Nodes(scene), options_.dumpScenePath))
         unwritten.push_back(options_.dumpScenePath);
     if (!options_.dumpUiPath.empty()) {

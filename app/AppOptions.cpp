@@ -93,6 +93,9 @@ void AppOptions::Declare(CLI::App& cli) {
     cli.add_option("--dump-ui", dumpUiPath, "Write every interface node as JSON at exit")->type_name("PATH");
     cli.add_option("--dump-scene", dumpScenePath, "Write every scene node as JSON at exit")
         ->type_name("PATH");
+    cli.add_option("--audio-out", audioOutPath,
+                   "Render the game's mixed sound offline into a 16-bit stereo WAV file")
+        ->type_name("FILE.wav");
     cli.add_option("--script", scriptPath,
                    "Play timed input from FILE (wait, down, drag, up, stick, walkto, tap, ads, quit)")
         ->type_name("FILE");

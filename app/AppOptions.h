@@ -34,6 +34,9 @@ public:
     std::string screenshotPath;  ///< --screenshot PATH: PNG of the last frame drawn
     std::string dumpUiPath;      ///< --dump-ui PATH: JSON of every interface node at exit
     std::string dumpScenePath;   ///< --dump-scene PATH: JSON of every scene node at exit
+    /// --audio-out FILE.wav: the mixed sound of the run, rendered offline frame by frame (game
+    /// time, so a headless run of any speed records what a player would have heard).
+    std::string audioOutPath;
     /// --script FILE: timed input played into the game. Without --frames or --seconds the run
     /// ends when the script has played out.
     std::string scriptPath;

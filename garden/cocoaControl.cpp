@@ -11,6 +11,7 @@
 #include "framework/Contact.h"
 #include "framework/EMath.h"
 #include "framework/ObjectPool.h"
+#include "framework/SoundMgr.h"
 #include "garden/BoxControl.h"
 #include "garden/GardenMgr.h"
 #include "player/AnimatorParams.h"
@@ -229,6 +230,7 @@ void cocoaControl::MoveBoxEnd(engine::Node* model) {
     DropFlight(model);
     const size_t slot = static_cast<size_t>(nowBoxNum);
     if (slot < BoxCocoaSum.size()) Show(BoxCocoaSum[slot], true);
+    SoundMgr::Play("pod", Box ? Box.Get()->Position() : GetNode()->Position());
     isMoveCocoa = false;
     if (BoxControl* box = boxControl.Get()) {
         box->BoxDisEmpty(nowBoxNum + 1);
@@ -312,6 +314,7 @@ void cocoaControl::DecreaseGold() {
 }
 
 void cocoaControl::UnlockTree() {
+    SoundMgr::Play("unlock", GetNode()->Position());
     isUnlock = true;
     CancelInvoke(kPay);
     if (engine::Node* tree = cocoaTree.Get()) tree->SetLocalScale(glm::vec3(0.1f));

@@ -11,8 +11,10 @@
 #include "framework/ObjectPool.h"
 #include "framework/Send.h"
 #include "framework/Util.h"
+#include "framework/WindowMgr.h"
 #include "framework/WorldKey.h"
 #include "hud/LogViewer.h"
+#include "hud/SettingWindow.h"
 #include "player/CurrencyMgr.h"
 #include "player/PlayerMgr.h"
 #include "sdkbundle/SDKBundle.h"
@@ -80,6 +82,7 @@ void BattleWindow::InitCtrl() {
     worldPanel = Util::AddMissingComponent<WorldSelectPanel>(root);
     worldPanel->InitCtrl(root);
     button = Util::GetChildControl<engine::Button>(root, "Button");
+    btnSetting = Util::GetChildControl<engine::Button>(root, "SettingBtn");
     AniNewWorld = Util::GetChildControl<ShadyCover>(root, "shady");
     btnShady = Util::GetChildControl<engine::Button>(root, "btnShady");
 
@@ -174,6 +177,7 @@ void BattleWindow::InitMsg() {
     wired_ = true;
     if (engine::Button* b = button.Get()) b->onClick.AddListener([this] { ShowLogViewer(); });
     if (engine::Button* b = WorkerBtn.Get()) b->onClick.AddListener([this] { OnWorkerBtn(); });
+    if (engine::Button* b = btnSetting.Get()) b->onClick.AddListener([this] { OnSettingBtn(); });
     if (engine::Button* b = WorkerStatusClose.Get())
         b->onClick.AddListener([this] { OnWorkerStatusClose(); });
     if (WorldSelectPanel* panel = worldPanel.Get()) panel->InitMsg();
@@ -304,6 +308,10 @@ void BattleWindow::OnWorkerBtn() {
     ShowPage(0);
     SetShown(WorkerStatus, true);
     ReSetPlayerUI();
+}
+
+void BattleWindow::OnSettingBtn() {
+    WindowMgr::Instance().OpenWindow<SettingWindow>();
 }
 
 void BattleWindow::OnWorkerStatusClose() {

@@ -54,8 +54,9 @@ public:
     std::vector<engine::Handle<engine::Node>> ListPage;   ///< pages: player, farmers, porters, sellers
     /// The transition cover; bool "Shady".
     engine::Handle<ShadyCover> AniNewWorld;
-    engine::Handle<engine::Button> btnShady;  ///< blocks input during a transition; no action
-    engine::Handle<engine::Button> button;    ///< debug button: shows the log viewer
+    engine::Handle<engine::Button> btnShady;    ///< blocks input during a transition; no action
+    engine::Handle<engine::Button> button;      ///< debug button: shows the log viewer
+    engine::Handle<engine::Button> btnSetting;  ///< opens the settings window ("SettingBtn")
     /// Per tip kind, the marker on screen now (empty when none).
     std::vector<engine::Handle<engine::Node>> tip{2};
     /// Pooled asset per tip kind (pool folder "Fx").
@@ -121,6 +122,7 @@ private:
     void LoadSavedSlots();
     void HandJoystickToPlayer();
     void OnWorkerBtn();
+    void OnSettingBtn();
     void OnWorkerStatusClose();
     void OnPage(size_t i);
     void ShowPage(size_t i);

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "framework/Contact.h"
+#include "framework/SoundMgr.h"
 #include "player/ChopTarget.h"
 #include "player/PlayerControl.h"
 
@@ -78,6 +79,7 @@ void AttrackControl::AttackCocoaTree() {
     PlayerControl* pc = playerControl.Get();
     const glm::vec3 from = pc ? pc->GetNode()->Position() : GetNode()->Position();
     const int hits = engine::Random::Range(1, 4);  // 1, 2 or 3
+    SoundMgr::Play("chop", tree->GetNode()->Position());
     for (int i = 0; i < hits; ++i) tree->DecreaseCocoa(from);
 }
 

@@ -8,6 +8,7 @@
 #include "framework/LevelMgr.h"
 #include "framework/ObjectPool.h"
 #include "framework/Send.h"
+#include "framework/SoundMgr.h"
 #include "player/AnimatorParams.h"
 #include "player/AttrackControl.h"
 #include "player/ChocolateEndControl.h"
@@ -123,6 +124,8 @@ void PlayerControl::AddBox(glm::vec3 startPos, int nowNum) {
     engine::Node* box = ObjectPool::Instance().GetGO("garden", "woodBacket", self, false);
     if (!box) return;
     box->SetPosition(startPos);
+    // The sound spans the flight: a whoosh, then the thump as the box lands on the back.
+    SoundMgr::Play("boxup", startPos);
     if (auto* basket = box->GetComponent<WoodBacketControl>()) basket->OnStart(nowNum);
     // The carried box's placement relative to the character, wherever BoxSum sits.
     glm::vec3 endLocal(0.0f);
@@ -189,7 +192,8 @@ void PlayerControl::UseBox(glm::vec3 EndPos) {
                                  },
                                  1.0f, kFlySeconds)
                 .SetTarget(pod)
-                .OnComplete([podH] {
+                .OnComplete([podH, EndPos] {
+                    SoundMgr::Play("pod", EndPos);
                     engine::Node* p = podH.Get();
                     if (!p) return;
                     p->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));

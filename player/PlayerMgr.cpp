@@ -12,6 +12,7 @@
 #include "framework/LocalSave.h"
 #include "framework/ObjectPool.h"
 #include "framework/Send.h"
+#include "framework/SoundMgr.h"
 #include "framework/Util.h"
 #include "framework/WorldKey.h"
 #include "player/AnimatorParams.h"
@@ -227,6 +228,7 @@ void PlayerMgr::PowerLv(int value) {
         engine::Log::Warningf("PlayerMgr: capacity level {} refused", value);
         return;
     }
+    if (value > m_PowerLv) SoundMgr::Play("levelup");
     if (PlayerControl* pc = playerControl.Get()) pc->Power = value + 5;
     PowerMoney(PowerLvMoney()[static_cast<size_t>(value)] * LevelMgr::Instance().MoneyRate());
     m_PowerLv = value;
@@ -244,6 +246,7 @@ void PlayerMgr::SpeedLv(int value) {
         engine::Log::Warningf("PlayerMgr: speed level {} refused", value);
         return;
     }
+    if (value > m_SpeedLv) SoundMgr::Play("levelup");
     speed = SpeedOf(value);
     SpeedMoney(SpeedLvMoney[static_cast<size_t>(value)] * LevelMgr::Instance().MoneyRate());
     m_SpeedLv = value;
@@ -274,5 +277,7 @@ void PlayerMgr::ShowDecreaseGold(glm::vec3 EndPos) {
 }
 
 void PlayerMgr::RecycleGold(engine::Node* coin) {
-    if (coin) ObjectPool::Instance().Recycle(coin, false);
+    if (!coin) return;
+    SoundMgr::Play("coin", coin->Position());
+    ObjectPool::Instance().Recycle(coin, false);
 }

@@ -6,6 +6,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "framework/SoundMgr.h"
 #include "framework/Util.h"
 #include "framework/WindowMgr.h"
 #include "sdkbundle/AdNetwork.h"
@@ -78,6 +79,7 @@ void RewardAdWindow::LateUpdate() {
     auto done = std::exchange(done_, nullptr);
     failed_ = nullptr;
     ++AdNetwork::Instance().rewardsGranted;
+    SoundMgr::Play("reward");
     CloseWindow();
     done();
 }

@@ -184,8 +184,10 @@ void UiSystem::HandlePointer(Scene& scene, const PointerEvent& e, glm::vec2 scre
             pressed_.Reset();
             if (auto* button = dynamic_cast<Button*>(target)) {
                 button->pressed_ = false;
-                if (Interactable(*button) && HitAt(scene, e.position, screenSize).handler == button)
+                if (Interactable(*button) && HitAt(scene, e.position, screenSize).handler == button) {
+                    onAnyClick.Invoke();
                     button->onClick.Invoke();
+                }
             } else if (auto* area = dynamic_cast<TouchArea*>(target)) {
                 area->Dispatch({PointerEventKind::PointerUp, e.position, pressPosition_, delta});
             }

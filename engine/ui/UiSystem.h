@@ -10,6 +10,7 @@
 #include "engine/core/LifeToken.h"
 #include "engine/core/SceneSystem.h"
 #include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiEvent.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiRect.h"
 
@@ -42,6 +43,9 @@ struct UiNodeInfo {
 /// Only one press is followed: drags and the release go to the element pressed, even outside it.
 class UiSystem : public SceneSystem {
 public:
+    /// Runs on every button click, before the button's own handlers (one click sound for all).
+    UiEvent<> onAnyClick;
+
     /// Takes the queued pointer events at the input step and routes them.
     void OnPhase(FramePhase phase, Scene& scene) override;
 

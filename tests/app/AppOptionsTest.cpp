@@ -131,7 +131,7 @@ TEST(AppOptionsTest, HelpListsEveryFlagAndExitsWithCodeZero) {
     EXPECT_FALSE(parse.options);
     EXPECT_EQ(parse.exitCode, 0);
     for (const char* flag :
-         {"--headless", "--frames", "--seconds", "--save", "--seed", "--log-level", "--script", "--ads"})
+         {"--headless", "--frames", "--seconds", "--save", "--seed", "--log-level", "--script", "--ads", "--audio-out"})
         EXPECT_NE(parse.message.find(flag), std::string::npos) << flag;
 }
 

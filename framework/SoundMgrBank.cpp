@@ -1,0 +1,334 @@
+#include "framework/SoundMgrBank.h"
+
+#include <array>
+#include <cmath>
+
+#include "engine/audio/Synth.h"
+
+namespace {
+
+using engine::AudioClip;
+using engine::NoiseFilter;
+using engine::NoiseSpec;
+using engine::Synth;
+using engine::ToneSpec;
+using engine::Wave;
+
+float Midi(int note) {
+    return 440.0f * std::exp2(static_cast<float>(note - 69) / 12.0f);
+}
+
+/// A struck metal partial: FM whose brightness dies first. The default inharmonic ratio sounds
+/// like a coin; a ratio of 2 like a tuned chime.
+ToneSpec Bell(float start, float freq, float amp, float decay, float length, float ratio = 1.41f,
+              float index = 2.2f) {
+    ToneSpec t;
+    t.start = start;
+    t.freq = freq;
+    t.amp = amp;
+    t.attack = 0.001f;
+    t.decay = decay;
+    t.length = length;
+    t.fmRatio = ratio;
+    t.fmIndex = index;
+    t.fmDecay = decay * 0.3f;
+    return t;
+}
+
+ToneSpec Sine(float start, float freq, float freqEnd, float amp, float decay, float length) {
+    ToneSpec t;
+    t.start = start;
+    t.freq = freq;
+    t.freqEnd = freqEnd;
+    t.amp = amp;
+    t.decay = decay;
+    t.length = length;
+    return t;
+}
+
+/// `t` with a frequency modulator: `ratio` times its frequency, swinging `index` radians that die
+/// away with time constant `decay`.
+ToneSpec WithFm(ToneSpec t, float ratio, float index, float decay) {
+    t.fmRatio = ratio;
+    t.fmIndex = index;
+    t.fmDecay = decay;
+    return t;
+}
+
+NoiseSpec Burst(float start, NoiseFilter filter, float cutoff, float q, float amp, float decay, float length,
+                uint32_t seed) {
+    NoiseSpec n;
+    n.start = start;
+    n.filter = filter;
+    n.cutoff = cutoff;
+    n.q = q;
+    n.amp = amp;
+    n.decay = decay;
+    n.length = length;
+    n.seed = seed;
+    return n;
+}
+
+// The axe bites the trunk: a bright click, the wood's dull crack and a low thud.
+AudioClip Chop(int rate) {
+    Synth s(rate, 0.2f);
+    s.Noise(Burst(0.0f, NoiseFilter::Highpass, 2500.0f, 0.7f, 0.5f, 0.003f, 0.015f, 11));
+    s.Noise(Burst(0.0f, NoiseFilter::Bandpass, 750.0f, 1.8f, 1.6f, 0.03f, 0.14f, 12));
+    s.Tone(Sine(0.0f, 170.0f, 85.0f, 0.7f, 0.05f, 0.16f));
+    s.Tone(Sine(0.002f, 430.0f, 400.0f, 0.25f, 0.04f, 0.12f));
+    s.Tone(Sine(0.002f, 1150.0f, 1100.0f, 0.12f, 0.02f, 0.08f));
+    s.Normalize(0.8f);
+    return s.TakeClip();
+}
+
+// A cocoa pod drops into the wooden box: a hollow, slightly pitched knock.
+AudioClip Pod(int rate) {
+    Synth s(rate, 0.16f);
+    ToneSpec body = WithFm(Sine(0.0f, 330.0f, 300.0f, 0.8f, 0.05f, 0.15f), 1.5f, 1.2f, 0.02f);
+    s.Tone(body);
+    s.Tone(Sine(0.0f, 990.0f, 960.0f, 0.15f, 0.015f, 0.05f));
+    s.Noise(Burst(0.0f, NoiseFilter::Bandpass, 1600.0f, 1.5f, 0.5f, 0.006f, 0.025f, 21));
+    s.Normalize(0.6f);
+    return s.TakeClip();
+}
+
+// The full box swings up onto the back: a rising whoosh for its half-second flight, then the
+// soft thump of the landing.
+AudioClip BoxUp(int rate) {
+    Synth s(rate, 0.66f);
+    NoiseSpec swoosh = Burst(0.0f, NoiseFilter::Bandpass, 350.0f, 1.1f, 0.9f, 0.12f, 0.46f, 31);
+    swoosh.cutoffEnd = 2200.0f;
+    swoosh.attack = 0.26f;
+    s.Noise(swoosh);
+    s.Tone(Sine(0.48f, 150.0f, 70.0f, 0.8f, 0.045f, 0.16f));
+    s.Noise(Burst(0.48f, NoiseFilter::Bandpass, 620.0f, 2.0f, 0.9f, 0.015f, 0.07f, 32));
+    s.Normalize(0.7f);
+    return s.TakeClip();
+}
+
+// A gold coin drops onto a pad: a short, bright metallic ting.
+AudioClip Coin(int rate) {
+    Synth s(rate, 0.26f);
+    s.Tone(Bell(0.0f, 1760.0f, 0.7f, 0.07f, 0.25f));
+    s.Tone(Sine(0.0f, 4180.0f, 4180.0f, 0.18f, 0.025f, 0.1f));
+    s.Normalize(0.45f);
+    return s.TakeClip();
+}
+
+// A pad's purchase completes: a rising major arpeggio of bells over a warm low note.
+AudioClip Unlock(int rate) {
+    Synth s(rate, 1.0f);
+    const std::array<int, 4> notes{84, 88, 91, 96};  // C6 E6 G6 C7
+    for (size_t i = 0; i < notes.size(); ++i) {
+        s.Tone(Bell(0.075f * static_cast<float>(i), Midi(notes[i]), 0.45f, 0.3f, 0.85f, 2.0f, 1.3f));
+    }
+    s.Tone(Sine(0.0f, Midi(72), Midi(72), 0.3f, 0.45f, 0.95f));
+    s.Normalize(0.8f);
+    return s.TakeClip();
+}
+
+// A level bought: a quick upward sweep into a bright G major chord with a shimmer.
+AudioClip LevelUp(int rate) {
+    Synth s(rate, 1.15f);
+    ToneSpec sweep;
+    sweep.freq = 300.0f;
+    sweep.freqEnd = 1250.0f;
+    sweep.length = 0.32f;
+    sweep.amp = 0.35f;
+    sweep.attack = 0.02f;
+    sweep.decay = 0.4f;
+    sweep.wave = Wave::Triangle;
+    s.Tone(sweep);
+    for (int note : {79, 83, 86, 91}) {  // G5 B5 D6 G6
+        s.Tone(Bell(0.3f, Midi(note), 0.3f, 0.42f, 0.85f, 2.0f, 1.0f));
+    }
+    NoiseSpec shimmer = Burst(0.3f, NoiseFilter::Bandpass, 7000.0f, 1.2f, 0.1f, 0.3f, 0.8f, 61);
+    shimmer.attack = 0.05f;
+    s.Noise(shimmer);
+    s.Normalize(0.85f);
+    return s.TakeClip();
+}
+
+// One working stroke of a machine: a low motor chug, a hiss of air and a small clank.
+AudioClip Machine(int rate) {
+    Synth s(rate, 0.3f);
+    ToneSpec chug = Sine(0.0f, 82.0f, 78.0f, 0.5f, 0.08f, 0.26f);
+    chug.wave = Wave::SoftSquare;
+    chug.attack = 0.01f;
+    s.Tone(chug);
+    s.Noise(Burst(0.0f, NoiseFilter::Bandpass, 900.0f, 3.0f, 0.9f, 0.06f, 0.2f, 71));
+    ToneSpec clank = WithFm(Sine(0.03f, 640.0f, 640.0f, 0.3f, 0.04f, 0.12f), 2.7f, 3.0f, 0.01f);
+    s.Tone(clank);
+    s.Normalize(0.55f);
+    return s.TakeClip();
+}
+
+// A chocolate bar lands on the carried stack: a light cardboard tap.
+AudioClip Stack(int rate) {
+    Synth s(rate, 0.08f);
+    s.Noise(Burst(0.0f, NoiseFilter::Bandpass, 1800.0f, 1.5f, 0.8f, 0.01f, 0.04f, 81));
+    s.Tone(Sine(0.0f, 900.0f, 700.0f, 0.4f, 0.015f, 0.07f));
+    s.Normalize(0.5f);
+    return s.TakeClip();
+}
+
+// A chocolate bar is set on a shelf: a clean wooden tock, higher than the box knock.
+AudioClip Shelf(int rate) {
+    Synth s(rate, 0.12f);
+    ToneSpec tock = WithFm(Sine(0.0f, 620.0f, 600.0f, 0.7f, 0.035f, 0.11f), 2.3f, 1.0f, 0.015f);
+    s.Tone(tock);
+    s.Noise(Burst(0.0f, NoiseFilter::Bandpass, 2500.0f, 2.0f, 0.4f, 0.006f, 0.02f, 91));
+    s.Normalize(0.5f);
+    return s.TakeClip();
+}
+
+// A customer pays at the till: the drawer's clack, then the register's "ching".
+AudioClip Till(int rate) {
+    Synth s(rate, 0.7f);
+    s.Noise(Burst(0.0f, NoiseFilter::Bandpass, 1200.0f, 1.0f, 0.8f, 0.015f, 0.05f, 101));
+    s.Tone(Sine(0.0f, 180.0f, 120.0f, 0.4f, 0.03f, 0.08f));
+    s.Tone(Bell(0.06f, Midi(100), 0.55f, 0.22f, 0.62f));  // E7
+    s.Tone(Bell(0.06f, Midi(105), 0.3f, 0.16f, 0.5f));    // A7
+    s.Normalize(0.75f);
+    return s.TakeClip();
+}
+
+// The shop's sliding door: a soft swell of air.
+AudioClip Door(int rate) {
+    Synth s(rate, 0.5f);
+    NoiseSpec air = Burst(0.0f, NoiseFilter::Lowpass, 500.0f, 0.9f, 0.9f, 0.14f, 0.48f, 111);
+    air.cutoffEnd = 1600.0f;
+    air.attack = 0.16f;
+    s.Noise(air);
+    s.Tone(Sine(0.0f, 110.0f, 100.0f, 0.08f, 0.2f, 0.45f));
+    s.Normalize(0.4f);
+    return s.TakeClip();
+}
+
+// An advertisement's reward: a fast major fanfare, a sprinkle of coins and a held chord.
+AudioClip Reward(int rate) {
+    Synth s(rate, 1.4f);
+    const std::array<int, 5> run{72, 76, 79, 84, 88};  // C5 E5 G5 C6 E6
+    for (size_t i = 0; i < run.size(); ++i) {
+        s.Tone(Bell(0.055f * static_cast<float>(i), Midi(run[i]), 0.35f, 0.18f, 0.5f, 2.0f, 1.2f));
+    }
+    const std::array<float, 6> coins{0.28f, 0.36f, 0.41f, 0.5f, 0.57f, 0.66f};
+    for (size_t i = 0; i < coins.size(); ++i)
+        s.Tone(Bell(coins[i], 1760.0f * (i % 2 ? 1.122f : 1.0f), 0.2f, 0.06f, 0.2f));
+    for (int note : {72, 76, 79, 84}) {
+        ToneSpec pad = Sine(0.28f, Midi(note), Midi(note), 0.16f, 0.6f, 1.1f);
+        pad.attack = 0.03f;
+        pad.vibratoHz = 5.0f;
+        pad.vibratoCents = 8.0f;
+        s.Tone(pad);
+    }
+    s.Normalize(0.85f);
+    return s.TakeClip();
+}
+
+// A button pressed: a tiny soft pop.
+AudioClip Click(int rate) {
+    Synth s(rate, 0.04f);
+    s.Tone(Sine(0.0f, 1300.0f, 800.0f, 0.6f, 0.008f, 0.035f));
+    s.Noise(Burst(0.0f, NoiseFilter::Highpass, 3000.0f, 0.7f, 0.15f, 0.002f, 0.008f, 121));
+    s.Normalize(0.4f);
+    return s.TakeClip();
+}
+
+engine::SoundSettings Settings(float cooldown, int maxVoices, int priority) {
+    engine::SoundSettings s;
+    s.cooldown = cooldown;
+    s.maxVoices = maxVoices;
+    s.priority = priority;
+    return s;
+}
+
+}  // namespace
+
+const std::vector<SoundMgrBank::Effect>& SoundMgrBank::Effects() {
+    // Priorities: 0 background machinery, 1 frequent small events, 2 the player's own actions,
+    // 3 rewards that must always be heard.
+    static const std::vector<Effect> effects{
+        {"chop", Settings(0.08f, 2, 2), 0.9f, 0.06f, false, Chop},
+        {"pod", Settings(0.05f, 3, 1), 0.7f, 0.08f, false, Pod},
+        {"boxup", Settings(0.2f, 1, 2), 0.85f, 0.03f, false, BoxUp},
+        {"coin", Settings(0.045f, 3, 1), 0.6f, 0.0f, true, Coin},
+        {"unlock", Settings(0.3f, 1, 3), 0.9f, 0.0f, false, Unlock},
+        {"levelup", Settings(0.5f, 1, 3), 0.95f, 0.0f, false, LevelUp},
+        {"machine", Settings(0.15f, 2, 0), 0.5f, 0.04f, false, Machine},
+        {"stack", Settings(0.04f, 3, 1), 0.6f, 0.0f, true, Stack},
+        {"shelf", Settings(0.04f, 3, 1), 0.6f, 0.08f, false, Shelf},
+        {"till", Settings(0.12f, 2, 2), 0.85f, 0.0f, false, Till},
+        {"door", Settings(0.3f, 1, 0), 0.5f, 0.05f, false, Door},
+        {"reward", Settings(0.5f, 1, 3), 0.95f, 0.0f, false, Reward},
+        {"click", Settings(0.03f, 2, 2), 0.6f, 0.0f, false, Click},
+    };
+    return effects;
+}
+
+AudioClip SoundMgrBank::Music(int rate) {
+    constexpr float kBeat = 60.0f / 104.0f;
+    constexpr float kEighth = kBeat / 2.0f;
+    constexpr float kBar = kBeat * 4.0f;
+    constexpr int kBars = 8;
+    // The loop wraps: notes ringing past its end sound at its start, so it repeats without a seam.
+    Synth s(rate, kBar * kBars, true);
+    // I-V-vi-IV twice, the second turn ending on V to lead back to the top.
+    const std::array<std::array<int, 3>, kBars> chords{{{60, 64, 67},
+                                                        {59, 62, 67},
+                                                        {57, 60, 64},
+                                                        {57, 60, 65},
+                                                        {60, 64, 67},
+                                                        {59, 62, 67},
+                                                        {57, 60, 65},
+                                                        {59, 62, 67}}};
+    const std::array<int, kBars> roots{48, 43, 45, 41, 48, 43, 41, 43};
+    // The tune, in eighths (-1 rests): a light pentatonic line over the chords.
+    const std::array<std::array<int, 8>, kBars> tune{{{76, -1, 79, -1, 81, 79, 76, -1},
+                                                      {74, -1, 79, -1, 74, 71, 74, -1},
+                                                      {72, -1, 76, -1, 81, -1, 79, 76},
+                                                      {77, -1, 76, -1, 72, -1, 69, -1},
+                                                      {76, -1, 79, -1, 84, -1, 83, 81},
+                                                      {79, -1, 74, -1, 79, 81, 79, -1},
+                                                      {81, -1, 77, -1, 72, -1, 74, 76},
+                                                      {74, -1, 71, -1, 67, -1, -1, -1}}};
+    uint32_t seed = 1000;
+    for (int bar = 0; bar < kBars; ++bar) {
+        const float t0 = kBar * static_cast<float>(bar);
+        const size_t b = static_cast<size_t>(bar);
+        // Bass: root on beats 1 and 3, the fifth on the "and" of 4.
+        for (auto [beat, note] : std::array<std::pair<float, int>, 3>{
+                 {{0.0f, roots[b] + 12}, {2.0f, roots[b] + 12}, {3.5f, roots[b] + 19}}}) {
+            ToneSpec bass = Sine(t0 + beat * kBeat, Midi(note), 0.0f, 0.32f, 0.22f, 0.45f);
+            bass.wave = Wave::Triangle;
+            bass.attack = 0.006f;
+            s.Tone(bass);
+        }
+        // Marimba chords on the off-beats: a sine with a quickly fading fourth partial.
+        for (float beat : {1.0f, 1.5f, 3.0f}) {
+            for (int note : chords[b]) {
+                s.Tone(Sine(t0 + beat * kBeat, Midi(note), 0.0f, 0.09f, 0.16f, 0.4f));
+                s.Tone(Sine(t0 + beat * kBeat, Midi(note) * 3.93f, 0.0f, 0.025f, 0.03f, 0.1f));
+            }
+        }
+        // Tune: a soft plucked bell.
+        for (size_t e = 0; e < 8; ++e) {
+            if (tune[b][e] < 0) continue;
+            ToneSpec pluck =
+                WithFm(Sine(t0 + kEighth * static_cast<float>(e), Midi(tune[b][e]), 0.0f, 0.2f, 0.28f, 0.6f),
+                       1.0f, 1.4f, 0.06f);
+            pluck.attack = 0.003f;
+            s.Tone(pluck);
+        }
+        // Drums: soft kick on 1 and 3, a light clap on 2 and 4, a shaker on every eighth.
+        for (float beat : {0.0f, 2.0f}) s.Tone(Sine(t0 + beat * kBeat, 110.0f, 45.0f, 0.45f, 0.06f, 0.2f));
+        for (float beat : {1.0f, 3.0f})
+            s.Noise(
+                Burst(t0 + beat * kBeat, NoiseFilter::Bandpass, 1800.0f, 0.8f, 0.35f, 0.035f, 0.12f, ++seed));
+        for (int e = 0; e < 8; ++e)
+            s.Noise(Burst(t0 + kEighth * static_cast<float>(e), NoiseFilter::Bandpass, 7500.0f, 0.8f,
+                          e % 2 ? 0.12f : 0.07f, 0.012f, 0.045f, ++seed));
+    }
+    s.Normalize(0.9f);
+    return s.TakeClip();
+}

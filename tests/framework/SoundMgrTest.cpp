@@ -1,0 +1,193 @@
+#include "framework/SoundMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/gfx/Camera.h"
+#include "framework/LocalSave.h"
+#include "support/FreshGame.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+/// A fresh game with the scene's audio on a loopback device (or none), and SoundMgr started.
+class SoundMgrTest : public FreshGame {
+protected:
+    void Start(bool device = true) {
+        audio = &scene->GetOrAddSystem<engine::AudioSystem>();
+        if (device) {
+            std::string problem;
+            ASSERT_TRUE(audio->OpenLoopback(44100, &problem)) << problem;
+        }
+        mgr = scene->CreateNode("Launch")->AddComponent<SoundMgr>();
+        StepFrames(1);
+    }
+    /// Renders `seconds` of the mix; returns its largest absolute sample (full scale 1).
+    double RenderPeak(double seconds) {
+        std::vector<float> out(static_cast<size_t>(seconds * 44100) * engine::AudioDevice::Channels);
+        audio->Device()->Render(out.data(), static_cast<int>(out.size() / engine::AudioDevice::Channels));
+        double peak = 0.0;
+        for (float s : out) peak = std::max(peak, static_cast<double>(std::fabs(s)));
+        return peak;
+    }
+
+    engine::AudioSystem* audio = nullptr;
+    SoundMgr* mgr = nullptr;
+};
+
+TEST_F(SoundMgrTest, StartingMakesALoopingMusicPlayerAndAnEffectPlayerAsChildren) {
+    Start();
+    engine::Node* music = mgr->musicBg.Get();
+    engine::Node* effects = mgr->soundGo.Get();
+    ASSERT_TRUE(music && effects);
+    EXPECT_EQ(music->Name(), "musicBg");
+    EXPECT_EQ(effects->Name(), "soundGo");
+    EXPECT_EQ(music->Parent(), mgr->GetNode());
+    ASSERT_TRUE(music->GetComponent<engine::AudioSource>() && effects->GetComponent<engine::AudioSource>());
+    EXPECT_TRUE(music->GetComponent<engine::AudioSource>()->loop);
+    EXPECT_FALSE(effects->GetComponent<engine::AudioSource>()->loop);
+    EXPECT_TRUE(mgr->Ready());
+    EXPECT_TRUE(music->GetComponent<engine::AudioSource>()->IsPlaying()) << "music is on by default";
+}
+
+TEST_F(SoundMgrTest, TheSwitchesReadTheirSavedKeysOnByDefault) {
+    struct Case {
+        const char* what;
+        int stored;  // -1: absent
+        bool on;
+    };
+    const Case cases[] = {
+        {"absent", -1, true}, {"1", 1, true}, {"0", 0, false}, {"2 (not exactly 1)", 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        if (c.stored >= 0) {
+            LocalSave::SetInt(SoundMgr::SOUNDON, c.stored);
+            LocalSave::SetInt(SoundMgr::MUSICON, c.stored);
+        }
+        Start(false);
+        EXPECT_EQ(mgr->SoundOn(), c.on);
+        EXPECT_EQ(mgr->MusicOn(), c.on);
+    }
+}
+
+TEST_F(SoundMgrTest, SwitchingSavesAtOnce) {
+    Start(false);
+    mgr->SoundOn(false);
+    mgr->MusicOn(false);
+    EXPECT_EQ(LocalSave::GetInt("SOUNDON", -1), 0);
+    EXPECT_EQ(LocalSave::GetInt("MUSICON", -1), 0);
+    mgr->MusicOn(true);
+    EXPECT_EQ(LocalSave::GetInt("MUSICON", -1), 1);
+}
+
+TEST_F(SoundMgrTest, WithoutADeviceNothingIsMadeAndPlayingIsIgnored) {
+    Start(false);
+    EXPECT_FALSE(mgr->Ready());
+    SoundMgr::Play("chop", glm::vec3(0.0f));
+    SoundMgr::Play("click");
+    EXPECT_EQ(mgr->Plays("chop"), 0);
+    EXPECT_EQ(audio->Stats().played, 0);
+    EXPECT_FALSE(Logged("no sound named"));
+}
+
+TEST_F(SoundMgrTest, PlayingWithoutASoundMgrDoesNothingAndCreatesNothing) {
+    SoundMgr::Play("chop", glm::vec3(0.0f));
+    EXPECT_EQ(scene->Find("SoundMgr"), nullptr);
+}
+
+TEST_F(SoundMgrTest, SoundOffSilencesEffectsAtOnceAndPlaysNoMore) {
+    LocalSave::SetBool(SoundMgr::MUSICON, false);
+    Start();
+    SoundMgr::Play("unlock");
+    EXPECT_EQ(mgr->Plays("unlock"), 1);
+    EXPECT_GT(RenderPeak(0.05), 0.1);
+    mgr->SoundOn(false);
+    RenderPeak(0.01);  // the library's own short fade of a stopped voice
+    EXPECT_EQ(RenderPeak(0.2), 0.0);
+    StepFrames(60);
+    SoundMgr::Play("unlock");
+    EXPECT_EQ(mgr->Plays("unlock"), 1);
+    EXPECT_EQ(RenderPeak(0.2), 0.0);
+}
+
+TEST_F(SoundMgrTest, MusicPlaysOnlyWhileItsSwitchIsOn) {
+    Start();
+    EXPECT_NE(audio->LoopSound(), -1);
+    mgr->MusicOn(false);
+    EXPECT_EQ(audio->LoopSound(), -1);
+    RenderPeak(0.01);
+    EXPECT_EQ(RenderPeak(0.5), 0.0);
+    mgr->MusicOn(true);
+    StepFrames(120);  // its fade-in
+    EXPECT_NEAR(audio->LoopGain(), SoundMgr::MusicVolume, 1e-4);
+    EXPECT_GT(RenderPeak(1.0), 0.05);
+}
+
+TEST_F(SoundMgrTest, EffectsGetQuieterWithDistanceFromTheCamera) {
+    struct Case {
+        float distance;
+        float gain;
+    };
+    const Case table[] = {
+        {0.0f, 1.0f},    {10.0f, 1.0f}, {16.0f, 1.0f},   {32.0f, 0.379f},
+        {69.0f, 0.129f}, {70.0f, 0.0f}, {1000.0f, 0.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
+    for (const Case& c : table) EXPECT_NEAR(SoundMgr::DistanceGain(c.distance), c.gain, 0.002f) << c.distance;
+
+    LocalSave::SetBool(SoundMgr::MUSICON, false);
+    scene->CreateNode("cam")->AddComponent<engine::Camera>();
+    Start();
+    StepFrames(1);  // the listener is found after the first frame
+    SoundMgr::Play("unlock", glm::vec3(0.0f, 0.0f, 10.0f));
+    const double near = RenderPeak(1.0);
+    StepFrames(60);
+    SoundMgr::Play("unlock", glm::vec3(0.0f, 0.0f, 40.0f));
+    const double far = RenderPeak(1.0);
+    EXPECT_NEAR(far / near, SoundMgr::DistanceGain(40.0f), 0.02);
+    StepFrames(60);
+    SoundMgr::Play("unlock", glm::vec3(0.0f, 0.0f, 80.0f));
+    EXPECT_EQ(mgr->Plays("unlock"), 2) << "out of earshot: not started at all";
+}
+
+TEST_F(SoundMgrTest, AHundredCoinsInOneSecondAmongEverythingElseNeverClip) {
+    Start();          // music on
+    StepFrames(100);  // music at full level
+    double peak = 0.0;
+    int coins = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        // 100 coins spread over the second, with the louder sounds of a busy moment among them.
+        for (; coins * 60 < (frame + 1) * 100; ++coins) SoundMgr::Play("coin", glm::vec3(0.0f));
+        if (frame % 5 == 0) SoundMgr::Play("chop", glm::vec3(0.0f));
+        if (frame % 3 == 0) SoundMgr::Play("pod", glm::vec3(0.0f));
+        if (frame == 10) SoundMgr::Play("unlock");
+        if (frame == 30) SoundMgr::Play("levelup");
+        if (frame == 40) SoundMgr::Play("reward");
+        StepFrames(1);
+        peak = std::max(peak, RenderPeak(1.0 / 60.0));
+    }
+    peak = std::max(peak, RenderPeak(1.5));
+    EXPECT_EQ(coins, 100);
+    EXPECT_LT(peak, 0.95) << "well inside full scale";
+    EXPECT_GT(peak, 0.3) << "and still loud";
+    EXPECT_GE(mgr->Plays("coin"), 5) << "coins still tick, though the fanfares come first";
+    EXPECT_EQ(mgr->Plays("unlock") + mgr->Plays("levelup") + mgr->Plays("reward"), 3)
+        << "rewards always heard";
+}
+
+TEST_F(SoundMgrTest, AnUnknownNameIsReportedOnceAndPlaysNothing) {
+    Start();
+    SoundMgr::Play("kaboom");
+    SoundMgr::Play("kaboom");
+    EXPECT_EQ(LoggedCount("SoundMgr: no sound named kaboom"), 1u);
+    EXPECT_EQ(audio->Stats().played, 0);
+}
+
+}  // namespace
