@@ -23,6 +23,7 @@
 #include "engine/store/SaveLocation.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/ui/UiSystem.h"
+#include "framework/LocalSave.h"
 #include "player/PlayerMgr.h"
 #include "sdkbundle/AdManager.h"
 #include "sdkbundle/SDKBundle.h"
@@ -107,6 +108,14 @@ int App::Run(std::ostream& out, std::ostream& err) {
     engine::Log::Infof("save file: {}", location.file.string());
 
     engine::Random::Seed(options_.seed);
+    // Between the store and the scene: once the scene (and whatever it saves while it goes) is
+    // gone, the game's front no longer points at the store, which commits the rest as it closes.
+    struct SaveFrontReset {
+        engine::KeyValueStore* store;
+        ~SaveFrontReset() {
+            if (LocalSave::Store() == store) LocalSave::SetStore(nullptr);
+        }
+    } saveFrontReset{opening.store.get()};
     // Declared after the store: the scene, and every behaviour that may still save, goes first.
     engine::Scene scene;
     auto& input = scene.GetOrAddSystem<engine::InputState>();
@@ -167,20 +176,22 @@ int App::Run(std::ostream& out, std::ostream& err) {
     auto last = wallStart;
     int64_t frame = 0;
     for (; (!bounded || frame < frameCount) && !g_stopRequested; ++frame) {
-        float dt = static_cast<float>(AppOptions::FrameSeconds);
+        // Kept in double for the script's timers, which add up days of frames without drift.
+        double frameSeconds = AppOptions::FrameSeconds;
         if (window) {
             if (window->PollInput(scene).quit) break;
             if (realTime) {
                 const auto now = std::chrono::steady_clock::now();
-                dt = std::chrono::duration<float>(now - last).count();
+                frameSeconds = std::chrono::duration<double>(now - last).count();
                 last = now;
             }
         }
+        const float dt = static_cast<float>(frameSeconds);
         // The game sets itself up on its first frame; the script plays from the second on, so
         // that the player and the world exist when it starts.
         if (script && frame > 0) {
             if (untilScriptEnds && script->Finished()) break;
-            if (!script->BeforeFrame(scene, dt)) break;
+            if (!script->BeforeFrame(scene, frameSeconds)) break;
         }
         // The clock is read only for --stats: a headless frame takes a few microseconds.
         using Clock = std::chrono::steady_clock;
@@ -190,6 +201,9 @@ int App::Run(std::ostream& out, std::ostream& err) {
         if (options_.stats)
             sample.logicSeconds = std::chrono::duration<double>(Clock::now() - stepStart).count();
         if (recorder) recorder->RenderUntil(scene.Time().unscaledTime);
+        // Everything the frame wrote is committed together, so a kill never splits a purchase.
+        LocalSave::EndFrame(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
         if (window) {
             const bool lastFrame = bounded && frame + 1 == frameCount;
             if (!window->Draw(scene, lastFrame ? screenshot : std::string())) unwritten.push_back(screenshot);
@@ -221,6 +235,9 @@ int App::Run(std::ostream& out, std::ostream& err) {
         out << "cocoaloop: no display here; ran offscreen and wrote a screenshot to " << screenshot
             << std::endl;
 
+    // Everything up to the last frame; what the scene's teardown still writes is committed as
+    // the store closes.
+    const bool saved = opening.store->Commit();
     if (script && script->ErrorLine() != 0) {
         err << "cocoaloop: script " << options_.scriptPath << " line " << script->ErrorLine() << ": "
             << script->Error() << "\n";
@@ -228,7 +245,8 @@ int App::Run(std::ostream& out, std::ostream& err) {
     }
     // Whoever asked for a file relies on it: a run that could not write one has not succeeded.
     for (const std::string& path : unwritten) err << "cocoaloop: cannot write " << path << "\n";
-    if (!unwritten.empty()) return OutputNotWritten;
+    if (!saved) err << "cocoaloop: progress cannot be saved to " << location.file.string() << "\n";
+    if (!unwritten.empty() || !saved) return OutputNotWritten;
     if (options_.stats) out << stats.Line() << std::endl;
     out << fmt::format("cocoaloop: {} frames, {:.2f} game seconds, {:.2f} wall seconds", frame,
                        scene.Time().time, wall.count())

@@ -96,8 +96,13 @@ void AppOptions::Declare(CLI::App& cli) {
     cli.add_option("--audio-out", audioOutPath,
                    "Render the game's mixed sound offline into a 16-bit stereo WAV file")
         ->type_name("FILE.wav");
-    cli.add_option("--script", scriptPath,
-                   "Play timed input from FILE (wait, down, drag, up, stick, walkto, tap, ads, quit)")
+    cli.add_option_function<std::string>(
+           "--script",
+           [this](const std::string& v) {
+               if (v.empty()) throw CLI::ValidationError("--script", "expects a file path");
+               scriptPath = v;
+           },
+           "Play timed input from FILE (wait, down, drag, up, stick, walkto, tap, ads, quit)")
         ->type_name("FILE");
     cli.add_option_function<std::string>(
            "--ads",

@@ -3,16 +3,18 @@
 // CPU); the counters say what the GPU is then given each frame.
 #include <benchmark/benchmark.h>
 
-#include "bench/game_bench/BootedGame.h"
+#include "BenchGame.h"
 #include "engine/gfx/DrawListBuilder.h"
 #include "engine/gfx/FontAtlas.h"
 #include "engine/gfx/PrimitiveMesh.h"
+#include "engine/store/MemoryStore.h"
 #include "engine/ui/UiSystem.h"
 
 namespace {
 
 void BM_BuildDrawLists(benchmark::State& state) {
-    BootedGame game;
+    engine::MemoryStore store;
+    BenchGame game(store);
     for (int i = 0; i < 60; ++i) game.Frame();  // the start-up tweens settle
     const glm::vec2 viewport(540, 960);
     engine::UiDrawList ui;

@@ -6,13 +6,10 @@
 
 #include <memory>
 
-#include "bench/game_bench/BootedGame.h"
-#include "engine/core/InputState.h"
-#include "engine/core/Log.h"
+#include "BenchGame.h"
+#include "engine/store/MemoryStore.h"
 #include "garden/GardenMgr.h"
 #include "garden/cocoaControl.h"
-#include "hud/KeyboardJoystick.h"
-#include "player/PlayerMgr.h"
 
 namespace {
 
@@ -25,12 +22,12 @@ constexpr int FramesPerSwing = 15;
 /// A booted game whose garden is complete, with the player walked to the first tree.
 class FullGarden {
 public:
-    FullGarden() : game_([](engine::MemoryStore& store) { store.SetInt("GARDENLV0", 6); }) {
+    FullGarden() : game_(Store()) {
         // The fences leave the garden open only through its gate.
-        ok_ = WalkTo({-19.0f, 0.0f, -22.5f}) && WalkTo({-19.0f, 0.0f, -26.0f}) &&
+        ok_ = game_.WalkTo({-19.0f, 0.0f, -22.5f}) && game_.WalkTo({-19.0f, 0.0f, -26.0f}) &&
               GardenMgr::Instance().cocoaControls.size() == 6 &&
-              WalkTo(GardenMgr::Instance().cocoaControls[0]->GetNode()->Position() +
-                     glm::vec3(0.0f, 0.0f, 1.2f));
+              game_.WalkTo(GardenMgr::Instance().cocoaControls[0]->GetNode()->Position() +
+                           glm::vec3(0.0f, 0.0f, 1.2f));
     }
 
     /// Whether the player reached the tree.
@@ -75,34 +72,13 @@ private:
             }
     }
 
-    bool WalkTo(glm::vec3 target) {
-        auto& input = game_.Scene().GetOrAddSystem<engine::InputState>();
-        const glm::vec2 anchor = KeyboardJoystick::Anchor(input.screenSize);
-        input.PushPointer({engine::PointerPhase::Down, anchor});
-        bool arrived = false;
-        for (int frame = 0; frame < 30 * 60 && !arrived; ++frame) {
-            engine::Node* player = PlayerMgr::Instance().Player.Get();
-            if (!player) break;
-            const glm::vec3 p = player->Position();
-            const glm::vec2 d(target.x - p.x, target.z - p.z);
-            if (glm::length(d) <= 0.4f) {
-                arrived = true;
-                break;
-            }
-            const glm::vec2 unit = d / glm::length(d);
-            input.PushPointer({engine::PointerPhase::Move, anchor + glm::vec2(unit.x, -unit.y) * 40.0f});
-            game_.Frame();
-        }
-        input.PushPointer({engine::PointerPhase::Up, anchor});
-        game_.Frame();
-        if (!arrived && PlayerMgr::Instance().Player.Get()) {
-            const glm::vec3 p = PlayerMgr::Instance().Player.Get()->Position();
-            engine::Log::Errorf("walk to ({}, {}) stopped at ({}, {})", target.x, target.z, p.x, p.z);
-        }
-        return arrived;
+    engine::MemoryStore& Store() {
+        store_.SetInt("GARDENLV0", 6);
+        return store_;
     }
 
-    BootedGame game_;
+    engine::MemoryStore store_;
+    BenchGame game_;
     bool ok_ = false;
     int frame_ = 0;
 };

@@ -100,6 +100,7 @@ TEST(AppOptionsTest, BadCommandLinesExitWithCodeTwoAndShowTheUsage) {
         {{"--ads", "sometimes"}, "--ads"},
         {{"--ads"}, "--ads"},
         {{"--script"}, "--script"},
+        {{"--script", ""}, "--script"},
     };
     for (const BadLine& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
