@@ -75,7 +75,11 @@ TEST_P(MapDrawingTest, CulledAndNearestFirstTheMapLooksExactlyAsDrawnWhole) {
     EXPECT_LT(frame_.MeshInstanceCount() * 4, allInstances);  // most of the map is out of view
 }
 
-TEST_P(MapDrawingTest, LevelOfDetailMovesOnlyAFewEdgePixels) {
+// World 0 only: drawing the second world twice more in one process made LeakSanitizer's own
+// tracer crash at exit inside the software GL driver (after the test had passed).
+using MapDetailTest = MapDrawingTest;
+
+TEST_P(MapDetailTest, LevelOfDetailMovesOnlyAFewEdgePixels) {
     const engine::Picture full = Draw({.levelOfDetail = false});
     const size_t fullTriangles = frame_.TriangleCount();
     const engine::Picture lean = Draw({});
@@ -84,5 +88,6 @@ TEST_P(MapDrawingTest, LevelOfDetailMovesOnlyAFewEdgePixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Worlds, MapDrawingTest, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(FirstWorld, MapDetailTest, ::testing::Values(0));
 
 }  // namespace
