@@ -7,7 +7,7 @@ FUZZ_BUILD ?= build-fuzz
 # Seconds each fuzz target runs (side by side); 0 runs them until stopped.
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build run test bench fuzz clean format
+.PHONY: deps configure build run test bench fuzz clean format web test-web serve-web bench-web market-shots market-two-hours
 
 deps:
 	@scripts/install-deps
@@ -27,14 +27,50 @@ test: build
 bench: build
 	@for b in $(BUILD)/bench/*; do $$b; done
 
+# The browser build (build-web/): see README "Playing in a browser".
+WEB_BUILD ?= build-web
+export NODE_PATH ?= /usr/share/nodejs
+WEB_CONFIGURE = libs=$$(JOBS=$(JOBS) scripts/build-web-libs $(1) | tail -1) && \
+	emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) -DCOCOA_WEB_LIBS=$$libs >/dev/null
+
+web:
+	@scripts/install-web-deps
+	@$(call WEB_CONFIGURE,)
+	@cmake --build $(WEB_BUILD) -j $(JOBS)
+
+test-web:
+	@scripts/install-web-deps --test
+	@$(call WEB_CONFIGURE,)
+	@cmake --build $(WEB_BUILD) -j $(JOBS)
+	@node web/test/web-tests.js $(WEB_BUILD)
+
+serve-web: web
+	@node web/tools/serve.js $(WEB_BUILD)
+
+bench-web:
+	@scripts/install-web-deps
+	@$(call WEB_CONFIGURE,--with-benchmark)
+	@cmake --build $(WEB_BUILD) -j $(JOBS) --target game_bench
+	@node --no-experimental-fetch $(WEB_BUILD)/bench/game_bench.js $(ARGS)
+
 fuzz: deps
 	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
 		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOCOA_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# Pictures of a busy market in both worlds at both phone sizes, into $(SHOTS).
+SHOTS ?= /tmp/cocoa-market-shots
+market-shots: build
+	@mkdir -p $(SHOTS) && cd $(BUILD) && COCOA_SHOTS=$(SHOTS) SDL_VIDEODRIVER=offscreen tests/game_tests --gtest_filter='BusyMarketRunTest.*Photographed*'
+	@ls $(SHOTS)
+
+# Two hours of game time of a grown market (long; not part of `make test`).
+market-two-hours: build
+	@cd $(BUILD) && COCOA_LONG_RUNS=1 tests/game_tests --gtest_filter='MarketTwoHourRunTest.*'
+
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	@rm -rf $(BUILD)
+	@rm -rf $(BUILD) $(WEB_BUILD)

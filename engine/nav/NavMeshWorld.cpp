@@ -351,6 +351,26 @@ bool NavMeshWorld::NearestPoint(const glm::vec3& point, float maxDistance, glm::
     return true;
 }
 
+bool NavMeshWorld::PathExists(const glm::vec3& from, const glm::vec3& to, float maxDistance) const {
+    unsigned int startRef = 0, endRef = 0;
+    glm::vec3 start, end;
+    if (!Snap(from, std::max(maxDistance, 0.0f), start, startRef) ||
+        GroundDistance(start, from) > maxDistance)
+        return false;
+    if (!Snap(to, std::max(maxDistance, 0.0f), end, endRef) || GroundDistance(end, to) > maxDistance)
+        return false;
+    constexpr int kMaxPolys = 512;
+    dtPolyRef path[kMaxPolys];
+    int count = 0;
+    const float s[3] = {start.x, start.y, start.z};
+    const float e[3] = {end.x, end.y, end.z};
+    const dtStatus status =
+        query_->findPath(startRef, endRef, s, e, crowd_->getFilter(0), path, &count, kMaxPolys);
+    // A partial path stops at the closest polygon it can reach: the goal polygon must be last.
+    return dtStatusSucceed(status) && !dtStatusDetail(status, DT_PARTIAL_RESULT) && count > 0 &&
+           path[count - 1] == endRef;
+}
+
 void NavMeshWorld::Register(NavAgent& agent) {
     if (agent.world_) return;
     agent.world_ = this;

@@ -60,6 +60,11 @@ public:
     /// metres up or down); false without a mesh or when nothing is that close.
     bool NearestPoint(const glm::vec3& point, float maxDistance, glm::vec3& out) const;
 
+    /// Whether a walker standing at `from` can walk to `to`: both lie within `maxDistance` of the
+    /// mesh (in the ground plane) and a path joins them that ends at `to` itself, not at the
+    /// nearest reachable point short of it. False without a mesh.
+    bool PathExists(const glm::vec3& from, const glm::vec3& to, float maxDistance) const;
+
     /// The underlying mesh (null before a bake), for tools and comparisons with the library.
     dtNavMesh* RawNavMesh() const { return navMesh_.get(); }
 
