@@ -41,6 +41,10 @@ public:
     /// ends when the script has played out.
     std::string scriptPath;
     std::string adMode = "ready";  ///< --ads ready|never|instant: how the ad network behaves
+    bool stats = false;            ///< --stats: a line of frame statistics at exit
+    /// --screenshot-if-offscreen: a run that finds no display writes its last frame beside
+    /// the save and says where (what `make run` asks for on such a machine).
+    bool screenshotIfOffscreen = false;
 
     /// Frames the run lasts: --frames, else --seconds rounded up to whole frames, else DefaultFrames.
     int64_t FrameCount() const;
