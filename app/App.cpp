@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <iostream>
 #include <thread>
 #include <vector>
 
+#include "app/EconomyTrace.h"
+#include "app/InputRecord.h"
 #include "app/SceneDump.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
@@ -76,6 +79,29 @@ void App::SetGameInstaller(GameInstaller installer) {
 int App::Run(std::ostream& out, std::ostream& err) {
     if (!options_.logLevel.empty()) engine::Log::SetLevel(options_.logLevel);
 
+    // The frame about to step; input sources note changes of the ad mode against it.
+    int64_t frame = 0;
+    std::optional<InputRecorder> recording;
+    auto setAdMode = [&](const std::string& word) {
+        SetAdMode(word);
+        if (recording) recording->AdMode(frame, word);
+    };
+
+    std::optional<InputReplayer> replay;
+    if (!options_.replayPath.empty()) {
+        InputRecordLoad load = InputRecord::Load(options_.replayPath);
+        if (!load.record) {
+            err << "cocoaloop: replay " << options_.replayPath;
+            if (load.errorLine > 0) err << " line " << load.errorLine;
+            err << ": " << load.error << "\n";
+            return CannotStart;
+        }
+        if (!load.record->freshSave)
+            engine::Log::Warning(
+                "replay: the run was recorded on an existing save; played on a new one it may differ");
+        replay.emplace(std::move(*load.record));
+    }
+
     std::optional<ScriptRunner> script;
     if (!options_.scriptPath.empty()) {
         ScriptParse parse = Script::Load(options_.scriptPath);
@@ -85,7 +111,7 @@ int App::Run(std::ostream& out, std::ostream& err) {
             err << ": " << parse.error << "\n";
             return CannotStart;
         }
-        script.emplace(std::move(*parse.script), ScriptRunner::Hooks{PlayerPosition, nullptr, SetAdMode});
+        script.emplace(std::move(*parse.script), ScriptRunner::Hooks{PlayerPosition, nullptr, setAdMode});
     }
 
     const auto location = engine::SaveLocation::FromEnvironment(options_.savePath, SaveFolder, SaveFileName);
@@ -98,6 +124,13 @@ int App::Run(std::ostream& out, std::ostream& err) {
         err << "cocoaloop: " << problem << "\n";
         return CannotStart;
     }
+    std::error_code ignored;
+    const bool freshSave = !std::filesystem::exists(location.file, ignored);
+    if (replay && !freshSave) {
+        err << "cocoaloop: replay needs a save that does not exist yet, and " << location.file.string()
+            << " exists\n";
+        return CannotStart;
+    }
     engine::SqliteStoreOpening opening = engine::SqliteStore::Open(location.file);
     if (!opening.store) {
         err << "cocoaloop: " << opening.error << "\n";
@@ -105,7 +138,8 @@ int App::Run(std::ostream& out, std::ostream& err) {
     }
     engine::Log::Infof("save file: {}", location.file.string());
 
-    engine::Random::Seed(options_.seed);
+    const uint64_t seed = replay ? replay->Record().seed : options_.seed;
+    engine::Random::Seed(seed);
     // Declared after the store: the scene, and every behaviour that may still save, goes first.
     engine::Scene scene;
     auto& input = scene.GetOrAddSystem<engine::InputState>();
@@ -136,7 +170,24 @@ int App::Run(std::ostream& out, std::ostream& err) {
         WindowLoop* loop = window.get();
         script->SetWindowToViewport([loop](glm::vec2 p) { return loop->WindowToViewport(p); });
     }
-    SetAdMode(options_.adMode);
+    if (replay) input.screenSize = replay->Record().screen;
+    const std::string adMode = replay ? replay->Record().adMode : options_.adMode;
+    SetAdMode(adMode);
+    if (!options_.recordPath.empty()) {
+        recording.emplace(options_.recordPath, seed, adMode, input.screenSize, freshSave);
+        if (!recording->Problem().empty()) {
+            err << "cocoaloop: record " << options_.recordPath << ": " << recording->Problem() << "\n";
+            return CannotStart;
+        }
+    }
+    std::optional<EconomyTrace> trace;
+    if (!options_.tracePath.empty()) {
+        trace.emplace(options_.tracePath);
+        if (!trace->Problem().empty()) {
+            err << "cocoaloop: trace " << options_.tracePath << ": " << trace->Problem() << "\n";
+            return CannotStart;
+        }
+    }
     // Analytics lines go beside the save, for the length of this run only.
     SDKBundle::SetDataFolder(location.file.parent_path().string());
     struct AnalyticsFolderReset {
@@ -149,7 +200,7 @@ int App::Run(std::ostream& out, std::ostream& err) {
     // script with neither --frames nor --seconds ends the run once it has played out.
     const bool realTime = window && !window->Offscreen();
     const bool untilScriptEnds = script && !options_.HasFrameLimit();
-    const bool bounded = (!realTime || options_.HasFrameLimit()) && !untilScriptEnds;
+    const bool bounded = (!realTime || options_.HasFrameLimit() || replay) && !untilScriptEnds;
     std::string screenshot = options_.screenshotPath;
     if (window && window->Offscreen() && screenshot.empty())
         screenshot = (location.file.parent_path() / "offscreen.png").string();
@@ -157,10 +208,9 @@ int App::Run(std::ostream& out, std::ostream& err) {
     std::vector<std::string> unwritten;
 
     StopOnSignal stopOnSignal;
-    const int64_t frameCount = options_.FrameCount();
+    const int64_t frameCount = replay ? replay->Record().frames : options_.FrameCount();
     const auto wallStart = std::chrono::steady_clock::now();
     auto last = wallStart;
-    int64_t frame = 0;
     for (; (!bounded || frame < frameCount) && !g_stopRequested; ++frame) {
         float dt = static_cast<float>(AppOptions::FrameSeconds);
         if (window) {
@@ -177,7 +227,10 @@ int App::Run(std::ostream& out, std::ostream& err) {
             if (untilScriptEnds && script->Finished()) break;
             if (!script->BeforeFrame(scene, dt)) break;
         }
+        if (replay) dt = replay->Frame(frame, input, static_cast<float>(AppOptions::FrameSeconds), SetAdMode);
+        if (recording) recording->Frame(frame, input, dt, static_cast<float>(AppOptions::FrameSeconds));
         scene.Step(dt);
+        if (trace) trace->AfterFrame(scene);
         if (recorder) recorder->RenderUntil(scene.Time().unscaledTime);
         if (window) {
             const bool lastFrame = bounded && frame + 1 == frameCount;
@@ -193,6 +246,8 @@ int App::Run(std::ostream& out, std::ostream& err) {
         unwritten.push_back(screenshot);
 
     if (recorder && !recorder->Finish()) unwritten.push_back(options_.audioOutPath);
+    if (recording && !recording->Finish(frame)) unwritten.push_back(options_.recordPath);
+    if (trace && !trace->Finish()) unwritten.push_back(options_.tracePath);
     if (!options_.dumpScenePath.empty() && !SceneDump::Write(SceneDump::Nodes(scene), options_.dumpScenePath))
         unwritten.push_back(options_.dumpScenePath);
     if (!options_.dumpUiPath.empty()) {
