@@ -3,8 +3,11 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 ARGS ?=
 CMAKE_FLAGS ?=
+FUZZ_BUILD ?= build-fuzz
+# Seconds each fuzz target runs (side by side); 0 runs them until stopped.
+FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build run test bench clean format
+.PHONY: deps configure build run test bench fuzz clean format
 
 deps:
 	@scripts/install-deps
@@ -23,6 +26,12 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bench/*; do $$b; done
+
+fuzz: deps
+	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOCOA_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

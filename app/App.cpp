@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/AutoPlayer.h"
 #include "app/EconomyTrace.h"
 #include "app/InputRecord.h"
 #include "app/SceneDump.h"
@@ -25,6 +26,7 @@
 #include "engine/store/SaveLocation.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/ui/UiSystem.h"
+#include "framework/LocalSave.h"
 #include "player/PlayerMgr.h"
 #include "sdkbundle/AdManager.h"
 #include "sdkbundle/SDKBundle.h"
@@ -140,6 +142,14 @@ int App::Run(std::ostream& out, std::ostream& err) {
 
     const uint64_t seed = replay ? replay->Record().seed : options_.seed;
     engine::Random::Seed(seed);
+    // Between the store and the scene: once the scene (and whatever it saves while it goes) is
+    // gone, the game's front no longer points at the store, which commits the rest as it closes.
+    struct SaveFrontReset {
+        engine::KeyValueStore* store;
+        ~SaveFrontReset() {
+            if (LocalSave::Store() == store) LocalSave::SetStore(nullptr);
+        }
+    } saveFrontReset{opening.store.get()};
     // Declared after the store: the scene, and every behaviour that may still save, goes first.
     engine::Scene scene;
     auto& input = scene.GetOrAddSystem<engine::InputState>();
@@ -199,7 +209,10 @@ int App::Run(std::ostream& out, std::ostream& err) {
     // a display runs on the wall clock until it is closed (or the asked frames are done). A
     // script with neither --frames nor --seconds ends the run once it has played out.
     const bool realTime = window && !window->Offscreen();
-    const bool untilScriptEnds = script && !options_.HasFrameLimit();
+    std::optional<AutoPlayer> bot;
+    if (options_.autoplay) bot.emplace(out);
+    bool botPlaying = bot.has_value();
+    const bool untilScriptEnds = (script || bot) && !options_.HasFrameLimit();
     const bool bounded = (!realTime || options_.HasFrameLimit() || replay) && !untilScriptEnds;
     std::string screenshot = options_.screenshotPath;
     if (window && window->Offscreen() && screenshot.empty())
@@ -212,12 +225,13 @@ int App::Run(std::ostream& out, std::ostream& err) {
     const auto wallStart = std::chrono::steady_clock::now();
     auto last = wallStart;
     for (; (!bounded || frame < frameCount) && !g_stopRequested; ++frame) {
-        float dt = static_cast<float>(AppOptions::FrameSeconds);
+        // Kept in double for the script's timers, which add up days of frames without drift.
+        double frameSeconds = AppOptions::FrameSeconds;
         if (window) {
             if (window->PollInput(scene).quit) break;
             if (realTime) {
                 const auto now = std::chrono::steady_clock::now();
-                dt = std::chrono::duration<float>(now - last).count();
+                frameSeconds = std::chrono::duration<double>(now - last).count();
                 last = now;
             }
         }
@@ -225,13 +239,22 @@ int App::Run(std::ostream& out, std::ostream& err) {
         // that the player and the world exist when it starts.
         if (script && frame > 0) {
             if (untilScriptEnds && script->Finished()) break;
-            if (!script->BeforeFrame(scene, dt)) break;
+            if (!script->BeforeFrame(scene, frameSeconds)) break;
         }
-        if (replay) dt = replay->Frame(frame, input, static_cast<float>(AppOptions::FrameSeconds), SetAdMode);
-        if (recording) recording->Frame(frame, input, dt, static_cast<float>(AppOptions::FrameSeconds));
+        // The bot plays as the script does; done, it ends a run without a length of its own.
+        if (botPlaying && frame > 0 && !bot->BeforeFrame(scene, frameSeconds)) {
+            botPlaying = false;
+            if (untilScriptEnds) break;
+        }
+        if (replay) frameSeconds = replay->Frame(frame, input, AppOptions::FrameSeconds, SetAdMode);
+        if (recording) recording->Frame(frame, input, frameSeconds, AppOptions::FrameSeconds);
+        const float dt = static_cast<float>(frameSeconds);
         scene.Step(dt);
         if (trace) trace->AfterFrame(scene);
         if (recorder) recorder->RenderUntil(scene.Time().unscaledTime);
+        // Everything the frame wrote is committed together, so a kill never splits a purchase.
+        LocalSave::EndFrame(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
         if (window) {
             const bool lastFrame = bounded && frame + 1 == frameCount;
             if (!window->Draw(scene, lastFrame ? screenshot : std::string())) unwritten.push_back(screenshot);
@@ -246,6 +269,7 @@ int App::Run(std::ostream& out, std::ostream& err) {
         unwritten.push_back(screenshot);
 
     if (recorder && !recorder->Finish()) unwritten.push_back(options_.audioOutPath);
+    if (bot) bot->PrintSummary(scene);
     if (recording && !recording->Finish(frame)) unwritten.push_back(options_.recordPath);
     if (trace && !trace->Finish()) unwritten.push_back(options_.tracePath);
     if (!options_.dumpScenePath.empty() && !SceneDump::Write(SceneDump::Nodes(scene), options_.dumpScenePath))
@@ -260,6 +284,9 @@ int App::Run(std::ostream& out, std::ostream& err) {
         out << "cocoaloop: no display here; ran offscreen and wrote a screenshot to " << screenshot
             << std::endl;
 
+    // Everything up to the last frame; what the scene's teardown still writes is committed as
+    // the store closes.
+    const bool saved = opening.store->Commit();
     if (script && script->ErrorLine() != 0) {
         err << "cocoaloop: script " << options_.scriptPath << " line " << script->ErrorLine() << ": "
             << script->Error() << "\n";
@@ -267,7 +294,8 @@ int App::Run(std::ostream& out, std::ostream& err) {
     }
     // Whoever asked for a file relies on it: a run that could not write one has not succeeded.
     for (const std::string& path : unwritten) err << "cocoaloop: cannot write " << path << "\n";
-    if (!unwritten.empty()) return OutputNotWritten;
+    if (!saved) err << "cocoaloop: progress cannot be saved to " << location.file.string() << "\n";
+    if (!unwritten.empty() || !saved) return OutputNotWritten;
     out << fmt::format("cocoaloop: {} frames, {:.2f} game seconds, {:.2f} wall seconds", frame,
                        scene.Time().time, wall.count())
         << std::endl;

@@ -20,7 +20,8 @@ public:
 
     /// Exit code of a run that could not start (bad command line, unusable save location).
     static constexpr int CannotStart = 2;
-    /// Exit code of a run that played but could not write an output it was asked for.
+    /// Exit code of a run that played but could not write an output it was asked for, or could
+    /// not save its progress by the end.
     static constexpr int OutputNotWritten = 1;
     /// Folder of the save under the user's data folder, and the save file's name.
     static constexpr const char* SaveFolder = "cocoaloop";

@@ -97,8 +97,13 @@ void AppOptions::Declare(CLI::App& cli) {
                    "Render the game's mixed sound offline into a 16-bit stereo WAV file")
         ->type_name("FILE.wav");
     auto* scriptOption =
-        cli.add_option("--script", scriptPath,
-                       "Play timed input from FILE (wait, down, drag, up, stick, walkto, tap, ads, quit)")
+        cli.add_option_function<std::string>(
+               "--script",
+               [this](const std::string& v) {
+                   if (v.empty()) throw CLI::ValidationError("--script", "expects a file path");
+                   scriptPath = v;
+               },
+               "Play timed input from FILE (wait, down, drag, up, stick, walkto, tap, ads, quit)")
             ->type_name("FILE");
     auto* autoplayOption =
         cli.add_flag("--autoplay", autoplay, "A bot plays the game (until the second world is entered)")

@@ -9,7 +9,7 @@ class Launch;
 class GameBoot {
 public:
     /// Installs `store` (not owned; it must outlive the game), creates the keyboard steering
-    /// node "KeyboardJoystick" and the "Launch" node in `scene`. The game initialises itself on the scene's
-    /// next frame.
+    /// node "KeyboardJoystick", the save notice watcher "SaveNotice" and the "Launch" node in `scene`. The
+    /// game initialises itself on the scene's next frame.
     static Launch* Install(engine::Scene& scene, engine::KeyValueStore& store);
 };

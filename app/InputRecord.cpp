@@ -16,15 +16,23 @@ namespace {
 constexpr size_t KeyCount = static_cast<size_t>(engine::Key::Count);
 
 /// Exact text of a float: C hex notation reads back bit for bit.
-std::string Exact(float v) {
+std::string Exact(double v) {
     return fmt::format("{:a}", v);
 }
 
-bool ReadFloat(const std::string& word, float& out) {
+bool ReadFloat(const std::string& word, double& out) {
     if (word.empty()) return false;
     char* end = nullptr;
-    out = std::strtof(word.c_str(), &end);
+    out = std::strtod(word.c_str(), &end);
     return end == word.c_str() + word.size() && std::isfinite(out);
+}
+
+bool ReadFloat(const std::string& word, float& out) {
+    double d = 0.0;
+    // Written from floats: a value that does not fit one is not ours.
+    if (!ReadFloat(word, d) || std::abs(d) > 3.0e38) return false;
+    out = static_cast<float>(d);
+    return true;
 }
 
 template <typename T>
@@ -94,7 +102,7 @@ std::string ReadInput(const std::vector<std::string>& w, RecordedInput& in) {
     }
     if (kind == "dt") {
         in.kind = K::Dt;
-        if (w.size() != 4 || !ReadFloat(w[3], in.x) || !(in.x > 0.0f && in.x <= 1.0f))
+        if (w.size() != 4 || !ReadFloat(w[3], in.seconds) || !(in.seconds > 0.0 && in.seconds <= 1.0))
             return "dt expects a frame length of up to a second";
         return {};
     }
@@ -181,7 +189,7 @@ InputRecorder::InputRecorder(const std::string& path, uint64_t seed, const std::
           << "fresh " << (freshSave ? 1 : 0) << "\n";
 }
 
-void InputRecorder::Frame(int64_t frame, const engine::InputState& input, float dt, float fixedDt) {
+void InputRecorder::Frame(int64_t frame, const engine::InputState& input, double dt, double fixedDt) {
     if (!file_) return;
     if (dt != fixedDt) file_ << "f " << frame << " dt " << Exact(dt) << "\n";
     if (input.screenSize != screen_) {
@@ -215,8 +223,8 @@ bool InputRecorder::Finish(int64_t frames) {
     return static_cast<bool>(file_);
 }
 
-float InputReplayer::Apply(const RecordedInput& in, engine::InputState& input, float dt,
-                           std::string* adMode) {
+double InputReplayer::Apply(const RecordedInput& in, engine::InputState& input, double dt,
+                            std::string* adMode) {
     using K = RecordedInput::Kind;
     switch (in.kind) {
         case K::Down:
@@ -239,7 +247,7 @@ float InputReplayer::Apply(const RecordedInput& in, engine::InputState& input, f
             input.screenSize = {in.x, in.y};
             break;
         case K::Dt:
-            return in.x;
+            return in.seconds;
     }
     return dt;
 }

@@ -22,12 +22,13 @@ struct RecordedInput {
         Keys,    ///< the held keys changed to the bit set `keys` (bit i = engine::Key i)
         Ads,     ///< the ad network's mode changed to `word`
         Screen,  ///< the viewport became x by y pixels
-        Dt,      ///< this frame lasted `x` seconds (a real-time window's frame)
+        Dt,      ///< this frame lasted `seconds` (a real-time window's frame)
     };
     int64_t frame = 0;
     Kind kind = Kind::Down;
     float x = 0.0f;
     float y = 0.0f;
+    double seconds = 0.0;
     uint32_t keys = 0;
     std::string word;
 };
@@ -73,7 +74,7 @@ public:
 
     /// Notes the input queued for frame `frame` (pointer events, held keys, the viewport) and
     /// its length when it differs from the fixed frame.
-    void Frame(int64_t frame, const engine::InputState& input, float dt, float fixedDt);
+    void Frame(int64_t frame, const engine::InputState& input, double dt, double fixedDt);
     /// Notes a change of the ad network's mode before frame `frame`.
     void AdMode(int64_t frame, const std::string& word);
     /// Writes the end line; false when anything could not be written.
@@ -95,18 +96,18 @@ public:
     /// Queues frame `frame`'s input into `input`, sets the ad mode through `setAdMode`, and
     /// returns the frame's length (`fixedDt` unless the record says otherwise).
     template <typename SetAdMode>
-    float Frame(int64_t frame, engine::InputState& input, float fixedDt, SetAdMode&& setAdMode);
+    double Frame(int64_t frame, engine::InputState& input, double fixedDt, SetAdMode&& setAdMode);
 
 private:
-    float Apply(const RecordedInput& in, engine::InputState& input, float dt, std::string* adMode);
+    double Apply(const RecordedInput& in, engine::InputState& input, double dt, std::string* adMode);
 
     InputRecord record_;
     size_t next_ = 0;
 };
 
 template <typename SetAdMode>
-float InputReplayer::Frame(int64_t frame, engine::InputState& input, float fixedDt, SetAdMode&& setAdMode) {
-    float dt = fixedDt;
+double InputReplayer::Frame(int64_t frame, engine::InputState& input, double fixedDt, SetAdMode&& setAdMode) {
+    double dt = fixedDt;
     while (next_ < record_.inputs.size() && record_.inputs[next_].frame <= frame) {
         std::string mode;
         dt = Apply(record_.inputs[next_++], input, dt, &mode);

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "sdkbundle/AdManager.h"
 
@@ -29,13 +28,15 @@ std::vector<std::string> Words(std::string_view line) {
     return words;
 }
 
-// Finite decimal numbers only: "nan" and "inf" would stall or fling the joystick.
-std::optional<float> Number(const std::string& word) {
+// Finite decimal numbers only: "nan" and "inf" would stall or fling the joystick. The whole
+// word must be read, so that nothing after a zero byte inside it passes unseen.
+std::optional<double> Number(const std::string& word) {
     char* end = nullptr;
     const double value = std::strtod(word.c_str(), &end);
-    if (end == word.c_str() || *end != '\0' || !std::isfinite(value) || std::fabs(value) > 1e9)
+    if (end == word.c_str() || end != word.c_str() + word.size() || !std::isfinite(value) ||
+        std::fabs(value) > 1e9)
         return std::nullopt;
-    return static_cast<float>(value);
+    return value;
 }
 
 struct LineResult {
@@ -48,7 +49,7 @@ LineResult Fail(std::string reason) {
 }
 
 // `count` numbers from words[1..]; the reason names the first word that is not one.
-bool Numbers(const std::vector<std::string>& words, std::vector<float>& out, std::string& reason) {
+bool Numbers(const std::vector<std::string>& words, std::vector<double>& out, std::string& reason) {
     for (size_t i = 1; i < words.size(); ++i) {
         const auto n = Number(words[i]);
         if (!n) {
@@ -68,32 +69,32 @@ LineResult ParseLine(const std::vector<std::string>& words) {
         return fmt::format("{} takes {} argument{} ({}), not {}", verb, n, n == 1 ? "" : "s", usage, args);
     };
     ScriptCommand c;
-    std::vector<float> n;
+    std::vector<double> n;
     std::string reason;
     if (verb == "wait") {
         if (auto e = expect(1, "seconds"); !e.empty()) return Fail(e);
         if (!Numbers(words, n, reason)) return Fail(reason);
-        if (n[0] < 0.0f) return Fail("wait needs 0 seconds or more");
+        if (n[0] < 0.0) return Fail("wait needs 0 seconds or more");
         c.kind = ScriptCommand::Kind::Wait;
-        c.x = n[0];
+        c.seconds = n[0];
     } else if (verb == "down" || verb == "drag") {
         if (auto e = expect(2, "X Y"); !e.empty()) return Fail(e);
         if (!Numbers(words, n, reason)) return Fail(reason);
         c.kind = verb == "down" ? ScriptCommand::Kind::Down : ScriptCommand::Kind::Drag;
-        c.x = n[0];
-        c.y = n[1];
+        c.x = static_cast<float>(n[0]);
+        c.y = static_cast<float>(n[1]);
     } else if (verb == "up" || verb == "quit") {
         if (auto e = expect(0, "none"); !e.empty()) return Fail(e);
         c.kind = verb == "up" ? ScriptCommand::Kind::Up : ScriptCommand::Kind::Quit;
     } else if (verb == "stick") {
         if (auto e = expect(3, "DX DY seconds"); !e.empty()) return Fail(e);
         if (!Numbers(words, n, reason)) return Fail(reason);
-        if (std::fabs(n[0]) > 1.0f || std::fabs(n[1]) > 1.0f)
+        if (std::fabs(n[0]) > 1.0 || std::fabs(n[1]) > 1.0)
             return Fail("stick deflection must lie in -1 to 1");
-        if (n[2] < 0.0f) return Fail("stick needs 0 seconds or more");
+        if (n[2] < 0.0) return Fail("stick needs 0 seconds or more");
         c.kind = ScriptCommand::Kind::Stick;
-        c.x = n[0];
-        c.y = n[1];
+        c.x = static_cast<float>(n[0]);
+        c.y = static_cast<float>(n[1]);
         c.seconds = n[2];
     } else if (verb == "walkto") {
         if (args == 1) {
@@ -104,8 +105,8 @@ LineResult ParseLine(const std::vector<std::string>& words) {
         } else if (args == 2) {
             if (!Numbers(words, n, reason)) return Fail(reason);
             c.kind = ScriptCommand::Kind::WalkToPoint;
-            c.x = n[0];
-            c.y = n[1];
+            c.x = static_cast<float>(n[0]);
+            c.y = static_cast<float>(n[1]);
         } else {
             return Fail(fmt::format("walkto takes X Z or @name[i], not {} arguments", args));
         }
@@ -149,7 +150,8 @@ std::optional<ScriptNodeRef> Script::ParseNodeRef(std::string_view text, std::st
     if (!rest.empty()) {
         if (rest[0] != '/' || rest.size() == 1) return fail("expected /child/path after ]");
         ref.childPath = std::string(rest.substr(1));
-        if (ref.childPath.back() == '/' || ref.childPath.find("//") != std::string::npos)
+        if (ref.childPath.front() == '/' || ref.childPath.back() == '/' ||
+            ref.childPath.find("//") != std::string::npos)
             return fail("empty child name");
     }
     return ref;
@@ -165,6 +167,9 @@ ScriptParse Script::Parse(std::string_view text) {
         std::string_view line = text.substr(start, end - start);
         ++lineNumber;
         start = end + 1;
+        // A zero byte is no text: whatever follows it would be read differently by every tool.
+        if (line.find('\0') != std::string_view::npos)
+            return {std::nullopt, lineNumber, "a NUL byte in the line"};
         if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
         const std::vector<std::string> words = Words(line);
         if (words.empty()) continue;
@@ -180,12 +185,21 @@ ScriptParse Script::Load(const std::string& path) {
     // A folder opens like a file here but reads as nothing, which would pass for an empty script.
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) return {std::nullopt, 0, "is a folder, not a script"};
+    const std::string tooLarge = fmt::format("is larger than {} MB", MaxFileBytes >> 20);
+    if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) > MaxFileBytes &&
+        !ec)
+        return {std::nullopt, 0, tooLarge};
     std::ifstream file(path, std::ios::binary);
     if (!file) return {std::nullopt, 0, "cannot be read"};
-    std::ostringstream text;
-    text << file.rdbuf();
+    // Read in pieces up to the limit: a device or pipe has no size to look at first.
+    std::string text;
+    char buffer[1 << 16];
+    while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
+        text.append(buffer, static_cast<size_t>(file.gcount()));
+        if (text.size() > MaxFileBytes) return {std::nullopt, 0, tooLarge};
+    }
     if (file.bad()) return {std::nullopt, 0, "cannot be read"};
-    return Parse(text.str());
+    return Parse(text);
 }
 
 }  // namespace app

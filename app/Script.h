@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,9 +31,9 @@ struct ScriptCommand {
     };
     Kind kind = Kind::Wait;
     int line = 0;          ///< 1-based line in the script file
-    float x = 0.0f;        ///< X, DX or the wait's seconds
+    float x = 0.0f;        ///< X or DX
     float y = 0.0f;        ///< Y, DY or Z
-    float seconds = 0.0f;  ///< the stick's hold time
+    double seconds = 0.0;  ///< the wait's length or the stick's hold time
     std::string text;      ///< tap: the interface path; ads: the mode word
     ScriptNodeRef node;    ///< walkto NODE
 };
@@ -46,12 +47,16 @@ class Script {
 public:
     /// Longest time a walkto steers before it gives up, game seconds.
     static constexpr float WalkToLimitSeconds = 30.0f;
+    /// Largest script file read, bytes: a script is typed by hand, and a device such as
+    /// /dev/zero would otherwise be read until memory runs out.
+    static constexpr size_t MaxFileBytes = 16u << 20;
 
     std::vector<ScriptCommand> commands;
 
-    /// Reads script text. The first bad line stops the reading.
+    /// Reads script text. The first bad line stops the reading; a NUL byte anywhere on a line
+    /// makes it bad.
     static ScriptParse Parse(std::string_view text);
-    /// Reads the script file at `path`.
+    /// Reads the script file at `path`; one larger than MaxFileBytes is refused unread.
     static ScriptParse Load(const std::string& path);
     /// Reads a node reference "@name[i]" or "@name[i]/child/path"; nothing when malformed.
     static std::optional<ScriptNodeRef> ParseNodeRef(std::string_view text, std::string* reason = nullptr);

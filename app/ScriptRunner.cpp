@@ -15,7 +15,7 @@ namespace app {
 namespace {
 
 // Frame-time rounding: a wait of whole frames must not gain one more.
-constexpr float TimeEpsilon = 1e-4f;
+constexpr double TimeEpsilon = 1e-4;
 
 float GroundDistance(glm::vec3 a, glm::vec3 b) {
     return glm::length(glm::vec2(b.x - a.x, b.z - a.z));
@@ -80,7 +80,20 @@ void ScriptRunner::Release(engine::Scene& scene) {
     touchDown_ = false;
 }
 
-bool ScriptRunner::BeforeFrame(engine::Scene& scene, float frameSeconds) {
+void ScriptRunner::Elapsed::Add(double frameSeconds) {
+    if (frameSeconds != step_) {
+        folded_ += static_cast<double>(frames_) * step_;
+        frames_ = 0;
+        step_ = frameSeconds;
+    }
+    ++frames_;
+}
+
+bool ScriptRunner::TimeIsUp() const {
+    return elapsed_.Seconds() >= length_ - TimeEpsilon;
+}
+
+bool ScriptRunner::BeforeFrame(engine::Scene& scene, double frameSeconds) {
     if (quit_ || errorLine_ != 0) return false;
     while (true) {
         if (active_ != Activity::None) {
@@ -100,10 +113,11 @@ bool ScriptRunner::Start(engine::Scene& scene, const ScriptCommand& c) {
     const glm::vec2 screen = scene.GetOrAddSystem<engine::InputState>().screenSize;
     auto window = [this](glm::vec2 p) { return hooks_.windowToViewport ? hooks_.windowToViewport(p) : p; };
     activeLine_ = c.line;
+    elapsed_.Restart();
     switch (c.kind) {
         case Kind::Wait:
             active_ = Activity::Wait;
-            timeLeft_ = c.x;
+            length_ = c.seconds;
             return true;
         case Kind::Down:
             Press(scene, window({c.x, c.y}));
@@ -120,7 +134,7 @@ bool ScriptRunner::Start(engine::Scene& scene, const ScriptCommand& c) {
             Press(scene, anchor);
             Move(scene, StickPoint(anchor, {c.x, c.y}));
             active_ = Activity::Stick;
-            timeLeft_ = c.seconds;
+            length_ = c.seconds;
             return true;
         }
         case Kind::WalkToPoint:
@@ -151,7 +165,7 @@ bool ScriptRunner::Start(engine::Scene& scene, const ScriptCommand& c) {
             }
             Press(scene, StickAnchor(screen));
             active_ = Activity::Walk;
-            timeLeft_ = Script::WalkToLimitSeconds;
+            length_ = Script::WalkToLimitSeconds;
             return true;
         }
         case Kind::Tap: {
@@ -180,20 +194,20 @@ bool ScriptRunner::Start(engine::Scene& scene, const ScriptCommand& c) {
     return true;
 }
 
-bool ScriptRunner::Continue(engine::Scene& scene, float frameSeconds) {
+bool ScriptRunner::Continue(engine::Scene& scene, double frameSeconds) {
     switch (active_) {
         case Activity::None:
             return false;
         case Activity::Wait:
-            if (timeLeft_ <= TimeEpsilon) return false;
-            timeLeft_ -= frameSeconds;
+            if (TimeIsUp()) return false;
+            elapsed_.Add(frameSeconds);
             return true;
         case Activity::Stick:
-            if (timeLeft_ <= TimeEpsilon) {
+            if (TimeIsUp()) {
                 Release(scene);
                 return false;
             }
-            timeLeft_ -= frameSeconds;
+            elapsed_.Add(frameSeconds);
             return true;
         case Activity::Walk: {
             const std::optional<glm::vec3> player =
@@ -209,7 +223,7 @@ bool ScriptRunner::Continue(engine::Scene& scene, float frameSeconds) {
                 Release(scene);
                 return false;
             }
-            if (timeLeft_ <= TimeEpsilon) {
+            if (TimeIsUp()) {
                 engine::Log::Warningf(
                     "script line {}: walkto gave up {:.2f} from ({:.2f}, {:.2f}) after {} s", activeLine_,
                     GroundDistance(*player, target_), target_.x, target_.z, Script::WalkToLimitSeconds);
@@ -217,10 +231,10 @@ bool ScriptRunner::Continue(engine::Scene& scene, float frameSeconds) {
                 return false;
             }
             walker_.Retarget(target_);
-            const glm::vec2 deflection = walker_.Steer(scene, *player, frameSeconds);
+            const glm::vec2 deflection = walker_.Steer(scene, *player, static_cast<float>(frameSeconds));
             const glm::vec2 anchor = StickAnchor(scene.GetOrAddSystem<engine::InputState>().screenSize);
             Move(scene, StickPoint(anchor, deflection));
-            timeLeft_ -= frameSeconds;
+            elapsed_.Add(frameSeconds);
             return true;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -46,7 +47,7 @@ public:
 
     /// Plays the commands due before the next frame of `frameSeconds`. Returns false when the
     /// run must end now: the script quit, or a command failed (see Error()).
-    bool BeforeFrame(engine::Scene& scene, float frameSeconds);
+    bool BeforeFrame(engine::Scene& scene, double frameSeconds);
 
     /// Every command has been played.
     bool Finished() const { return next_ >= script_.commands.size() && active_ == Activity::None; }
@@ -68,13 +69,29 @@ public:
     /// The node `ref` names in `scene` now, or null.
     static engine::Node* Resolve(engine::Scene& scene, const ScriptNodeRef& ref);
 
+    /// Game time summed frame by frame without drift: a run of equal frames is counted and
+    /// multiplied out, so that a wait of days ends on the frame it should.
+    class Elapsed {
+    public:
+        void Restart() { *this = Elapsed(); }
+        void Add(double frameSeconds);
+        double Seconds() const { return folded_ + static_cast<double>(frames_) * step_; }
+
+    private:
+        double folded_ = 0.0;  ///< seconds of the earlier runs of frames
+        int64_t frames_ = 0;   ///< frames of the current run, each `step_` long
+        double step_ = 0.0;
+    };
+
 private:
     enum class Activity { None, Wait, Stick, Walk };
 
     /// Starts command `c`; false when it failed (the error is set).
     bool Start(engine::Scene& scene, const ScriptCommand& c);
     /// Advances the running command by one frame; true while it still runs.
-    bool Continue(engine::Scene& scene, float frameSeconds);
+    bool Continue(engine::Scene& scene, double frameSeconds);
+    /// Whether the running command's length has passed.
+    bool TimeIsUp() const;
     void Press(engine::Scene& scene, glm::vec2 point);
     void Move(engine::Scene& scene, glm::vec2 point);
     void Release(engine::Scene& scene);
@@ -85,7 +102,8 @@ private:
     size_t next_ = 0;
     Activity active_ = Activity::None;
     int activeLine_ = 0;
-    float timeLeft_ = 0.0f;
+    double length_ = 0.0;  ///< the running command's length, seconds
+    Elapsed elapsed_;      ///< game time since it started
     // Joystick state of a walk.
     glm::vec3 target_{0.0f};
     engine::Handle<engine::Node> targetNode_;

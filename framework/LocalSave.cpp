@@ -1,15 +1,24 @@
 #include "framework/LocalSave.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 
 namespace {
 engine::KeyValueStore* g_store = nullptr;
 bool g_warned = false;
+// Commit retries: whether the last commit failed, when to try next and the pause after that.
+bool g_failing = false;
+double g_nextTry = 0.0;
+double g_pause = LocalSave::RetryFirstSeconds;
 }  // namespace
 
 void LocalSave::SetStore(engine::KeyValueStore* store) {
     g_store = store;
     g_warned = false;
+    g_failing = false;
+    g_nextTry = 0.0;
+    g_pause = RetryFirstSeconds;
 }
 
 engine::KeyValueStore* LocalSave::Store() {
@@ -27,6 +36,15 @@ engine::KeyValueStore* LocalSave::Use() {
 int LocalSave::GetInt(const std::string& key, int defaultValue) {
     auto* s = Use();
     return s ? s->GetInt(key, defaultValue) : defaultValue;
+}
+
+int LocalSave::GetInt(const std::string& key, int defaultValue, int min, int max) {
+    const int value = GetInt(key, defaultValue);
+    const int clamped = std::clamp(value, min, max);
+    if (clamped != value)
+        engine::Log::Warningf("LocalSave: saved \"{}\" = {} lies outside {} to {}; using {}", key, value, min,
+                              max, clamped);
+    return clamped;
 }
 
 void LocalSave::SetInt(const std::string& key, int value) {
@@ -66,4 +84,24 @@ bool LocalSave::HasKey(const std::string& key) {
 
 void LocalSave::DeleteAll() {
     if (auto* s = Use()) s->DeleteAll();
+}
+
+bool LocalSave::EndFrame(double nowSeconds) {
+    if (!g_store) return true;
+    if (g_failing && nowSeconds < g_nextTry) return false;
+    if (g_store->Commit()) {
+        if (g_failing) engine::Log::Info("LocalSave: progress is saved again");
+        g_failing = false;
+        g_pause = RetryFirstSeconds;
+        return true;
+    }
+    if (!g_failing) engine::Log::Error("LocalSave: progress cannot be saved; trying again");
+    g_failing = true;
+    g_nextTry = nowSeconds + g_pause;
+    g_pause = std::min(g_pause * 2.0, RetryMaxSeconds);
+    return false;
+}
+
+bool LocalSave::SaveFailing() {
+    return g_failing;
 }

@@ -7,19 +7,34 @@
 /// Static front of the persistent key-value store. Booleans are stored as 1/0 and read back
 /// true only for exactly 1. Without an installed store reads give the default and writes are
 /// dropped (logged once).
+///
+/// Writes are read back at once; EndFrame, called once after every frame, commits all of one
+/// frame's writes together, so a purchase that writes several keys is saved whole or not at all.
 class LocalSave {
 public:
+    /// Seconds before the first retry of a failed commit; each further failure doubles the
+    /// pause up to RetryMaxSeconds, so a disk that stays full costs no frame rate.
+    static constexpr double RetryFirstSeconds = 1.0;
+    static constexpr double RetryMaxSeconds = 16.0;
+
     /// Installs the store every call forwards to (not owned; null uninstalls).
     static void SetStore(engine::KeyValueStore* store);
     /// The installed store, or null.
     static engine::KeyValueStore* Store();
 
     static int GetInt(const std::string& key, int defaultValue);
+    /// A saved integer that feeds arithmetic or indexing: a stored value outside
+    /// [`min`, `max`] is clamped into it, with a warning naming the key.
+    static int GetInt(const std::string& key, int defaultValue, int min, int max);
     static void SetInt(const std::string& key, int value);
     /// Same, keyed by an enumerator's name (for example "GameTimes").
     template <NamedEnum E>
     static int GetInt(E key, int defaultValue) {
         return GetInt(ToString(key), defaultValue);
+    }
+    template <NamedEnum E>
+    static int GetInt(E key, int defaultValue, int min, int max) {
+        return GetInt(ToString(key), defaultValue, min, max);
     }
     template <NamedEnum E>
     static void SetInt(E key, int value) {
@@ -33,6 +48,13 @@ public:
     static void SetString(const std::string& key, const std::string& value);
     static bool HasKey(const std::string& key);
     static void DeleteAll();
+
+    /// Ends a frame at `nowSeconds` (a steady clock): commits the writes made since the last
+    /// commit. After a failed commit the next try waits for the retry pause; writes keep
+    /// collecting meanwhile and are committed together. Returns whether nothing is left unsaved.
+    static bool EndFrame(double nowSeconds);
+    /// Whether the last commit failed and changes are waiting (the HUD shows a notice then).
+    static bool SaveFailing();
 
 private:
     static engine::KeyValueStore* Use();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/core/Log.h"
 #include "framework/LocalSave.h"
 
 namespace {
@@ -25,12 +26,18 @@ int SignMgr::DaysSince(const std::string& lastSigned, std::tm today) {
     if (std::sscanf(lastSigned.c_str(), "%d/%d/%d", &month, &day, &year) != 3 || month < 1 || month > 12 ||
         day < 1 || day > 31)
         return 1;
+    // Years far out would overflow the day arithmetic; no sign-in happened before or after them.
+    if (year < 1 || year > 9999) {
+        engine::Log::Warningf("SignMgr: saved {} \"{}\" has the year {}; counting it as yesterday",
+                              LASTSIGNEDTIME, lastSigned, year);
+        return 1;
+    }
     return static_cast<int>(now -
                             DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)));
 }
 
 void SignMgr::Init() {
-    SignDay = LocalSave::GetInt(SIGNINDAY, 0);
+    SignDay = LocalSave::GetInt(SIGNINDAY, 0, 0, MaxSignDay);
     const std::time_t now = std::time(nullptr);
     std::tm today{};
     localtime_r(&now, &today);

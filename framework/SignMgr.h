@@ -17,6 +17,9 @@ public:
     static constexpr const char* SIGNINDAY = "SignInDay";
     static constexpr const char* LASTSIGNEDTIME = "LastSignedTime";
 
+    /// Highest sign-in day count read from a save (about 270 years of daily sign-ins).
+    static constexpr int MaxSignDay = 100000;
+
     int SignDay = 0;
     /// Whole days from the last sign-in to today (1 when never signed in).
     int offsetDays = 1;
@@ -24,6 +27,6 @@ public:
 
     void Init();
     /// Whole calendar days from the date in `lastSigned` ("M/d/yyyy h:mm:ss AM") to `today`;
-    /// an unreadable text counts as yesterday.
+    /// an unreadable text, or a year outside 1..9999, counts as yesterday.
     static int DaysSince(const std::string& lastSigned, std::tm today);
 };

@@ -5,6 +5,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
+#include "factory/FactoryMgr.h"
 #include "framework/AutoRecycleObj.h"
 #include "framework/LevelMgr.h"
 #include "framework/LocalSave.h"
@@ -59,8 +60,11 @@ void BattleWindow::LockSellerNum(int32_t value) {
 }
 
 void BattleWindow::LoadSavedSlots() {
-    m_LockPorterNum = LocalSave::GetInt(WorldKey::Of(LOCKPORTERNUM), 0);
-    m_LockSellerNum = LocalSave::GetInt(WorldKey::Of(LOCKSELLERNUM), 0);
+    // One porter slot opens with each of the five production lines, one seller slot with each
+    // of the two counters beyond the first; the staff panel counts rows with these.
+    constexpr int MaxPorterSlots = 5, MaxSellerSlots = 2;
+    m_LockPorterNum = LocalSave::GetInt(WorldKey::Of(LOCKPORTERNUM), 0, 0, MaxPorterSlots);
+    m_LockSellerNum = LocalSave::GetInt(WorldKey::Of(LOCKSELLERNUM), 0, 0, MaxSellerSlots);
 }
 
 void BattleWindow::InitCtrl() {
@@ -138,6 +142,16 @@ void BattleWindow::InitCtrl() {
     // A marker returning to the pool frees its slot, while this HUD lives.
     AutoRecycleObj::ClearTipSlot = [self = engine::Handle<BattleWindow>(this)](int bh) {
         if (BattleWindow* w = self.Get()) w->ClearTip(bh);
+    };
+    // Each line that opens opens one porter slot; an output table asks for its hint.
+    FactoryMgr::Instance().PorterSlotOpened = [self = engine::Handle<BattleWindow>(this)] {
+        if (BattleWindow* w = self.Get()) {
+            w->LockPorterNum(w->LockPorterNum() + 1);
+            w->ReSetEmployUI();
+        }
+    };
+    FactoryMgr::Instance().ShowTip = [self = engine::Handle<BattleWindow>(this)](int bh) {
+        if (BattleWindow* w = self.Get()) w->TipAc(bh);
     };
 }
 

@@ -22,7 +22,8 @@ int CurrencyMgr::DefaultGold(int world) {
 }
 
 void CurrencyMgr::Load() {
-    m_gold = LocalSave::GetInt(WorldKey::Of(GOLD), DefaultGold(LevelMgr::Instance().level()));
+    // A negative balance would turn a pad's "pay what you have" into a refund.
+    m_gold = LocalSave::GetInt(WorldKey::Of(GOLD), DefaultGold(LevelMgr::Instance().level()), 0, INT_MAX);
 }
 
 void CurrencyMgr::Init() {

@@ -67,27 +67,6 @@ AdMode AdManager::Mode() {
     return AdNetwork::Instance().mode;
 }
 
-std::optional<AdMode> AdManager::ParseMode(const std::string& text) {
-    std::string word = text;
-    std::transform(word.begin(), word.end(), word.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    for (AdMode mode : {AdMode::Ready, AdMode::Never, AdMode::Instant})
-        if (word == ModeName(mode)) return mode;
-    return std::nullopt;
-}
-
-const char* AdManager::ModeName(AdMode mode) {
-    switch (mode) {
-        case AdMode::Ready:
-            return "ready";
-        case AdMode::Never:
-            return "never";
-        case AdMode::Instant:
-            return "instant";
-    }
-    return "ready";
-}
-
 void AdManager::SetRewardSeconds(float seconds) {
     AdNetwork::Instance().rewardSeconds = std::max(0.0f, seconds);
 }

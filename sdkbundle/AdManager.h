@@ -3,12 +3,7 @@
 #include <optional>
 #include <string>
 
-/// How the simulated ad network behaves (chosen on the command line or by a script).
-enum class AdMode {
-    Ready,    ///< rewarded ads show a countdown window; interstitials show at most once per interval
-    Never,    ///< no ad is ever loaded: rewarded ads are never ready, interstitials are dropped
-    Instant,  ///< rewarded ads complete on the next frame without a window; interstitials are dropped
-};
+#include "sdkbundle/AdMode.h"
 
 /// Entry point of the advertising bundle. The ad network is simulated: a rewarded ad is a modal
 /// countdown window ("ui/Win_RewardAd"), an interstitial a short full-screen overlay
@@ -31,9 +26,9 @@ public:
     static void SetMode(AdMode mode);
     static AdMode Mode();
     /// "ready", "never" or "instant" (any letter case); nothing for another word.
-    static std::optional<AdMode> ParseMode(const std::string& text);
+    static std::optional<AdMode> ParseMode(const std::string& text) { return ParseAdMode(text); }
     /// The mode's name as ParseMode reads it.
-    static const char* ModeName(AdMode mode);
+    static const char* ModeName(AdMode mode) { return AdModeName(mode); }
 
     /// Seconds a rewarded ad counts down before the reward is earned (default 3).
     static void SetRewardSeconds(float seconds);

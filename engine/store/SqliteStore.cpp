@@ -3,7 +3,12 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <limits>
+#include <type_traits>
 
 #include "engine/core/Log.h"
 
@@ -11,6 +16,8 @@ namespace engine {
 namespace {
 
 constexpr const char* ExpectedColumns = "key,type,value";
+// The fixed part of a database file that describes the rest of it.
+constexpr size_t HeaderBytes = 100;
 // Bounds the search for a free kept-aside name; reaching it means something else is wrong.
 constexpr int MaxKeptAsideSuffix = 10000;
 
@@ -68,9 +75,75 @@ SqliteStore::SqliteStore(const std::filesystem::path& file) : database_((CheckSo
     deleteAll_ = std::make_unique<SqliteStatement>(database_, "DELETE FROM entries");
 }
 
+SqliteStore::~SqliteStore() {
+    if (!Commit())
+        Log::Errorf("store {}: the last changes are lost: they could not be saved", File().string());
+}
+
+std::string SqliteStore::HeaderProblem(std::string_view header) {
+    if (header.empty()) return {};
+    if (header.size() < HeaderBytes)
+        return fmt::format("{} byte{}, shorter than a database header", header.size(),
+                           header.size() == 1 ? "" : "s");
+    const auto byte = [&](size_t at) { return static_cast<uint8_t>(header[at]); };
+    const auto u32 = [&](size_t at) {
+        return uint32_t{byte(at)} << 24 | uint32_t{byte(at + 1)} << 16 | uint32_t{byte(at + 2)} << 8 |
+               uint32_t{byte(at + 3)};
+    };
+    if (header.substr(0, 16) != std::string_view("SQLite format 3\0", 16)) return "not a database";
+    const uint32_t pageSize = byte(16) << 8 | byte(17);
+    const uint32_t bytesPerPage = pageSize == 1 ? 65536 : pageSize;
+    if (bytesPerPage < 512 || (bytesPerPage & (bytesPerPage - 1)) != 0)
+        return fmt::format("page size {} in the header", pageSize);
+    // A write version above 2 makes SQLite open the file read-only: every save would fail.
+    if (byte(18) < 1 || byte(18) > 2 || byte(19) < 1 || byte(19) > 2)
+        return fmt::format("file format versions {}/{} in the header", byte(18), byte(19));
+    if (bytesPerPage - byte(20) < 480) return fmt::format("{} reserved bytes per page", byte(20));
+    if (byte(21) != 64 || byte(22) != 32 || byte(23) != 32) return "payload fractions in the header";
+    if (u32(44) > 4) return fmt::format("schema format {} in the header", u32(44));
+    // Every store is made in UTF-8 (0: not chosen yet); UTF-16 text would read back as other text.
+    if (u32(56) > 1) return fmt::format("text encoding {} in the header", u32(56));
+    return {};
+}
+
+bool SqliteStore::HoldsEntriesTable(const std::filesystem::path& file) {
+    const std::string bytes = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }();
+    if (bytes.size() < HeaderBytes) return false;
+    try {
+        // A copy in memory reads the file's own pages, never its journal; its format bytes say
+        // "rollback journal", since a memory database keeps no WAL.
+        SqliteDatabase memory(":memory:");
+        const auto size = static_cast<sqlite3_int64>(bytes.size());
+        auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(static_cast<sqlite3_uint64>(size)));
+        if (!copy) return false;
+        std::memcpy(copy, bytes.data(), bytes.size());
+        copy[18] = copy[19] = 1;
+        // SQLite owns the copy from here on, also when this fails.
+        memory.Check(sqlite3_deserialize(memory.Handle(), "main", copy, size, size,
+                                         SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY),
+                     "deserialize");
+        return memory.QueryText("SELECT count(*) FROM sqlite_schema WHERE name = 'entries'") == "1";
+    } catch (const SqliteError&) {
+        return false;  // unreadable on its own: the checks that follow judge the file
+    }
+}
+
 void SqliteStore::CheckSound(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return;  // nothing to check; opening reports the rest
+    {
+        std::ifstream in(file, std::ios::binary);
+        char header[HeaderBytes];
+        in.read(header, sizeof header);
+        if (!in.bad()) {
+            const std::string problem =
+                HeaderProblem(std::string_view(header, static_cast<size_t>(in.gcount())));
+            if (!problem.empty()) throw SqliteError(SQLITE_NOTADB, problem, true);
+        }
+    }
     try {
         // Read-only, so that a damaged file and its journal are kept exactly as they were: a
         // writing connection would replay or delete the journal when it closes.
@@ -79,6 +152,12 @@ void SqliteStore::CheckSound(const std::filesystem::path& file) {
         const std::string check = database.QueryText("PRAGMA quick_check");
         if (check != "ok")
             throw SqliteError(SQLITE_CORRUPT, fmt::format("quick_check: {}", OneLine(check)), true);
+        // A journal replays its pages over the file's own: one written by another database
+        // (both are of the same page size, so SQLite cannot tell) would swap the save for that
+        // database, which shows as the table that the file itself holds going missing.
+        if (HoldsEntriesTable(file) &&
+            database.QueryText("SELECT count(*) FROM sqlite_schema WHERE name = 'entries'") != "1")
+            throw SqliteError(SQLITE_CORRUPT, "the journal beside it belongs to another database", true);
         const std::string columns = database.QueryText(
             "SELECT group_concat(name, ',') FROM (SELECT name FROM pragma_table_info('entries') ORDER BY "
             "cid)");
@@ -92,18 +171,48 @@ void SqliteStore::CheckSound(const std::filesystem::path& file) {
     }
 }
 
+std::string SqliteStore::LocationProblem(const std::filesystem::path& file, bool& orphanJournal) {
+    orphanJournal = false;
+    bool mainPresent = false;
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const auto path = WithSuffix(file, suffix);
+        std::error_code ec;
+        const auto status = std::filesystem::status(path, ec);
+        if (status.type() == std::filesystem::file_type::not_found) continue;
+        if (ec) return fmt::format("\"{}\": {}", path.string(), ec.message());
+        // A FIFO would block the first read forever; a folder or device is no save at all.
+        if (status.type() != std::filesystem::file_type::regular)
+            return fmt::format("\"{}\" is not a plain file", path.string());
+        if (suffix[0] == '\0')
+            mainPresent = true;
+        else if (!mainPresent && std::string_view(suffix) == "-wal")
+            orphanJournal = true;
+    }
+    return {};
+}
+
 SqliteStoreOpening SqliteStore::Open(const std::filesystem::path& file) {
     SqliteStoreOpening result;
-    std::string damage;
-    try {
-        result.store.reset(new SqliteStore(file));
+    bool orphanJournal = false;
+    if (const std::string problem = LocationProblem(file, orphanJournal); !problem.empty()) {
+        result.error = fmt::format("cannot use the save file \"{}\": {}", file.string(), problem);
         return result;
-    } catch (const SqliteError& e) {
-        if (!e.Damaged()) {
-            result.error = fmt::format("cannot use the save file \"{}\": {}", file.string(), e.what());
+    }
+    std::string damage;
+    if (orphanJournal) {
+        // SQLite would replay a journal found without its database into the new one.
+        damage = "a journal without its database";
+    } else {
+        try {
+            result.store.reset(new SqliteStore(file));
             return result;
+        } catch (const SqliteError& e) {
+            if (!e.Damaged()) {
+                result.error = fmt::format("cannot use the save file \"{}\": {}", file.string(), e.what());
+                return result;
+            }
+            damage = OneLine(e.what());
         }
-        damage = OneLine(e.what());
     }
 
     std::error_code ec;
@@ -140,11 +249,13 @@ std::filesystem::path SqliteStore::KeepAside(const std::filesystem::path& file, 
         error = std::make_error_code(std::errc::file_exists);
         return {};
     }
-    std::filesystem::rename(file, target, error);
-    if (error) return {};
+    std::error_code ignored;
+    if (std::filesystem::exists(std::filesystem::symlink_status(file, ignored))) {
+        std::filesystem::rename(file, target, error);
+        if (error) return {};
+    }
     for (const char* suffix : {"-wal", "-shm"}) {
         const auto companion = WithSuffix(file, suffix);
-        std::error_code ignored;
         if (std::filesystem::exists(std::filesystem::symlink_status(companion, ignored)))
             std::filesystem::rename(companion, WithSuffix(target, suffix), error);
         // A companion left behind would be replayed into the fresh store: stop and report.
@@ -157,105 +268,151 @@ void SqliteStore::LogFailure(const char* action, const std::string& key, const S
     Log::Errorf("store {}: cannot {} \"{}\": {}", File().string(), action, key, error.what());
 }
 
-template <typename T, typename Extract>
-T SqliteStore::Read(const std::string& key, ValueType type, const T& fallback, Extract extract) const {
+std::optional<SqliteStore::Entry> SqliteStore::Find(const std::string& key) const {
+    if (const auto it = pending_.find(key); it != pending_.end()) return it->second;
+    if (pendingDeleteAll_) return std::nullopt;
     try {
         SqliteStatement::ResetGuard guard(*select_);
         select_->Bind(1, std::string_view(key));
-        if (!select_->Step()) return fallback;
-        if (select_->ColumnInt(0) != static_cast<int64_t>(type)) return fallback;
-        return extract(*select_, fallback);
+        if (!select_->Step()) return std::nullopt;
+        Entry entry;
+        entry.type = select_->ColumnInt(0);
+        switch (select_->Kind(1)) {
+            case SqliteStatement::ColumnKind::Integer:
+                entry.value = select_->ColumnInt(1);
+                break;
+            case SqliteStatement::ColumnKind::Float:
+                entry.value = select_->ColumnFloat(1);
+                break;
+            case SqliteStatement::ColumnKind::Text:
+                entry.value = select_->ColumnText(1);
+                break;
+            default:  // NULL; a blob is nothing this store writes and reads as NULL too
+                break;
+        }
+        return entry;
     } catch (const SqliteError& e) {
         LogFailure("read", key, e);
-        return fallback;
+        return std::nullopt;
     }
 }
 
-template <typename Value>
-void SqliteStore::Write(const std::string& key, ValueType type, const Value& value) {
-    try {
-        SqliteStatement::ResetGuard guard(*upsert_);
-        upsert_->Bind(1, std::string_view(key));
-        upsert_->Bind(2, static_cast<int64_t>(type));
-        upsert_->Bind(3, value);
-        upsert_->Run();
-    } catch (const SqliteError& e) {
-        LogFailure("save", key, e);
-    }
+void SqliteStore::Put(const std::string& key, ValueType type, decltype(Entry::value) value) {
+    pending_[key] = Entry{static_cast<int64_t>(type), std::move(value)};
 }
 
 int SqliteStore::GetInt(const std::string& key, int fallback) const {
-    return Read(key, ValueType::Int, fallback, [](const SqliteStatement& row, int otherwise) {
-        if (row.Kind(1) != SqliteStatement::ColumnKind::Integer) return otherwise;
-        const int64_t value = row.ColumnInt(1);
-        // Only this class writes the file, but a hand-edited value must not wrap around.
-        if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-            return otherwise;
-        return static_cast<int>(value);
-    });
+    const auto entry = Find(key);
+    if (!entry || entry->type != static_cast<int64_t>(ValueType::Int)) return fallback;
+    const int64_t* value = std::get_if<int64_t>(&entry->value);
+    // Only this class writes the file, but a hand-edited value must not wrap around.
+    if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
+        return fallback;
+    return static_cast<int>(*value);
 }
 
 void SqliteStore::SetInt(const std::string& key, int value) {
-    Write(key, ValueType::Int, int64_t{value});
+    Put(key, ValueType::Int, int64_t{value});
 }
 
 float SqliteStore::GetFloat(const std::string& key, float fallback) const {
-    return Read(key, ValueType::Float, fallback, [](const SqliteStatement& row, float otherwise) {
-        switch (row.Kind(1)) {
-            case SqliteStatement::ColumnKind::Float:
-                return static_cast<float>(row.ColumnFloat(1));
-            // SQLite keeps a NaN as NULL.
-            case SqliteStatement::ColumnKind::Null:
-                return std::numeric_limits<float>::quiet_NaN();
-            default:
-                return otherwise;
-        }
-    });
+    const auto entry = Find(key);
+    if (!entry || entry->type != static_cast<int64_t>(ValueType::Float)) return fallback;
+    if (const double* value = std::get_if<double>(&entry->value)) return static_cast<float>(*value);
+    // SQLite keeps a NaN as NULL.
+    if (std::holds_alternative<std::monostate>(entry->value)) return std::numeric_limits<float>::quiet_NaN();
+    return fallback;
 }
 
 void SqliteStore::SetFloat(const std::string& key, float value) {
-    Write(key, ValueType::Float, static_cast<double>(value));
+    // Kept as SQLite will hand it back, so that a pending value reads the same as a saved one.
+    if (std::isnan(value))
+        Put(key, ValueType::Float, std::monostate{});
+    else
+        Put(key, ValueType::Float, static_cast<double>(value));
 }
 
 std::string SqliteStore::GetString(const std::string& key, const std::string& fallback) const {
-    return Read(key, ValueType::String, fallback,
-                [](const SqliteStatement& row, const std::string& otherwise) {
-                    return row.Kind(1) == SqliteStatement::ColumnKind::Text ? row.ColumnText(1) : otherwise;
-                });
+    const auto entry = Find(key);
+    if (!entry || entry->type != static_cast<int64_t>(ValueType::String)) return fallback;
+    const std::string* value = std::get_if<std::string>(&entry->value);
+    return value ? *value : fallback;
 }
 
 void SqliteStore::SetString(const std::string& key, const std::string& value) {
-    Write(key, ValueType::String, std::string_view(value));
+    Put(key, ValueType::String, value);
 }
 
 bool SqliteStore::HasKey(const std::string& key) const {
-    try {
-        SqliteStatement::ResetGuard guard(*select_);
-        select_->Bind(1, std::string_view(key));
-        return select_->Step();
-    } catch (const SqliteError& e) {
-        LogFailure("read", key, e);
-        return false;
-    }
+    return Find(key).has_value();
 }
 
 void SqliteStore::DeleteKey(const std::string& key) {
-    try {
-        SqliteStatement::ResetGuard guard(*deleteKey_);
-        deleteKey_->Bind(1, std::string_view(key));
-        deleteKey_->Run();
-    } catch (const SqliteError& e) {
-        LogFailure("delete", key, e);
-    }
+    pending_[key] = std::nullopt;
 }
 
 void SqliteStore::DeleteAll() {
-    try {
+    pending_.clear();
+    pendingDeleteAll_ = true;
+}
+
+void SqliteStore::WritePending() {
+    if (pendingDeleteAll_) {
         SqliteStatement::ResetGuard guard(*deleteAll_);
         deleteAll_->Run();
-    } catch (const SqliteError& e) {
-        LogFailure("delete", "every key", e);
     }
+    for (const auto& [key, entry] : pending_) {
+        if (!entry) {
+            SqliteStatement::ResetGuard guard(*deleteKey_);
+            deleteKey_->Bind(1, std::string_view(key));
+            deleteKey_->Run();
+            continue;
+        }
+        SqliteStatement::ResetGuard guard(*upsert_);
+        upsert_->Bind(1, std::string_view(key));
+        upsert_->Bind(2, entry->type);
+        std::visit(
+            [&](const auto& value) {
+                using T = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, std::string>)
+                    upsert_->Bind(3, std::string_view(value));
+                else if constexpr (!std::is_same_v<T, std::monostate>)
+                    upsert_->Bind(3, value);
+                // monostate: the parameter stays NULL
+            },
+            entry->value);
+        upsert_->Run();
+    }
+}
+
+bool SqliteStore::Commit() {
+    if (!HasPending()) return true;
+    try {
+        database_.Execute("BEGIN IMMEDIATE");
+        try {
+            WritePending();
+            database_.Execute("COMMIT");
+        } catch (const SqliteError&) {
+            // Some failures roll the transaction back by themselves; end it either way, so
+            // that the next Commit starts clean with the same writes.
+            if (!sqlite3_get_autocommit(database_.Handle()))
+                sqlite3_exec(database_.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    } catch (const SqliteError& e) {
+        // Logged once per run of failures: a full disk would otherwise fill the log every frame.
+        if (!commitFailing_)
+            Log::Errorf("store {}: cannot save {} change{}: {}; trying again", File().string(),
+                        pending_.size() + (pendingDeleteAll_ ? 1 : 0), pending_.size() == 1 ? "" : "s",
+                        e.what());
+        commitFailing_ = true;
+        return false;
+    }
+    pending_.clear();
+    pendingDeleteAll_ = false;
+    if (commitFailing_) Log::Infof("store {}: saving works again", File().string());
+    commitFailing_ = false;
+    return true;
 }
 
 }  // namespace engine

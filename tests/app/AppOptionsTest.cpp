@@ -100,6 +100,7 @@ TEST(AppOptionsTest, BadCommandLinesExitWithCodeTwoAndShowTheUsage) {
         {{"--ads", "sometimes"}, "--ads"},
         {{"--ads"}, "--ads"},
         {{"--script"}, "--script"},
+        {{"--script", ""}, "--script"},
     };
     for (const BadLine& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -130,8 +131,8 @@ TEST(AppOptionsTest, HelpListsEveryFlagAndExitsWithCodeZero) {
     const AppOptionsParse parse = AppOptions::Parse({"--help"});
     EXPECT_FALSE(parse.options);
     EXPECT_EQ(parse.exitCode, 0);
-    for (const char* flag :
-         {"--headless", "--frames", "--seconds", "--save", "--seed", "--log-level", "--script", "--ads", "--audio-out"})
+    for (const char* flag : {"--headless", "--frames", "--seconds", "--save", "--seed", "--log-level",
+                             "--script", "--ads", "--audio-out"})
         EXPECT_NE(parse.message.find(flag), std::string::npos) << flag;
 }
 

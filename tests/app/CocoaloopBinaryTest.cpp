@@ -114,6 +114,41 @@ TEST(CocoaloopBinaryTest, ACorruptSaveIsKeptAsideEachTimeAndTheGameStartsFresh) 
     EXPECT_EQ(KeptFiles(folder).size(), 2u);
 }
 
+TEST(CocoaloopBinaryTest, ASaveDamagedInItsHeaderIsKeptAsideAndTheGameStarts) {
+    struct Case {
+        const char* description;
+        size_t offset;  ///< where the damage goes; npos: cut the file to one byte
+        char byte;
+    };
+    const Case cases[] = {
+        {"schema format", 47, 5},  // "unsupported file format" used to stop every start
+        {"write version", 18, 3},  // used to open read-only, failing every save
+        {"one byte left", std::string::npos, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        TempFolder folder;
+        const auto save = folder / "progress.db";
+        const std::vector<std::string> args = {"--headless", "--frames", "2", "--save", save.string()};
+        ASSERT_EQ(RunCocoaloop(folder, args).exitCode, 0);
+        std::string bytes = ReadFile(save);
+        ASSERT_GT(bytes.size(), 100u);
+        if (c.offset == std::string::npos)
+            bytes.resize(1);
+        else
+            bytes[c.offset] = c.byte;
+        WriteFile(save, bytes);
+
+        const Outcome run = RunCocoaloop(folder, args);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        const auto kept = KeptFiles(folder);
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(ReadFile(kept[0]), bytes);
+        EXPECT_EQ(RunCocoaloop(folder, args).exitCode, 0);
+        EXPECT_EQ(KeptFiles(folder).size(), 1u) << "the fresh save is a sound one";
+    }
+}
+
 TEST(CocoaloopBinaryTest, ABadFlagShowsTheUsageAndExitsWithCodeTwo) {
     TempFolder folder;
     const Outcome run = RunCocoaloop(folder, {"--frames", "5", "--seconds", "1"});

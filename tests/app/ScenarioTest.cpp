@@ -66,6 +66,28 @@ protected:
         const auto entry = DumpEntry(scene, Tree + "/" + child, n);
         return entry && entry->value("active", false);
     }
+    /// Writes integers into this test's save before the first run.
+    void Seed(std::initializer_list<std::pair<const char*, int>> values) {
+        engine::SqliteStoreOpening opening = engine::SqliteStore::Open(Save());
+        ASSERT_TRUE(opening.store) << opening.error;
+        for (const auto& [key, value] : values) opening.store->SetInt(key, value);
+    }
+    /// Whether scene node `path` (below the factory scene of world 0) is active in the last dump.
+    bool FactoryNodeActive(const std::string& path) {
+        const auto entry = DumpEntry(scene, "FactoryF/factory/0(Clone)/flowLine/" + path);
+        return entry && entry->value("active", false);
+    }
+    /// Shown slots of line `line`'s output table whose model for `code` is shown.
+    int TableSlotsShowing(int line, int code) {
+        const std::string table =
+            "normal/" + std::to_string(line) + "/UnlockMachine/productionDisplay/Display/production/";
+        int n = 0;
+        for (int i = 0; i < 20; ++i) {
+            const std::string slot = table + std::to_string(i);
+            n += FactoryNodeActive(slot) && FactoryNodeActive(slot + "/" + std::to_string(code)) ? 1 : 0;
+        }
+        return n;
+    }
 
     TempFolder folder;
     nlohmann::json scene, ui;
@@ -141,16 +163,66 @@ TEST_F(ScenarioTest, TappingTheStaffButtonOpensTheStaffPanel) {
     EXPECT_TRUE(panel->value("active", false));
 }
 
+TEST_F(ScenarioTest, CocoaCarriedIntoTheDropOffFillsTheGrindersStore) {
+    Play("carry_to_factory.txt");
+    const int carried = std::atoi(HudText("SourceRoot/cocoa/num").c_str());
+    ASSERT_GT(carried, 0);
+    ASSERT_EQ(Saved("FACTORYLV0"), 1) << "the first hall's pad opened the hall and line 1";
+    EXPECT_EQ(Saved("COCOANUM0", 0), 0);
+
+    // The same run from a fresh save, a few steps further.
+    for (const char* file : {"progress.db", "progress.db-wal", "progress.db-shm"})
+        std::filesystem::remove(folder / file);
+    Play("feed_grinder.txt");
+    // The box went in; a fresh grinder takes its first cocoa on the next frame.
+    const int store = Saved("COCOANUM0");
+    EXPECT_GE(store, carried - 1);
+    EXPECT_LE(store, carried);
+    EXPECT_EQ(HudText("SourceRoot/cocoa/num"), "(hidden)");
+}
+
+TEST_F(ScenarioTest, WithinAMinuteLineOnesTableHasMilkChocolateAndThePlayerCarriesIt) {
+    Play("feed_and_collect.txt");
+    const std::string carried = HudText("SourceRoot/chocolate1/num");
+    EXPECT_GT(std::atoi(carried.c_str()), 0) << carried;
+}
+
+TEST_F(ScenarioTest, GoldOnLineTwosPadBuysTheLineAndItMakesDarkChocolate) {
+    Seed({{"GARDENLV0", 1},
+          {"FACTORYLV0", 1},
+          {"ISLOCK10", 0},
+          {"FACTORYLOCKMONEY0", 1000},
+          {"Gold0", 1500},
+          {"COCOANUM0", 100}});
+    Play("buy_line_two.txt");
+    EXPECT_EQ(Saved("FACTORYLV0"), 2);
+    EXPECT_EQ(Saved("Gold0"), 500);
+    EXPECT_EQ(Saved("ISLOCK20", 1), 0);
+    EXPECT_EQ(Saved("FACTORYLOCKMONEY0"), 1500) << "line 3's price is next";
+    EXPECT_TRUE(FactoryNodeActive("normal/2/UnlockMachine"));
+    EXPECT_GT(TableSlotsShowing(2, 5), 0) << "line 2's table holds item code 5, dark chocolate";
+    EXPECT_TRUE(FactoryNodeActive("normal/3/LockPad")) << "line 3 is offered next";
+}
+
+TEST_F(ScenarioTest, TheRoastersStaffPadTakesItsPriceAndTheLevelSurvivesARestart) {
+    Seed({{"GARDENLV0", 1}, {"FACTORYLV0", 1}, {"ISLOCK10", 0}, {"FACTORYLOCKMONEY0", 1000}, {"Gold0", 700}});
+    Play("buy_roaster_staff.txt");
+    EXPECT_EQ(Saved("ROASTERMPLOYLV0"), 1);
+    EXPECT_EQ(Saved("ROASTEREMPLOYMONEY0"), 600);
+    EXPECT_EQ(Saved("Gold0"), 200);
+
+    Play("wait_only.txt");
+    EXPECT_EQ(Saved("ROASTERMPLOYLV0"), 1);
+    EXPECT_EQ(Saved("Gold0"), 200);
+    // The roaster's level marks show level 1 again.
+    EXPECT_TRUE(FactoryNodeActive("0/UnlockMachine/roaster/roaster/lv2"));
+    EXPECT_FALSE(FactoryNodeActive("0/UnlockMachine/roaster/roaster/lv1"));
+}
+
 // The two worlds: unlocked with the first world's gold, each with its own gold, trees and
 // prices, and the one played last is the one a restart opens.
 class WorldScenarioTest : public ScenarioTest {
 protected:
-    /// Seeds this test's save before its first run.
-    void Seed(const std::vector<std::pair<std::string, int>>& values) {
-        engine::SqliteStoreOpening opening = engine::SqliteStore::Open(Save());
-        ASSERT_TRUE(opening.store) << opening.error;
-        for (const auto& [key, value] : values) opening.store->SetInt(key, value);
-    }
     /// Worlds whose garden the scene dump holds, e.g. "1" for the second world's only.
     std::string Gardens() {
         std::string worlds;
@@ -248,6 +320,13 @@ TEST_F(ScriptedRunTest, TheRunLastsAsLongAsTheScriptUnlessFramesAreGiven) {
     EXPECT_EQ(Frames(Run("wait 1\nquit\nwait 50\n")), "cocoaloop: 61");
     EXPECT_EQ(Frames(Run("wait 100\n", {"--frames", "30"})), "cocoaloop: 30");
     EXPECT_EQ(Frames(Run("wait 0.5\n", {"--seconds", "2"})), "cocoaloop: 120");
+}
+
+TEST_F(ScriptedRunTest, AnEndlessScriptDeviceStopsTheRunWithCodeTwo) {
+    const ProgramRun run = testing_support::RunProgram(
+        folder, {"--headless", "--script", "/dev/zero", "--save", (folder / "p.db").string()});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("/dev/zero: is larger than 16 MB"), std::string::npos) << run.err;
 }
 
 TEST_F(ScriptedRunTest, AnUnreadableScriptIsReported) {

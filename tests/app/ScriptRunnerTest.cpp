@@ -126,6 +126,44 @@ TEST_F(ScriptRunnerTest, WaitHoldsWholeFramesWithoutGainingOne) {
     EXPECT_TRUE(runner.Finished());
 }
 
+TEST_F(ScriptRunnerTest, LongWaitsAndHoldsEndOnTheirFrameWithoutDrift) {
+    struct Case {
+        std::string script;
+        int64_t frames;  ///< frames the command holds before the next one plays
+    };
+    const Case cases[] = {
+        {"wait 3000\ndown 1 1\n", 180000},
+        {"stick 0 1 3000.5\ndown 1 1\n", 180030},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        ScriptRunner runner = Runner(c.script);
+        auto& input = scene.GetOrAddSystem<engine::InputState>();
+        int64_t frames = 0;
+        bool pressedAgain = false;
+        // One press (the stick's) may come first; the script's own "down" ends the hold.
+        while (!pressedAgain && frames < c.frames + 10) {
+            ASSERT_TRUE(runner.BeforeFrame(scene, 1.0 / 60.0));
+            for (const PointerEvent& e : input.TakePointerEvents())
+                pressedAgain =
+                    pressedAgain || (e.phase == PointerPhase::Down && e.position == glm::vec2(1, 1));
+            ++frames;
+        }
+        EXPECT_EQ(frames - 1, c.frames);
+    }
+}
+
+TEST(ScriptRunnerElapsedTest, DaysOfSixtiethsAddUpExactlyAndFrameLengthsMayChange) {
+    ScriptRunner::Elapsed elapsed;
+    for (int64_t i = 0; i < 36'000'000; ++i) elapsed.Add(1.0 / 60.0);  // 600000 s
+    EXPECT_NEAR(elapsed.Seconds(), 600000.0, 1e-6);
+    elapsed.Add(0.5);
+    elapsed.Add(0.25);
+    EXPECT_NEAR(elapsed.Seconds(), 600000.75, 1e-6);
+    elapsed.Restart();
+    EXPECT_EQ(elapsed.Seconds(), 0.0);
+}
+
 TEST_F(ScriptRunnerTest, TouchesGoThroughTheWindowMapping) {
     ScriptRunner runner = Runner("down 10 20\ndrag 30 40\nup\n");
     runner.SetWindowToViewport([](glm::vec2 p) { return p * 2.0f - glm::vec2(5.0f); });

@@ -14,16 +14,18 @@ using Kind = ScriptCommand::Kind;
 struct GoodLine {
     std::string line;
     Kind kind;
-    float x, y, seconds;
+    float x, y;
+    double seconds;
     std::string text;
 };
 
 TEST(ScriptTest, GoodLinesGiveTheirCommands) {
     const GoodLine cases[] = {
-        {"wait 2", Kind::Wait, 2, 0, 0, ""},
+        {"wait 2", Kind::Wait, 0, 0, 2, ""},
         {"wait 0", Kind::Wait, 0, 0, 0, ""},
-        {"  wait\t0.25  ", Kind::Wait, 0.25f, 0, 0, ""},
-        {"wait 1 # a comment after the command", Kind::Wait, 1, 0, 0, ""},
+        {"  wait\t0.25  ", Kind::Wait, 0, 0, 0.25, ""},
+        {"wait 1 # a comment after the command", Kind::Wait, 0, 0, 1, ""},
+        {"wait 600000.25", Kind::Wait, 0, 0, 600000.25, ""},
         {"down 100 200", Kind::Down, 100, 200, 0, ""},
         {"drag -5 1e2", Kind::Drag, -5, 100, 0, ""},
         {"up", Kind::Up, 0, 0, 0, ""},
@@ -45,7 +47,7 @@ TEST(ScriptTest, GoodLinesGiveTheirCommands) {
         EXPECT_EQ(command.kind, c.kind);
         EXPECT_FLOAT_EQ(command.x, c.x);
         EXPECT_FLOAT_EQ(command.y, c.y);
-        EXPECT_FLOAT_EQ(command.seconds, c.seconds);
+        EXPECT_DOUBLE_EQ(command.seconds, c.seconds);
         EXPECT_EQ(command.text, c.text);
         EXPECT_EQ(command.line, 1);
     }
@@ -87,6 +89,11 @@ TEST(ScriptTest, BadLinesAreRejectedWithTheirReason) {
         {"walkto @tree[0]x", "/child/path"},
         {"walkto @tree[0]/", "/child/path"},
         {"walkto @tree[0]/a//b", "empty child name"},
+        {"walkto @tree[0]//b", "empty child name"},
+        {std::string("wait 1\0", 7) + "5", "NUL byte"},
+        {std::string("down 1 2\0", 9), "NUL byte"},
+        {std::string("tap a\0b", 7), "NUL byte"},
+        {std::string("# a comment\0", 12), "NUL byte"},
         {"tap", "tap takes 1 argument"},
         {"ads", "ads takes 1 argument"},
         {"ads sometimes", "not ready, never or instant"},
@@ -156,6 +163,21 @@ TEST(ScriptTest, AFileThatCannotBeReadIsAnErrorWithoutALine) {
     const ScriptParse loaded = Script::Load((folder / "s.txt").string());
     ASSERT_TRUE(loaded.script) << loaded.error;
     EXPECT_EQ(loaded.script->commands.size(), 2u);
+}
+
+TEST(ScriptTest, AFileOrDeviceLargerThanSixteenMegabytesIsRefusedUnread) {
+    testing_support::TempFolder folder;
+    // Blank lines only: were it read, it would be a valid empty script.
+    testing_support::WriteFile(folder / "big.txt", std::string(Script::MaxFileBytes + 1, '\n'));
+    for (const std::string& path : {(folder / "big.txt").string(), std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        const ScriptParse parse = Script::Load(path);
+        EXPECT_FALSE(parse.script);
+        EXPECT_EQ(parse.errorLine, 0);
+        EXPECT_NE(parse.error.find("larger than 16 MB"), std::string::npos) << parse.error;
+    }
+    testing_support::WriteFile(folder / "limit.txt", std::string(Script::MaxFileBytes, '\n'));
+    EXPECT_TRUE(Script::Load((folder / "limit.txt").string()).script);
 }
 
 }  // namespace

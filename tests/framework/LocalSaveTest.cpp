@@ -2,8 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/RefTask.h"
+#include <climits>
+#include <vector>
+
+#include "engine/core/Log.h"
 #include "engine/store/MemoryStore.h"
+#include "framework/GradeMgr.h"
+#include "framework/RefTask.h"
+#include "framework/SignMgr.h"
+#include "player/CurrencyMgr.h"
+#include "support/FlakyStore.h"
+#include "support/FreshGame.h"
 
 namespace {
 
@@ -44,6 +53,75 @@ TEST_F(LocalSaveTest, EnumKeysUseTheEnumeratorName) {
 TEST_F(LocalSaveTest, AValueOfAnotherTypeReadsAsTheDefault) {
     store.SetString("Gold0", "lots");
     EXPECT_EQ(LocalSave::GetInt("Gold0", 50), 50);
+}
+
+TEST_F(LocalSaveTest, ARangedReadClampsAStoredValueOutsideItsRangeAndWarns) {
+    struct Case {
+        bool stored;
+        int value, expected;
+        bool warned;
+    };
+    const Case cases[] = {
+        {false, 0, 7, false}, {true, 5, 5, false},  {true, 0, 0, false},      {true, 10, 10, false},
+        {true, -1, 0, true},  {true, 11, 10, true}, {true, INT_MIN, 0, true}, {true, INT_MAX, 10, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        engine::Log::Ring().Clear();
+        store.DeleteAll();
+        if (c.stored) store.SetInt("Grade0", c.value);
+        EXPECT_EQ(LocalSave::GetInt("Grade0", 7, 0, 10), c.expected);
+        EXPECT_EQ(engine::Log::Ring().Contains("\"Grade0\""), c.warned);
+    }
+}
+
+using testing_support::FlakyStore;
+
+TEST(LocalSaveCommitTest, AFailingCommitIsRetriedAfterPausesThatDoubleUpToTheirLimit) {
+    FlakyStore store;
+    LocalSave::SetStore(&store);
+    store.failing = true;
+    EXPECT_FALSE(LocalSave::EndFrame(0.0));
+    EXPECT_TRUE(LocalSave::SaveFailing());
+    // Tries at 0, 1, 3, 7, 15, 31, 47: one second at first, doubling, at most sixteen.
+    std::vector<double> tries;
+    for (double t = 0.0; t < 50.0; t += 0.25) {
+        const int before = store.commits;
+        LocalSave::EndFrame(t);
+        if (store.commits != before) tries.push_back(t);
+    }
+    EXPECT_EQ(tries, (std::vector<double>{1, 3, 7, 15, 31, 47}));
+    store.failing = false;
+    EXPECT_FALSE(LocalSave::EndFrame(48.0)) << "still waiting for the next try";
+    EXPECT_TRUE(LocalSave::EndFrame(63.0));
+    EXPECT_FALSE(LocalSave::SaveFailing());
+    // Saving works again: every frame commits, and the next failure starts with a short pause.
+    EXPECT_TRUE(LocalSave::EndFrame(63.02));
+    store.failing = true;
+    EXPECT_FALSE(LocalSave::EndFrame(64.0));
+    const int before = store.commits;
+    EXPECT_FALSE(LocalSave::EndFrame(64.9));
+    EXPECT_FALSE(LocalSave::EndFrame(65.0));
+    EXPECT_EQ(store.commits, before + 1);
+    LocalSave::SetStore(nullptr);
+}
+
+// Saved numbers that feed arithmetic, as a hand-edited or damaged save may hold them.
+using SavedNumbersTest = FreshGame;
+
+TEST_F(SavedNumbersTest, AreKeptInRangeBeforeAnyArithmetic) {
+    store.SetInt("Grade0", 30000000);
+    store.SetInt("SignInDay", -4);
+    store.SetInt("Gold0", -100);
+    GradeMgr::Instance().Init();
+    SignMgr::Instance().Init();
+    CurrencyMgr::Instance().Init();
+    EXPECT_EQ(GradeMgr::Instance().CurGrade, GradeMgr::MaxGrade);
+    EXPECT_EQ(GradeMgr::Instance().MaxExp, GradeMgr::MaxGrade * 100 + 100);
+    EXPECT_EQ(SignMgr::Instance().SignDay, 0);
+    EXPECT_EQ(CurrencyMgr::Instance().Gold(), 0);
+    for (const char* key : {"\"Grade0\"", "\"SignInDay\"", "\"Gold0\""})
+        EXPECT_TRUE(engine::Log::Ring().Contains(key)) << key;
 }
 
 TEST(LocalSaveWithoutStoreTest, ReadsGiveDefaultsAndWritesAreDropped) {

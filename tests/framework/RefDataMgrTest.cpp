@@ -63,6 +63,11 @@ TEST(SignMgrTest, DaysSinceCountsCalendarDays) {
     EXPECT_EQ(SignMgr::DaysSince("3/1/2024 11:59:00 PM", today), 0);
     EXPECT_EQ(SignMgr::DaysSince("", today), 1);
     EXPECT_EQ(SignMgr::DaysSince("garbage", today), 1);
+    // Years far out of the calendar would overflow the day count: they read as yesterday.
+    EXPECT_EQ(SignMgr::DaysSince("1/1/-2147483648", today), 1);
+    EXPECT_EQ(SignMgr::DaysSince("1/1/2147483647", today), 1);
+    EXPECT_EQ(SignMgr::DaysSince("1/1/0", today), 1);
+    EXPECT_EQ(SignMgr::DaysSince("12/31/9999", today), -2913113);  // the last day still counts
 }
 
 }  // namespace

@@ -24,9 +24,17 @@ inline std::string ShellQuoted(const std::string& text) {
     return quoted + "'";
 }
 
-/// Runs the game binary with `args`; its error output is kept in `folder`.
-inline ProgramRun RunProgram(const TempFolder& folder, const std::vector<std::string>& args) {
-    std::string command = ShellQuoted(COCOA_BINARY);
+/// Runs `binary` with `args` and the extra environment variables `env` ("NAME=value" each);
+/// its error output is kept in `folder`. A run ended by a signal reports 128 + the signal.
+inline ProgramRun RunBinary(const std::string& binary, const TempFolder& folder,
+                            const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+    std::string command;
+    if (!env.empty()) {
+        command = "env";
+        for (const std::string& variable : env) command += " " + ShellQuoted(variable);
+        command += " ";
+    }
+    command += ShellQuoted(binary);
     for (const std::string& arg : args) command += " " + ShellQuoted(arg);
     const auto errFile = folder / "stderr.txt";
     command += " 2>" + ShellQuoted(errFile.string());
@@ -39,6 +47,11 @@ inline ProgramRun RunProgram(const TempFolder& folder, const std::vector<std::st
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.err = ReadFile(errFile);
     return run;
+}
+
+/// Runs the game binary with `args`; its error output is kept in `folder`.
+inline ProgramRun RunProgram(const TempFolder& folder, const std::vector<std::string>& args) {
+    return RunBinary(COCOA_BINARY, folder, args);
 }
 
 /// The JSON in `file`, or null when it is missing or not JSON.

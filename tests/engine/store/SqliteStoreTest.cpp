@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/SqliteDatabase.h"
+#include "support/FaultVfs.h"
 #include "support/TempFolder.h"
 
 namespace engine {
@@ -60,13 +62,84 @@ TEST_F(SqliteStoreTest, ValuesAndTheirTypesSurviveReopeningTheFile) {
     EXPECT_FALSE(store->HasKey("DeletedLater"));
 }
 
-TEST_F(SqliteStoreTest, AWriteIsCommittedBeforeTheCallReturns) {
+TEST_F(SqliteStoreTest, WritesAreReadAtOnceAndReachTheFileTogetherAtCommit) {
     auto writer = OpenOrFail();
     auto reader = OpenOrFail();  // a second connection sees only committed data
     writer->SetInt("Gold0", 77);
+    writer->SetInt("GARDENLV0", 1);
+    EXPECT_EQ(writer->GetInt("Gold0", 0), 77);
+    EXPECT_TRUE(writer->HasPending());
+    EXPECT_FALSE(reader->HasKey("Gold0"));
+
+    ASSERT_TRUE(writer->Commit());
+    EXPECT_FALSE(writer->HasPending());
     EXPECT_EQ(reader->GetInt("Gold0", 0), 77);
+    EXPECT_EQ(reader->GetInt("GARDENLV0", 0), 1);
+
+    // A change of type and a deletion are pending like any write.
     writer->SetString("Gold0", "x");
-    EXPECT_EQ(reader->GetInt("Gold0", -1), -1);
+    writer->DeleteKey("GARDENLV0");
+    EXPECT_EQ(writer->GetInt("Gold0", -1), -1);
+    EXPECT_FALSE(writer->HasKey("GARDENLV0"));
+    EXPECT_EQ(reader->GetInt("Gold0", -1), 77);
+    ASSERT_TRUE(writer->Commit());
+    EXPECT_EQ(reader->GetString("Gold0", ""), "x");
+    EXPECT_FALSE(reader->HasKey("GARDENLV0"));
+}
+
+TEST_F(SqliteStoreTest, DeletingEverythingThenWritingKeepsOnlyTheNewWrites) {
+    auto store = OpenOrFail();
+    store->SetInt("a", 1);
+    store->SetInt("b", 2);
+    ASSERT_TRUE(store->Commit());
+    store->DeleteAll();
+    store->SetInt("b", 3);
+    EXPECT_FALSE(store->HasKey("a"));
+    EXPECT_EQ(store->GetInt("b", 0), 3);
+    ASSERT_TRUE(store->Commit());
+    store.reset();
+    store = OpenOrFail();
+    EXPECT_FALSE(store->HasKey("a"));
+    EXPECT_EQ(store->GetInt("b", 0), 3);
+}
+
+TEST_F(SqliteStoreTest, ClosingTheStoreCommitsWhatIsStillPending) {
+    OpenOrFail()->SetInt("Gold0", 12);
+    EXPECT_EQ(OpenOrFail()->GetInt("Gold0", 0), 12);
+}
+
+TEST_F(SqliteStoreTest, AFailedCommitKeepsItsWritesAndALaterOneSavesThemAll) {
+    testing_support::FaultVfs::Install();
+    bool diskFull = false;
+    testing_support::FaultVfs::SetHook([&](int64_t, const std::string&) {
+        return diskFull ? testing_support::FaultVfs::Action::FailDiskFull
+                        : testing_support::FaultVfs::Action::Proceed;
+    });
+    auto writer = OpenOrFail();
+    auto reader = OpenOrFail();
+    writer->SetInt("Gold0", 10);
+    ASSERT_TRUE(writer->Commit());
+    Log::Ring().Clear();
+
+    diskFull = true;
+    writer->SetInt("Gold0", 4);
+    writer->SetInt("LOCKMONEY0", 0);
+    EXPECT_FALSE(writer->Commit());
+    writer->SetInt("GARDENLV0", 1);
+    EXPECT_FALSE(writer->Commit());
+    EXPECT_EQ(writer->GetInt("Gold0", 0), 4) << "the game reads what it wrote";
+    EXPECT_EQ(reader->GetInt("Gold0", 0), 10) << "the file keeps the last whole commit";
+    EXPECT_FALSE(reader->HasKey("LOCKMONEY0"));
+    EXPECT_EQ(Log::Ring().Entries().size(), 1u) << "one report for a run of failures";
+    EXPECT_TRUE(Log::Ring().Contains(file.string()));
+
+    diskFull = false;
+    EXPECT_TRUE(writer->Commit());
+    EXPECT_EQ(reader->GetInt("Gold0", 0), 4);
+    EXPECT_EQ(reader->GetInt("LOCKMONEY0", -1), 0);
+    EXPECT_EQ(reader->GetInt("GARDENLV0", 0), 1);
+    EXPECT_TRUE(Log::Ring().Contains("saving works again"));
+    testing_support::FaultVfs::Reset();
 }
 
 // Files that are not a usable store of ours; each must be kept aside unchanged.
@@ -102,6 +175,55 @@ void WriteForeignLayout(const std::filesystem::path& file) {
     db.Execute("CREATE TABLE entries (name TEXT, amount REAL); INSERT INTO entries VALUES ('a', 1.0)");
 }
 
+// A save as the game leaves it: a few values, committed and closed into one file.
+void WriteGoodSave(const std::filesystem::path& file) {
+    SqliteStoreOpening opening = SqliteStore::Open(file);
+    ASSERT_TRUE(opening.store) << opening.error;
+    for (int i = 0; i < 40; ++i) opening.store->SetInt("key" + std::to_string(i), i);
+    opening.store->SetString("LastSignedTime", "12/22/2026");
+    ASSERT_TRUE(opening.store->Commit());
+}
+
+// A good save with `bytes` written over it at `offset`.
+template <size_t Offset, unsigned char... Bytes>
+void OverwriteHeader(const std::filesystem::path& file) {
+    WriteGoodSave(file);
+    std::string data = ReadFile(file);
+    const unsigned char bytes[] = {Bytes...};
+    for (size_t i = 0; i < sizeof bytes; ++i) data[Offset + i] = static_cast<char>(bytes[i]);
+    WriteFile(file, data);
+}
+
+template <size_t Size>
+void Truncate(const std::filesystem::path& file) {
+    WriteGoodSave(file);
+    WriteFile(file, ReadFile(file).substr(0, Size));
+}
+
+void FlipSecondPage(const std::filesystem::path& file) {
+    WriteGoodSave(file);
+    std::string data = ReadFile(file);
+    ASSERT_GE(data.size(), 2u * 4096u);
+    for (size_t i = 4096; i < 2 * 4096; ++i) data[i] = static_cast<char>(~data[i]);
+    WriteFile(file, data);
+}
+
+// The journal of another database, left beside the save.
+void ForeignJournal(const std::filesystem::path& file) {
+    WriteGoodSave(file);
+    const std::filesystem::path other = file.parent_path() / "other.db";
+    SqliteDatabase db(other);
+    db.Execute("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0");
+    db.Execute("CREATE TABLE scores (who TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1)");
+    db.Execute("CREATE TABLE more (x); INSERT INTO more VALUES (zeroblob(9000))");
+    std::filesystem::copy_file(other.string() + "-wal", file.string() + "-wal");
+}
+
+void JournalWithoutDatabase(const std::filesystem::path& file) {
+    ForeignJournal(file);
+    std::filesystem::remove(file);
+}
+
 class DamagedFileTest : public SqliteStoreTest, public ::testing::WithParamInterface<DamagedFile> {};
 
 TEST_P(DamagedFileTest, IsKeptAsideUnchangedAndAFreshStoreTakesItsPlace) {
@@ -125,11 +247,24 @@ TEST_P(DamagedFileTest, IsKeptAsideUnchangedAndAFreshStoreTakesItsPlace) {
     EXPECT_EQ(OpenOrFail()->GetInt("Gold0", 0), 9);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, DamagedFileTest,
-                         ::testing::Values(DamagedFile{"Garbage", WriteGarbage},
-                                           DamagedFile{"Malformed", WriteMalformedDatabase},
-                                           DamagedFile{"ForeignLayout", WriteForeignLayout}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DamagedFileTest,
+    ::testing::Values(DamagedFile{"Garbage", WriteGarbage}, DamagedFile{"Malformed", WriteMalformedDatabase},
+                      DamagedFile{"ForeignLayout", WriteForeignLayout}, DamagedFile{"OneByte", Truncate<1>},
+                      DamagedFile{"HeaderOnly", Truncate<100>}, DamagedFile{"HalfAPage", Truncate<2048>},
+                      DamagedFile{"FirstPageOnly", Truncate<4096>},
+                      DamagedFile{"Magic", OverwriteHeader<0, 'X'>},
+                      DamagedFile{"PageSize", OverwriteHeader<16, 0x03, 0x00>},
+                      DamagedFile{"WriteVersion", OverwriteHeader<18, 3>},
+                      DamagedFile{"ReadVersion", OverwriteHeader<19, 3>},
+                      DamagedFile{"PayloadFraction", OverwriteHeader<21, 65>},
+                      DamagedFile{"SchemaFormat", OverwriteHeader<44, 0, 0, 0, 5>},
+                      DamagedFile{"EncodingUtf16", OverwriteHeader<56, 0, 0, 0, 2>},
+                      DamagedFile{"EncodingUnknown", OverwriteHeader<56, 0, 0, 0, 9>},
+                      DamagedFile{"FlippedPage", FlipSecondPage},
+                      DamagedFile{"ForeignJournal", ForeignJournal},
+                      DamagedFile{"JournalWithoutDatabase", JournalWithoutDatabase}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SqliteStoreTest, ASecondDamagedFileIsKeptBesideTheFirstNotOverIt) {
     WriteFile(file, "first garbage");
@@ -210,6 +345,17 @@ TEST_F(SqliteStoreTest, AnUnusableLocationGivesNoStoreAndAnErrorNamingIt) {
         {"path is a folder", [](const TempFolder& f) { std::filesystem::create_directory(f / "folder"); },
          "folder", 1},
         {"parent is missing", [](const TempFolder&) {}, "missing/progress.db", 0},
+        // A FIFO would hang the first read; nothing in its place may be moved aside either.
+        {"path is a FIFO", [](const TempFolder& f) { ASSERT_EQ(mkfifo((f / "fifo").c_str(), 0600), 0); },
+         "fifo", 1},
+        {"path is a symbolic-link loop",
+         [](const TempFolder& f) {
+             std::filesystem::create_symlink(f / "b", f / "a");
+             std::filesystem::create_symlink(f / "a", f / "b");
+         },
+         "a", 2},
+        {"journal is a folder",
+         [](const TempFolder& f) { std::filesystem::create_directory(f / "p.db-wal"); }, "p.db", 1},
     };
     for (const UnusableCase& c : cases) {
         SCOPED_TRACE(c.description);

@@ -1,0 +1,347 @@
+#include "app/AutoPlayer.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <ostream>
+
+#include "app/ScriptRunner.h"
+#include "engine/core/InputState.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/gfx/WorldText.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "framework/LevelMgr.h"
+#include "player/CurrencyMgr.h"
+#include "player/PlayerMgr.h"
+
+namespace app {
+namespace {
+
+const std::string Hud = "UIRoot/normalCanvas/Win_BattleWindow/";
+const std::string CarriedLabel = Hud + "SourceRoot/cocoa/num";
+const std::string MapButton = Hud + "MapBtn";
+const std::string WorldOption = Hud + "WorldUI/outline/BG/worldOption_2/Enable/";
+/// Gold the second world costs (the map's price), the bot's cue to open the map.
+constexpr int SecondWorldPrice = 100000;
+/// The bot looks again this often when there is nothing to do, game seconds.
+constexpr double IdleSeconds = 1.0;
+/// Standing still on a pad this long without its price moving ends the errand, game seconds.
+constexpr double PadPatienceSeconds = 4.0;
+/// Chopping stops after this long even when the box is not full, game seconds.
+constexpr double ChopSeconds = 12.0;
+/// Where the bot stands to chop: this far from the tree's centre, towards the garden's gate.
+constexpr float ChopOffset = 1.2f;
+
+float GroundDistance(glm::vec3 a, glm::vec3 b) {
+    return glm::length(glm::vec2(b.x - a.x, b.z - a.z));
+}
+
+std::optional<int> Number(const std::string& text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [last, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || last != end) return std::nullopt;
+    return value;
+}
+
+/// The text of a world label or interface text node at `node`, empty when there is none.
+std::string LabelOf(const engine::Node* node) {
+    if (!node || !node->ActiveInHierarchy()) return {};
+    if (const auto* label = node->GetComponent<engine::WorldText>()) return label->text;
+    if (const auto* text = node->GetComponent<engine::Text>()) return text->text;
+    return {};
+}
+
+template <typename F>
+void ForEachNode(engine::Node& node, F&& f) {
+    for (const auto& child : node.Children()) {
+        if (!child->ActiveInHierarchy()) continue;
+        f(*child);
+        ForEachNode(*child, f);
+    }
+}
+
+std::string Clock(double seconds) {
+    const long long s = static_cast<long long>(seconds);
+    return fmt::format("{}:{:02}:{:02}", s / 3600, s / 60 % 60, s % 60);
+}
+
+int Gold() {
+    return CurrencyMgr::HasInstance() ? CurrencyMgr::Instance().Gold() : 0;
+}
+
+int World() {
+    return LevelMgr::HasInstance() ? LevelMgr::Instance().level() : 0;
+}
+
+/// Cocoa carried, as the HUD shows it (0 when hidden).
+int Carried(engine::Scene& scene) {
+    return Number(LabelOf(scene.Root().Find(CarriedLabel))).value_or(0);
+}
+
+/// The short name of a pad for the progress lines: its owner's names, without the clone marks.
+std::string PadName(const engine::Node& pad) {
+    std::string path = pad.Path();
+    for (const std::string drop :
+         {"(Clone)", "/Unlock", "GardenF/garden/", "FactoryF/factory/", "MarketF/"}) {
+        for (size_t at; (at = path.find(drop)) != std::string::npos;) path.erase(at, drop.size());
+    }
+    return path;
+}
+
+}  // namespace
+
+std::vector<AutoPlayer::Pad> AutoPlayer::VisiblePads(engine::Scene& scene) {
+    std::vector<Pad> pads;
+    // Pads of the same kind share a path (every tree is "cocoaBase(Clone)"): the place tells them apart.
+    const auto name = [](const engine::Node& node) {
+        const glm::vec3 p = node.Position();
+        return fmt::format("{} at ({:.0f}, {:.0f})", PadName(node), p.x, p.z);
+    };
+    ForEachNode(scene.Root(), [&](engine::Node& node) {
+        if (node.Name() != "Unlock") return;
+        // A price label, or a "free" sign on a pad that costs nothing.
+        if (const auto price = Number(LabelOf(node.Find("num")))) {
+            if (!LabelOf(node.Find("free")).empty())
+                pads.push_back({&node, 0, name(node)});
+            else
+                pads.push_back({&node, *price, name(node)});
+        }
+    });
+    return pads;
+}
+
+void AutoPlayer::Press(engine::Scene& scene, glm::vec2 point) {
+    auto& input = scene.GetOrAddSystem<engine::InputState>();
+    if (touchDown_) input.PushPointer({engine::PointerPhase::Up, touchPoint_});
+    input.PushPointer({engine::PointerPhase::Down, point});
+    touchDown_ = true;
+    touchPoint_ = point;
+}
+
+void AutoPlayer::Move(engine::Scene& scene, glm::vec2 point) {
+    scene.GetOrAddSystem<engine::InputState>().PushPointer({engine::PointerPhase::Move, point});
+    touchPoint_ = point;
+}
+
+void AutoPlayer::Release(engine::Scene& scene) {
+    if (!touchDown_) return;
+    scene.GetOrAddSystem<engine::InputState>().PushPointer({engine::PointerPhase::Up, touchPoint_});
+    touchDown_ = false;
+}
+
+bool AutoPlayer::TapHud(engine::Scene& scene, const std::string& path) {
+    engine::Node* node = scene.Root().Find(path);
+    if (!node || !node->ActiveInHierarchy()) return false;
+    const glm::vec2 screen = scene.GetOrAddSystem<engine::InputState>().screenSize;
+    const auto rect = engine::UiSystem::ScreenRectOf(*node, screen);
+    if (!rect) return false;
+    Press(scene, rect->Center());
+    Release(scene);
+    return true;
+}
+
+void AutoPlayer::Note(engine::Scene& scene, const std::string& text) {
+    (void)scene;
+    out_ << fmt::format("autoplay {} gold {}: {}", Clock(time_), Gold(), text) << std::endl;
+}
+
+void AutoPlayer::NoticePurchases(engine::Scene& scene) {
+    // A pad that was on show and is gone now has been bought (or its part of the world closed).
+    std::vector<std::string> now;
+    for (const Pad& pad : VisiblePads(scene)) now.push_back(pad.what);
+    std::sort(now.begin(), now.end());
+    for (const std::string& was : lastPads_) {
+        if (std::binary_search(now.begin(), now.end(), was)) continue;
+        purchases_.push_back({time_, was});
+        Note(scene, "bought " + was);
+    }
+    lastPads_ = std::move(now);
+}
+
+void AutoPlayer::StartWalk(engine::Scene& scene, glm::vec3 player, glm::vec3 target) {
+    const auto result = walker_.Start(scene, player, target);
+    walking_ = result == engine::NavMeshWorld::PathResult::Found;
+    engine::Log::Debug(fmt::format("autoplay: errand {} to ({:.2f}, {:.2f}): {}", static_cast<int>(errand_),
+                                   target.x, target.z, PathWalker::Describe(result)));
+    if (walking_)
+        Press(scene, ScriptRunner::StickAnchor(scene.GetOrAddSystem<engine::InputState>().screenSize));
+}
+
+void AutoPlayer::Decide(engine::Scene& scene, glm::vec3 player) {
+    errand_ = Errand::None;
+    errandTime_ = standTime_ = 0.0;
+    target_.Reset();
+    const int gold = Gold();
+
+    // The second world, once it can be paid.
+    if (World() == 0 && gold >= SecondWorldPrice && scene.Root().Find(MapButton)) {
+        errand_ = Errand::World;
+        worldStep_ = 0;
+        worldWait_ = 0.0;
+        Note(scene, "opening the map to buy the second world");
+        return;
+    }
+    // Cocoa on the back goes to the grinder.
+    engine::Node* dropOff = nullptr;
+    ForEachNode(scene.Root(), [&](engine::Node& node) {
+        if (!dropOff && node.Name() == "dropOff") dropOff = &node;
+    });
+    if (Carried(scene) > 0 && dropOff) {
+        errand_ = Errand::Carry;
+        target_ = dropOff;
+        StartWalk(scene, player, dropOff->Position());
+        return;
+    }
+    // The pad that buys the most for its price: a free one first, else the cheapest affordable.
+    std::vector<Pad> pads = VisiblePads(scene);
+    std::stable_sort(pads.begin(), pads.end(), [](const Pad& a, const Pad& b) { return a.price < b.price; });
+    for (const Pad& pad : pads) {
+        if (pad.price > gold) break;
+        errand_ = Errand::Pay;
+        target_ = pad.node;
+        targetName_ = pad.what;
+        targetPrice_ = pad.price;
+        StartWalk(scene, player, pad.node->Position());
+        return;
+    }
+    // Chop at the open tree nearest to the player while the box is not full.
+    engine::Node* tree = nullptr;
+    float nearest = 1e9f;
+    ForEachNode(scene.Root(), [&](engine::Node& node) {
+        if (node.Name() != "cocoaBase(Clone)" || !node.Find("cocoaTree") ||
+            !node.Find("cocoaTree")->ActiveInHierarchy())
+            return;
+        const float d = GroundDistance(player, node.Position());
+        if (d < nearest) nearest = d, tree = &node;
+    });
+    if (tree) {
+        errand_ = Errand::Chop;
+        target_ = tree;
+        StartWalk(scene, player, tree->Position() + glm::vec3(0.0f, 0.0f, ChopOffset));
+        return;
+    }
+    // Nothing affordable: pay what there is into the cheapest pad.
+    if (!pads.empty() && gold > 0) {
+        errand_ = Errand::Pay;
+        target_ = pads.front().node;
+        targetName_ = pads.front().what;
+        targetPrice_ = pads.front().price;
+        StartWalk(scene, player, pads.front().node->Position());
+        return;
+    }
+    thinkAt_ = time_ + IdleSeconds;
+}
+
+bool AutoPlayer::Continue(engine::Scene& scene, glm::vec3 player, double frameSeconds) {
+    errandTime_ += frameSeconds;
+    if (errandTime_ > ErrandLimitSeconds) return false;
+    const glm::vec2 screen = scene.GetOrAddSystem<engine::InputState>().screenSize;
+    if (errand_ == Errand::World) {
+        worldWait_ -= frameSeconds;
+        if (worldWait_ > 0.0) return true;
+        worldWait_ = 0.5;
+        switch (worldStep_++) {
+            case 0:
+                return TapHud(scene, MapButton);
+            case 1:
+                TapHud(scene, WorldOption + "btn_unlockEnough");
+                return true;
+            case 2:
+                if (!TapHud(scene, WorldOption + "btn_select")) return false;
+                worldWait_ = 3.0;
+                return true;
+            default:
+                if (World() == 1) {
+                    reachedSecondWorld_ = true;
+                    Note(scene, "entered the second world");
+                }
+                return false;
+        }
+    }
+    if (walking_) {
+        if (engine::Node* node = target_.Get(); node && errand_ != Errand::Chop && errand_ != Errand::TakeBox)
+            walker_.Retarget(node->Position());
+        if (walker_.Arrived(player)) {
+            walking_ = false;
+            Release(scene);
+            return true;
+        }
+        const glm::vec2 d = walker_.Steer(scene, player, static_cast<float>(frameSeconds));
+        Move(scene, ScriptRunner::StickPoint(ScriptRunner::StickAnchor(screen), d));
+        return true;
+    }
+    standTime_ += frameSeconds;
+    switch (errand_) {
+        case Errand::Carry:
+            return Carried(scene) > 0 && standTime_ < PadPatienceSeconds * 2;
+        case Errand::Pay: {
+            engine::Node* pad = target_.Get();
+            if (!pad || !pad->ActiveInHierarchy()) return false;
+            const auto price = Number(LabelOf(pad->Find("num")));
+            if (!price) return false;
+            if (*price != targetPrice_) {
+                targetPrice_ = *price;
+                standTime_ = 0.0;
+            }
+            return standTime_ < PadPatienceSeconds && Gold() > 0;
+        }
+        case Errand::Chop: {
+            engine::Node* tree = target_.Get();
+            if (!tree) return false;
+            const std::string box = LabelOf(tree->Find("woodBacket/sign/num"));
+            if (box == "Max" || standTime_ > ChopSeconds) {
+                // Walking off with empty hands takes the box onto the back.
+                errand_ = Errand::TakeBox;
+                standTime_ = 0.0;
+                StartWalk(scene, player, tree->Position() + glm::vec3(0.0f, 0.0f, ChopOffset + 2.5f));
+            }
+            return true;
+        }
+        case Errand::TakeBox:
+            return false;
+        default:
+            return false;
+    }
+}
+
+bool AutoPlayer::BeforeFrame(engine::Scene& scene, double frameSeconds) {
+    time_ += frameSeconds;
+    engine::Node* playerNode = PlayerMgr::HasInstance() ? PlayerMgr::Instance().Player.Get() : nullptr;
+    if (!playerNode) return true;  // between worlds
+    const glm::vec3 player = playerNode->Position();
+    if (time_ >= nextStatus_) {
+        nextStatus_ += StatusEverySeconds;
+        Note(scene, fmt::format("world {}, {} purchases so far", World() + 1, purchases_.size()));
+    }
+    if (errand_ != Errand::None) {
+        if (Continue(scene, player, frameSeconds)) return true;
+        Release(scene);
+        walking_ = false;
+        errand_ = Errand::None;
+        NoticePurchases(scene);
+        if (reachedSecondWorld_) return false;
+    }
+    if (time_ < thinkAt_) return true;
+    if (lastPads_.empty()) NoticePurchases(scene);
+    Decide(scene, player);
+    if (time_ >= GiveUpSeconds) {
+        Note(scene, "giving up: the second world is not reached");
+        return false;
+    }
+    return true;
+}
+
+void AutoPlayer::PrintSummary(engine::Scene& scene) const {
+    (void)scene;
+    out_ << fmt::format("autoplay summary: {} game time, world {}, gold {}, {} purchases{}", Clock(time_),
+                        World() + 1, Gold(), purchases_.size(),
+                        reachedSecondWorld_ ? ", the second world entered" : ", the second world not reached")
+         << std::endl;
+    for (const Purchase& p : purchases_) out_ << fmt::format("  {} {}", Clock(p.t), p.what) << std::endl;
+}
+
+}  // namespace app

@@ -1,0 +1,38 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/LifeToken.h"
+#include "engine/core/Node.h"
+
+class MoldControl;
+
+/// A line's entry container: takes the line's items off the distribution belt, holds them and
+/// releases one every 3 s (faster with the mold's staff level) onto the line's own belt.
+class ContainersControl : public engine::Behaviour {
+public:
+    /// Line number (the great-grandparent's name); 0 when the name is not a line number.
+    int bh = 0;
+    /// Count label "Canvas/Text".
+    engine::Handle<engine::Node> numtxt;
+    /// Items held.
+    int nowNum = 0;
+    /// The last item entering was meant for this line.
+    bool shunt = false;
+    float nowTime = 0.0f;
+    float maxTime = 3.0f;
+    float chocolateSpeed = 1.0f;
+    /// Release rate, 1 + the mold's GetSpeed().
+    float chocolateSpeednow = 1.0f;
+    engine::Handle<MoldControl> moldControl;
+
+    /// No asset-set fields.
+    void Load(const nlohmann::json& params);
+    void Start() override;
+    void Update() override;
+    void OnTriggerEnter(engine::Node& other) override;
+
+private:
+    void Release();
+    void ReSetUI();
+};

@@ -1,0 +1,36 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include <array>
+
+#include "engine/core/Behaviour.h"
+#include "factory/StaffLevel.h"
+
+/// The grinder's staff level (instalments, bought on its own trigger volume). It changes only
+/// its panel.
+class disintegratorControl : public engine::Behaviour {
+public:
+    static constexpr const char* DISEREMPLOYMONEY = "DISEREMPLOYMONEY";
+    static constexpr const char* DISERMPLOYLV = "DISERMPLOYLV";
+    static constexpr std::array<int, 6> LvMoney{5, 10, 15, 20, 25, 0};
+
+    StaffLevel staff;
+
+    /// No asset-set fields.
+    void Load(const nlohmann::json& params);
+    void Start() override;
+    void Update() override;
+    void OnTriggerEnter(engine::Node& other) override;
+    void OnTriggerExit(engine::Node& other) override;
+    int DisEmployMoney() const { return staff.Money(); }
+    void DisEmployMoney(int value) { staff.Money(value); }
+    int DisEmployLv() const { return staff.Lv(); }
+    void DisEmployLv(int value) { staff.Lv(value); }
+    /// 0.2 x level; nothing in production reads it.
+    float GetSpeed() const { return 0.2f * static_cast<float>(staff.Lv()); }
+    /// One instalment run.
+    void DecreaseGold() { staff.pad.Tick(); }
+
+private:
+    bool started_ = false;
+};

@@ -1,0 +1,631 @@
+#!/usr/bin/env python3
+"""Writes the factory's assets of both worlds: the factory scene (first hall and five lines),
+the conveyor with its eleven splines, the riding and flying chocolate items, the follower, and
+the two pooled effects of the upgrade pads. Run from the repository root:
+    python3 tools/factory_assets.py
+Coordinates are world units; the conveyor's points are local to its root at (10.48, 0.3544, -17.17).
+"""
+import copy
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+CONVEYOR = (10.48, 0.3544, -17.17)
+BELT_TOP = 0.55           # world y of the belt surface
+ITEM_Y = 0.58             # world y items ride at (model origin on the belt)
+RELEASE = (6.6, -17.17)   # where the grinder lets items out
+CORNER0 = (12.2, -17.17)
+DIST_Z = -24.0            # the distribution belt
+LINE_Z = -21.5            # the lines' westward stretch through mold and processing machine
+LINE_X = [17.4 + 3.6 * i for i in range(5)]
+JOG = 2.6                 # length of the westward stretch
+TABLE_Z = -16.6
+
+# Looks of the two worlds: world 0 cool factory greys and teal, world 1 warm terracotta and gold.
+LOOKS = [
+    dict(floor="#cfd8de", floorEdge="#b7c2ca", wall="#8fa3b3", wallTop="#6f8597", accent="#2bb3a3",
+         accent2="#1f8f83", metal="#b8c2cc", dark="#46505c", belt="#3a414b", rail="#c7cfd6",
+         roof="#e9eef2", lock="#9aa3ad", lockTop="#7f8994", pad="#ffb02e", table="#c58b57",
+         tableTop="#e0ad78", panel=[0.10, 0.14, 0.2, 0.88], bar=[0.2, 0.85, 0.45, 1], crate="#d7a868"),
+    dict(floor="#eedcc0", floorEdge="#d9c19e", wall="#c9825a", wallTop="#a7613e", accent="#e0a526",
+         accent2="#b97f12", metal="#d8c3a5", dark="#5a3d2c", belt="#4a3a31", rail="#e2ccb0",
+         roof="#f6e8d2", lock="#b89f87", lockTop="#9d846d", pad="#ffb02e", table="#9c5b37",
+         tableTop="#c98a5c", panel=[0.22, 0.12, 0.08, 0.88], bar=[1.0, 0.76, 0.2, 1], crate="#c9955a"),
+]
+
+
+def mesh(shape, color, **kw):
+    m = {"type": "MeshRenderer", "shape": shape, "color": color}
+    m.update(kw)
+    return m
+
+
+def node(name, pos=None, comps=None, children=None, **kw):
+    n = {"name": name}
+    if pos is not None:
+        n["position"] = [round(v, 4) for v in pos]
+    if comps:
+        n["components"] = comps
+    if children:
+        n["children"] = children
+    n.update(kw)
+    return n
+
+
+def label(name, text, size, pos, color="#ffffff", outline=True):
+    return node(name, pos, [{"type": "WorldText", "text": text, "size": size, "color": color,
+                             "billboard": True, "outline": outline}])
+
+
+def rect(w, h, anchor=(0.5, 0.5), pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
+            "pivot": list(pivot), "sizeDelta": [w, h]}
+
+
+def ui_text(name, text, size, pos, w, h, color=(1, 1, 1, 1), align="center"):
+    return node(name, [pos[0], pos[1], 0], [rect(w, h), {"type": "Text", "text": text, "fontSize": size,
+                                                         "color": list(color), "alignment": align,
+                                                         "outline": True, "wrap": True}])
+
+
+def panel(look, height=3.2, third="Speed:\n100%"):
+    """The staff panel "UIRoot/upgradeUI/bg/...": a world canvas floating over its machine."""
+    bg = node("bg", [0, 0, 0], [rect(380, 230), {"type": "Image", "color": look["panel"], "cornerRadius": 36,
+                                                 "raycastTarget": False}], [
+        ui_text("level", "lv 1", 54, (-95, 62), 170, 70, (1, 0.86, 0.35, 1)),
+        ui_text("speed", third, 34, (85, 62), 200, 90),
+        node("base", [0, -48, 0], [rect(330, 74), {"type": "Image", "color": [0, 0, 0, 0.45], "cornerRadius": 37,
+                                                   "raycastTarget": False}], [
+            node("percent", [0, 0, 0], [rect(322, 66), {"type": "Image", "color": look["bar"], "cornerRadius": 33,
+                                                        "fillMethod": "horizontal", "fillAmount": 0,
+                                                        "raycastTarget": False}]),
+            ui_text("coin", "$", 46, (-128, 2), 60, 60, (1, 0.85, 0.2, 1)),
+            ui_text("num", "0", 50, (12, 0), 220, 66),
+        ]),
+        node("Max", [0, -48, 0], [rect(330, 74), {"type": "Image", "color": [0.95, 0.35, 0.25, 1],
+                                                  "cornerRadius": 37, "raycastTarget": False}],
+             [ui_text("txt", "MAX", 52, (0, 0), 300, 66)], active=False),
+    ])
+    return node("UIRoot", [0, height, 0], [{"type": "Canvas", "renderMode": "world", "worldUnitsPerPixel": 0.0062}],
+                [node("upgradeUI", [0, 0, 0], [rect(400, 250)], [bg])])
+
+
+def marks(prefix, look, base, spacing=0.22, parent_y=0.05):
+    """Five level marks "lv1".."lv5": a row of lamps, lamp i lit at level i."""
+    out = []
+    for i in range(5):
+        lit = [mesh("roundedBox", "#2b3038", size=[spacing * 5 + 0.04, 0.08, 0.03], cornerRadius=0.03,
+                    offset=[base[0], base[1], base[2]])]
+        lit += [mesh("sphere", "#ffd23f" if j <= i else "#6b727c", radius=min(0.045, spacing * 0.4),
+                     offset=[base[0] + (j - 2) * spacing, base[1], base[2] - 0.02]) for j in range(5)]
+        out.append(node(prefix + str(i + 1), [0, parent_y, 0], lit, active=(i == 0)))
+    return out
+
+
+def pad(name, look, pos, radius=0.85, ring=None, comps=None, children=None, icon="up"):
+    """A pad on the floor: white disc, coloured ring, an arrow or lock icon."""
+    ring = ring or look["accent"]
+    m = [mesh("cylinder", "#3a414b", radius=radius + 0.06, height=0.03, offset=[0, 0.015, 0], segments=36),
+         mesh("cylinder", "#ffffff", radius=radius, height=0.05, offset=[0, 0.025, 0], segments=36),
+         mesh("ring", ring, radius=radius, innerRadius=radius * 0.8, offset=[0, 0.055, 0], segments=36),
+         mesh("cylinder", "#f2fbfa" if icon == "up" else "#fff2cf", radius=radius * 0.76, height=0.01,
+              offset=[0, 0.054, 0], segments=36)]
+    if icon == "up":
+        m += [mesh("cone", ring, radius=0.26, height=0.3, offset=[0, 0.07, 0.12], rotation=[90, 0, 0], segments=3),
+              mesh("box", ring, size=[0.16, 0.02, 0.3], offset=[0, 0.07, -0.16])]
+    return node(name, pos, (comps or []) + m, children)
+
+
+def trigger_box(size, layer=None, center=None):
+    c = {"type": "BoxCollider", "isTrigger": True, "static": True, "size": size}
+    if center:
+        c["center"] = center
+    return c
+
+
+def anim_up():
+    return {"type": "Animator", "controller": {
+        "parameters": [{"name": "Up", "type": "trigger"}],
+        "layers": [{"name": "Base", "defaultState": "idle", "states": [
+            {"name": "idle"},
+            {"name": "up", "clip": {"length": 0.45, "tracks": [
+                {"path": "", "property": "scale", "keys": [{"time": 0, "value": 1}, {"time": 0.15, "value": 1.14},
+                                                          {"time": 0.3, "value": 0.95}, {"time": 0.45, "value": 1}]}]}}],
+            "transitions": [{"from": "any", "to": "up", "conditions": [{"parameter": "Up"}]},
+                            {"from": "up", "to": "idle", "exitTime": 1}]}]}}
+
+
+def unlock_anim(kind, look, size, event_owner):
+    """Unlock animation: the machine's silhouette rises and pops, then SetUseActive shows the real thing."""
+    return node("UnlockAnim", [0, 0, 0], [
+        {"type": kind},
+        {"type": "Animator", "controller": {"parameters": [], "layers": [{"name": "Base", "defaultState": "rise", "states": [
+            {"name": "rise", "clip": {"length": 1.0, "tracks": [
+                {"path": "Shape", "property": "scale", "keys": [{"time": 0, "value": [1, 0.05, 1]},
+                                                               {"time": 0.55, "value": [1.05, 1.15, 1.05]},
+                                                               {"time": 0.8, "value": [1, 0.92, 1]},
+                                                               {"time": 1.0, "value": [1, 1, 1]}]}],
+                "events": [{"time": 1.0, "function": "SetUseActive"}]}}]}]}},
+        {"type": "ParticleEffect", "burst": 40, "duration": 1.0, "playOnEnable": True, "lifetime": [0.6, 1.1],
+         "startSpeed": [3, 6], "direction": [0, 1, 0], "coneAngle": 50, "gravity": [0, -9, 0],
+         "size": [0.16, 0.12, 0.0], "color": ["#ffd23f", look["accent"], "#ffffff00"], "maxParticles": 60, "seed": 7},
+    ], [node("Shape", [size[3], 0, size[4]], [mesh("roundedBox", look["accent"], size=[size[0], size[1], size[2]],
+                                                  cornerRadius=0.12, offset=[0, size[1] / 2, 0])])], active=False)
+
+
+# ---------------------------------------------------------------- chocolate items
+# Finished kinds by line: chocolate colour, its lighter relief, the wrapper colour.
+KINDS = [
+    ("#a8693f", "#bd7c4e", "#2f7fe0"),  # 1 milk: blue wrapper
+    ("#4a2817", "#5c3420", "#d93b3b"),  # 2 dark: red wrapper
+    ("#f6ecd6", "#fff8ea", "#8a55e6"),  # 3 white: purple wrapper
+    ("#f08aa8", "#f7a8bf", "#ffffff"),  # 4 strawberry: white wrapper
+    ("#6ccf9a", "#8fe0b4", "#1d7a4c"),  # 5 mint: green wrapper
+]
+
+
+def chocolate_model(code, world):
+    """The model of one item code: a lump of cocoa mass (0 fresh, 1 roasted) or a bar, half
+    in its wrapper, whose chocolate and wrapper colours tell the kind at a glance."""
+    if code == 0:
+        return [mesh("roundedBox", "#d9b48a", size=[0.3, 0.16, 0.24], cornerRadius=0.07, offset=[0, 0.08, 0])]
+    if code == 1:
+        return [mesh("roundedBox", "#5a3420", size=[0.3, 0.16, 0.24], cornerRadius=0.07, offset=[0, 0.08, 0])]
+    if code % 2 == 0:
+        return []
+    choc, relief, wrap = KINDS[code // 2 - 1]
+    foil = "#f3c74f" if world == 1 else "#e9edf2"
+    return [
+        mesh("roundedBox", choc, size=[0.42, 0.1, 0.26], cornerRadius=0.03, offset=[0, 0.05, 0]),
+        mesh("roundedBox", relief, size=[0.2, 0.035, 0.2], cornerRadius=0.015, offset=[-0.09, 0.11, 0]),
+        # the wrapper over the bar's right half, with its foil edge (gold in world 1)
+        mesh("roundedBox", wrap, size=[0.23, 0.13, 0.29], cornerRadius=0.02, offset=[0.1, 0.06, 0]),
+        mesh("box", foil, size=[0.025, 0.135, 0.295], offset=[-0.02, 0.06, 0]),
+    ]
+
+
+def chocolate_models(world, only=None):
+    """Children "0".."11", one per item code; with `only`, the others are empty placeholders
+    (a table slot only ever shows its line's code)."""
+    out = []
+    for code in range(12):
+        meshes = chocolate_model(code, world) if only is None or code == only else []
+        n = node(str(code), None, meshes or None)
+        n["active"] = False
+        out.append(n)
+    return out
+
+
+def write(path, doc):
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as f:
+        json.dump(doc, f, indent=None, separators=(",", ":")) if len(json.dumps(doc)) > 200000 else json.dump(doc, f, indent=1)
+        f.write("\n")
+
+
+def models_ref(world):
+    return "Prefab/Factory/ChocolateModels" + ("" if world == 0 else " 1")
+
+
+def items():
+    for w, suffix in ((0, ""), (1, " 1")):
+        # One chocolate model per item code, shared by the riding, flying and table pieces.
+        write("Prefab/Factory/ChocolateModels%s.json" % suffix, node("ChocolateModels", None, None, chocolate_models(w)))
+        write("Prefab/Factory/Chocolate%s.json" % suffix, {
+            "prefab": models_ref(w), "name": "Chocolate" + suffix, "tag": "chocolate", "layer": 12, "scale": 1.25,
+            "components": [{"type": "ChocolateControl"}]})
+        write("Prefab/Factory/ChocolateEnd%s.json" % suffix, {
+            "prefab": models_ref(w), "name": "ChocolateEnd" + suffix, "components": [{"type": "ChocolateEndControl"}]})
+    write("Prefab/Factory/FollowObj.json", node("FollowObj", None, [{"type": "SplineFollower", "followSpeed": 1}]))
+
+
+# ---------------------------------------------------------------- conveyor
+def local(p):
+    return [round(p[0] - CONVEYOR[0], 4), round(ITEM_Y - CONVEYOR[1], 4), round(p[1] - CONVEYOR[2], 4)]
+
+
+def rounded(points, r=0.35):
+    """Polyline corners cut by two extra points each, so the curve turns tightly."""
+    out = [points[0]]
+    for i in range(1, len(points) - 1):
+        a, b, c = points[i - 1], points[i], points[i + 1]
+        def toward(p, q, d):
+            dx, dz = q[0] - p[0], q[1] - p[1]
+            length = (dx * dx + dz * dz) ** 0.5
+            return (p[0] + dx / length * d, p[1] + dz / length * d)
+        out += [toward(b, a, r), toward(b, c, r)]
+    out.append(points[-1])
+    return out
+
+
+def belt_meshes(points, look, width=0.62):
+    """Belt boxes along each straight stretch of a polyline (world x,z) in conveyor-local space."""
+    ms = []
+    top_local = BELT_TOP - CONVEYOR[1]
+    for (ax, az), (bx, bz) in zip(points, points[1:]):
+        cx, cz = (ax + bx) / 2 - CONVEYOR[0], (az + bz) / 2 - CONVEYOR[2]
+        horizontal = abs(bx - ax) > abs(bz - az)
+        length = abs(bx - ax) if horizontal else abs(bz - az)
+        length += width  # overlap at the corners
+        sx, sz = (length, width) if horizontal else (width, length)
+        ms.append(mesh("box", look["belt"], size=[sx, 0.1, sz], offset=[cx, top_local - 0.05, cz]))
+        ms.append(mesh("box", look["metal"], size=[sx + (0 if horizontal else 0.1), 0.34, sz + (0.1 if horizontal else 0)],
+                       offset=[cx, top_local - 0.27, cz]))
+        # rails on both sides
+        for side in (-1, 1):
+            if horizontal:
+                ms.append(mesh("box", look["rail"], size=[sx, 0.08, 0.06], offset=[cx, top_local + 0.02, cz + side * width / 2]))
+            else:
+                ms.append(mesh("box", look["rail"], size=[0.06, 0.08, sz], offset=[cx + side * width / 2, top_local + 0.02, cz]))
+        # roller stripes across the belt
+        steps = max(1, int(length / 0.45))
+        for k in range(steps):
+            f = (k + 0.5) / steps
+            px = ax + (bx - ax) * f - CONVEYOR[0]
+            pz = az + (bz - az) * f - CONVEYOR[2]
+            if horizontal:
+                ms.append(mesh("box", look["dark"], size=[0.05, 0.012, width * 0.92], offset=[px, top_local + 0.004, pz]))
+            else:
+                ms.append(mesh("box", look["dark"], size=[width * 0.92, 0.012, 0.05], offset=[px, top_local + 0.004, pz]))
+    return ms
+
+
+def paths():
+    p = {0: [RELEASE, CORNER0], 1: [CORNER0, (CORNER0[0], DIST_Z), (LINE_X[0], DIST_Z)]}
+    for n in range(1, 6):
+        x = LINE_X[n - 1]
+        # A container releases its items a little past its own intake volume, so that a
+        # released item does not fall straight back into it; a corner turns them on the spot.
+        start = (x, DIST_Z + 0.6) if n < 5 else (x, DIST_Z)
+        p[2 * n] = [start, (x, LINE_Z), (x - JOG, LINE_Z), (x - JOG, TABLE_Z - 0.55)]
+        if n < 5:
+            p[2 * n + 1] = [(x, DIST_Z), (LINE_X[n], DIST_Z)]
+    return p
+
+
+def conveyor(world):
+    look = LOOKS[world]
+    children = []
+    for i in range(11):
+        poly = paths()[i]
+        pts = [local(q) for q in rounded(poly)]
+        # The belt visuals of a line's own stretch stop short of the table; spline 0 begins at the grinder.
+        children.append(node(str(i), [0, 0, 0], [{"type": "Spline", "points": pts}] + belt_meshes(poly, look)))
+    return node("conveyor", None, None, children)
+
+
+# ---------------------------------------------------------------- the factory scene
+def hall0(world):
+    look = LOOKS[world]
+    gx, gz = 4.3, CORNER0[1]
+    rx = 9.6
+    grinder = node("disintegrator", [gx, 0, gz], [
+        {"type": "CircleCollider", "static": True, "radius": 1.0},
+        mesh("roundedBox", look["wall"], size=[2.4, 1.4, 2.2], cornerRadius=0.18, offset=[0, 0.7, 0], castShadow=True),
+        mesh("roundedBox", look["wallTop"], size=[2.5, 0.16, 2.3], cornerRadius=0.06, offset=[0, 1.44, 0]),
+        mesh("box", look["accent"], size=[2.42, 0.14, 2.22], offset=[0, 0.35, 0]),
+        mesh("cylinder", look["dark"], radius=0.34, height=0.1, offset=[0.9, 0.9, -1.12], rotation=[90, 0, 0]),
+        mesh("cylinder", look["metal"], radius=0.22, height=0.12, offset=[0.9, 0.9, -1.14], rotation=[90, 0, 0]),
+    ], [
+        node("Smoke", [0.4, 2.3, 0.3], [{"type": "ParticleEffect", "loop": True, "playOnEnable": True, "rate": 9,
+                                         "duration": 1, "lifetime": [1.0, 1.6], "startSpeed": [0.6, 1.1],
+                                         "direction": [0, 1, 0], "coneAngle": 18, "size": [0.25, 0.55, 0.7],
+                                         "color": ["#ffffffcc", "#e6e1dbaa", "#d8d2cc00"], "seed": 3}],
+             [node("chimney", [0, -0.5, 0], [mesh("cylinder", look["dark"], radius=0.2, height=0.75, offset=[0, 0, 0])])], active=False),
+        node("chimneyBase", [0.4, 1.7, 0.3], [mesh("cylinder", look["dark"], radius=0.2, height=0.8, offset=[0, 0.1, 0])]),
+        node("mech_1_bone", [0, 1.52, 0], [
+            {"type": "Animator", "controller": {"parameters": [{"name": "Working", "type": "bool"}], "layers": [
+                {"name": "Base", "defaultState": "idle", "states": [
+                    {"name": "idle", "clip": {"length": 0.1, "tracks": [
+                        {"path": "Mech_1_root", "property": "rotation", "keys": [{"time": 0, "value": [0, 0, 0]}]},
+                        {"path": "gear", "property": "rotation", "keys": [{"time": 0, "value": [0, 0, 0]}]}]}},
+                    {"name": "work", "clip": {"length": 0.6, "loop": True, "tracks": [
+                        {"path": "Mech_1_root", "property": "rotation", "keys": [
+                            {"time": 0, "value": [0, 0, -3]}, {"time": 0.15, "value": [0, 0, 3]},
+                            {"time": 0.3, "value": [0, 0, -3]}, {"time": 0.45, "value": [0, 0, 3]},
+                            {"time": 0.6, "value": [0, 0, -3]}]},
+                        {"path": "gear", "property": "rotation", "keys": [
+                            {"time": 0, "value": [0, 0, 0]}, {"time": 0.3, "value": [0, 0, 180]},
+                            {"time": 0.6, "value": [0, 0, 360]}]}]}}],
+                 "transitions": [
+                     {"from": "idle", "to": "work", "conditions": [{"parameter": "Working", "mode": "true"}]},
+                     {"from": "work", "to": "idle", "conditions": [{"parameter": "Working", "mode": "false"}]}]}]}}
+        ], [
+            node("gear", [-0.75, -0.55, -1.15], [mesh("cylinder", look["accent2"], radius=0.3, height=0.08, rotation=[90, 0, 0], segments=8),
+                                                 mesh("box", look["metal"], size=[0.66, 0.1, 0.1], offset=[0, 0, -0.05])]),
+            node("Mech_1_root", [0, 0, 0], [
+                # the hopper the cocoa is thrown into
+                mesh("cone", look["metal"], radius=0.95, height=0.8, offset=[-0.3, 0.45, 0], rotation=[180, 0, 0], segments=20),
+                mesh("ring", look["accent"], radius=0.98, innerRadius=0.84, offset=[-0.3, 0.86, 0], segments=24),
+                mesh("cylinder", "#3b2417", radius=0.8, height=0.04, offset=[-0.3, 0.8, 0], segments=24),
+            ], [node("tube_root", [1.15, -0.9, 0], [mesh("box", look["metal"], size=[0.9, 0.36, 0.5], offset=[0.35, 0, 0])], [
+                node("tube_6", [0.85, -0.05, 0], [mesh("cylinder", look["dark"], radius=0.2, height=0.2, rotation=[0, 0, 90])], [
+                    node("cocoa", [0.15, -0.1, 0], [{"type": "ParticleEffect", "loop": True, "playOnEnable": True, "rate": 14,
+                                                     "duration": 1, "lifetime": [0.3, 0.5], "startSpeed": [0.6, 1.2],
+                                                     "direction": [1, -0.4, 0], "coneAngle": 25, "gravity": [0, -5, 0],
+                                                     "size": [0.09, 0.06], "color": ["#7a4a2a", "#5a3420"], "seed": 5}],
+                         active=False)])])])
+        ]),
+        node("sign", [-0.2, 0, -1.35], [mesh("cylinder", look["dark"], radius=0.05, height=1.9, offset=[0, 0.95, 0]),
+                                        mesh("roundedBox", "#fff6df", size=[1.0, 0.62, 0.06], cornerRadius=0.14, offset=[0, 1.9, 0])],
+             [label("num", "0", 0.5, [0, 1.9, -0.06], "#6b3f1f", False),
+              node("icon", [-0.38, 1.9, -0.05], [mesh("sphere", "#7a4a2a", radius=0.09, scale=[1, 1.3, 1])])]),
+        pad("upgradeSign", look, [1.0, 0, -2.5], comps=[{"type": "TriggerProxy"}, trigger_box([1.7, 1.7])],
+            children=[label("title", "Roaster staff", 0.32, [0, 0.25, -1.05], "#ffffff")]),
+    ] + marks("lv", look, (0, 1.62, -1.13)))
+    dropoff = node("dropOff", [2.0, 0, -17.0], [{"type": "FactoryUnLockTrigger"}, trigger_box([1.8, 1.8]),
+                                                mesh("cylinder", "#ffffff", radius=0.9, height=0.04, offset=[0, 0.02, 0], segments=32),
+                                                mesh("ring", "#7a4a2a", radius=0.9, innerRadius=0.74, offset=[0, 0.045, 0], segments=32),
+                                                mesh("sphere", "#7a4a2a", radius=0.16, offset=[0, 0.08, 0], scale=[1, 0.5, 1.4])],
+                   [label("hint", "Drop cocoa", 0.32, [0, 0.3, -1.1], "#ffffff")])
+    staff_pad = node("disintegratorStaff", [7.4, 0, -19.7], [
+        {"type": "disintegratorControl"}, trigger_box([1.7, 1.7]), anim_up()],
+        [pad("padLook", look, [0, 0, 0], ring=look["accent2"]), panel(look, 2.4),
+         label("title", "Grinder staff", 0.32, [0, 0.25, -1.05], "#ffffff"),
+         node("post", [0, 0, 0.95], [mesh("cylinder", look["dark"], radius=0.04, height=0.9, offset=[0, 0.45, 0])])]
+        + marks("lv", look, (0, 0.95, 0.95)))
+    roaster = node("roaster", [rx, 0, gz], [anim_up()], [
+        node("roaster", [0, 0, 0], [{"type": "RoasterTrigger"},
+                                    {"type": "CircleCollider", "static": True, "radius": 0.4, "center": [0, 0, 1.0]}], [
+            node("body", [0, 0, 0], [
+                mesh("roundedBox", look["dark"], size=[1.7, 0.35, 1.5], cornerRadius=0.08, offset=[0, 1.45, 0], castShadow=True),
+                mesh("box", look["metal"], size=[0.12, 1.3, 0.12], offset=[-0.75, 0.65, 0.62]),
+                mesh("box", look["metal"], size=[0.12, 1.3, 0.12], offset=[0.75, 0.65, 0.62]),
+                mesh("box", look["metal"], size=[0.12, 1.3, 0.12], offset=[-0.75, 0.65, -0.62]),
+                mesh("box", look["metal"], size=[0.12, 1.3, 0.12], offset=[0.75, 0.65, -0.62]),
+                mesh("roundedBox", look["accent"], size=[1.75, 0.12, 1.55], cornerRadius=0.04, offset=[0, 1.68, 0]),
+                mesh("cylinder", "#e85b2a", radius=0.12, height=0.3, offset=[0, 1.85, 0])]),
+            node("light", [0, 1.2, 0], [mesh("box", "#ff9a3c", size=[1.4, 0.06, 1.1]),
+                                        mesh("box", "#ffd27a", size=[1.2, 0.02, 0.9], offset=[0, -0.04, 0])], active=False),
+            node("Smoke", [0, 1.9, 0], [{"type": "ParticleEffect", "loop": True, "playOnEnable": True, "rate": 12,
+                                        "duration": 1, "lifetime": [0.8, 1.3], "startSpeed": [0.7, 1.2],
+                                        "direction": [0, 1, 0], "coneAngle": 20, "size": [0.2, 0.45, 0.6],
+                                        "color": ["#fff3e0dd", "#f2d2b0aa", "#f0d0b000"], "seed": 9}], active=False),
+            panel(look, 3.0),
+            label("title", "Roaster", 0.36, [0, 2.15, -0.8], "#ffffff"),
+        ] + marks("lv", look, (0, 1.78, -0.78), parent_y=0)),
+        node("RoasterChocolate", [0, 0, 0], [{"type": "TriggerProxy"}, trigger_box([1.3, 0.7])], layer=13),
+    ])
+    corner0 = node("corner0", [CORNER0[0], 0, CORNER0[1]], [{"type": "corner0Control"},
+                                                            {"type": "CircleCollider", "isTrigger": True, "static": True,
+                                                             "radius": 0.12}], layer=13)
+    hall_floor = node("floor", [6.5, 0, -17.8], [
+        mesh("box", look["floor"], size=[13.0, 0.05, 6.8], offset=[0, 0.045, 0]),
+        mesh("box", look["floorEdge"], size=[13.2, 0.04, 7.0], offset=[0, 0.03, 0]),
+        mesh("box", look["accent"], size=[13.0, 0.012, 0.12], offset=[0, 0.074, 3.3]),
+    ])
+    decor = node("decor", [0, 0, 0], [], [
+        node("crates", [0.6, 0, -20.6], [mesh("roundedBox", look["crate"], size=[0.7, 0.6, 0.7], cornerRadius=0.05, offset=[0, 0.3, 0], castShadow=True),
+                                         mesh("roundedBox", look["crate"], size=[0.6, 0.5, 0.6], cornerRadius=0.05, offset=[0.2, 0.85, 0.05], rotation=[0, 20, 0]),
+                                         mesh("box", "#7a4a2a", size=[0.72, 0.05, 0.72], offset=[0, 0.42, 0])]),
+        node("sack", [11.9, 0, -19.9], [mesh("sphere", "#b8925f", radius=0.4, offset=[0, 0.35, 0], scale=[1, 0.8, 0.8], castShadow=True),
+                                        mesh("sphere", "#b8925f", radius=0.33, offset=[0.55, 0.3, 0.1], scale=[1, 0.8, 0.8])]),
+        label("hallName", "COCOA GRINDER", 0.42, [4.3, 3.2, -17.0], "#ffffff"),
+        # a pallet of cocoa sacks and barrels along the hall's south side
+        node("pallet", [3.2, 0, -21.6], [
+            mesh("box", look["crate"], size=[1.6, 0.14, 1.1], offset=[0, 0.07, 0], castShadow=True),
+            mesh("sphere", "#b8925f", radius=0.34, offset=[-0.4, 0.4, -0.1], scale=[1.2, 0.75, 0.9]),
+            mesh("sphere", "#c9a36b", radius=0.34, offset=[0.35, 0.4, 0.05], scale=[1.2, 0.75, 0.9]),
+            mesh("sphere", "#b8925f", radius=0.3, offset=[0.0, 0.78, 0.0], scale=[1.2, 0.75, 0.9])]),
+        node("barrels", [10.6, 0, -21.6], [
+            mesh("cylinder", look["accent2"], radius=0.3, height=0.8, offset=[0, 0.4, 0], segments=16, castShadow=True),
+            mesh("cylinder", look["accent"], radius=0.3, height=0.8, offset=[0.68, 0.4, 0.1], segments=16, castShadow=True),
+            mesh("ring", look["dark"], radius=0.31, innerRadius=0.26, offset=[0, 0.62, 0], rotation=[0, 0, 0], segments=16)]),
+        node("rail", [6.5, 0, -21.25], [
+            mesh("box", look["accent"], size=[12.6, 0.08, 0.08], offset=[0, 0.45, 0]),
+            mesh("box", look["metal"], size=[0.08, 0.45, 0.08], offset=[-6.2, 0.22, 0]),
+            mesh("box", look["metal"], size=[0.08, 0.45, 0.08], offset=[-3.1, 0.22, 0]),
+            mesh("box", look["metal"], size=[0.08, 0.45, 0.08], offset=[0, 0.22, 0]),
+            mesh("box", look["metal"], size=[0.08, 0.45, 0.08], offset=[3.1, 0.22, 0]),
+            mesh("box", look["metal"], size=[0.08, 0.45, 0.08], offset=[6.2, 0.22, 0])]),
+        node("plant", [12.4, 0, -14.9], [
+            mesh("cylinder", look["wallTop"], radius=0.25, height=0.4, offset=[0, 0.2, 0], segments=14),
+            mesh("sphere", "#4caf50", radius=0.38, offset=[0, 0.65, 0], scale=[1, 1.1, 1])]),
+    ])
+    unlock = node("UnlockMachine", [0, 0, 0], [], [
+        hall_floor, grinder, dropoff, staff_pad, roaster, corner0, decor,
+        node("cocoaEnd", [gx - 0.3, 2.3, gz], []),
+    ])
+    lockm = node("LockMachine", [0, 0, 0], [], [
+        node("floor", [6.5, 0, -17.8], [mesh("box", look["lock"], size=[13.0, 0.05, 6.8], offset=[0, 0.04, 0])]),
+        node("cover", [gx, 0, gz], [mesh("roundedBox", look["lock"], size=[2.6, 1.6, 2.4], cornerRadius=0.2, offset=[0, 0.8, 0], castShadow=True),
+                                    mesh("roundedBox", look["lockTop"], size=[2.7, 0.14, 2.5], cornerRadius=0.05, offset=[0, 1.62, 0])]),
+        node("cover2", [rx, 0, gz], [mesh("roundedBox", look["lock"], size=[1.8, 1.5, 1.6], cornerRadius=0.2, offset=[0, 0.75, 0])]),
+        label("title", "FACTORY", 0.5, [gx, 2.4, gz], "#ffffff"),
+    ])
+    lock_pad = pad("Lock", look, [2.2, 0, -18.6], radius=1.1, ring=look["pad"], icon="lock",
+                   comps=[{"type": "FactoryLockTrigger"}, trigger_box([2.0, 2.0])],
+                   children=[node("Unlock", [0, 0, 0], [], [
+                       label("num", "0", 0.6, [0, 0.3, -0.75]),
+                       node("Lock", [0, 0.8, 0], [mesh("roundedBox", "#ffc83d", size=[0.55, 0.45, 0.18], cornerRadius=0.09),
+                                                   mesh("ring", "#8f97a3", radius=0.2, innerRadius=0.13, offset=[0, 0.27, 0], rotation=[90, 0, 0])]),
+                       label("free", "Open the factory", 0.34, [0, 1.45, 0], "#ffffff")])])
+    return node("0", [0, 0, 0], [{"type": "Factory0Control"}], [
+        unlock_anim("AniFactory0Unlock", look, (2.6, 1.6, 2.4, gx, gz), None),
+        unlock, lockm, lock_pad])
+
+
+def line(world, n):
+    look = LOOKS[world]
+    x0 = LINE_X[n - 1]
+    # Line-local coordinates: the line node stands at its entry on the distribution belt.
+    def L(x, z):
+        return [round(x - x0, 4), 0, round(z - DIST_Z, 4)]
+    mold_x, proc_x = x0 - 0.75, x0 - 1.85
+    tx = x0 - JOG
+    kind_colors = ["#a8693f", "#4a2817", "#efe3c8", "#e86a8a", "#5fcf9f"]
+    kind_names = ["MILK", "DARK", "WHITE", "STRAWBERRY", "MINT"]
+    kc = kind_colors[n - 1]
+
+    if n < 5:
+        entry = node("containers", L(x0, DIST_Z), [], [node("Container", [0, 0, 0], [
+            {"type": "ContainersControl"}, {"type": "CircleCollider", "isTrigger": True, "static": True, "radius": 0.12},
+            mesh("roundedBox", look["accent2"], size=[0.95, 0.5, 0.95], cornerRadius=0.1, offset=[0, 0.95, 0], castShadow=True),
+            mesh("cone", look["metal"], radius=0.5, height=0.45, offset=[0, 0.55, 0], rotation=[180, 0, 0], segments=16),
+            mesh("box", look["metal"], size=[0.08, 0.7, 0.08], offset=[-0.4, 0.35, -0.4]),
+            mesh("box", look["metal"], size=[0.08, 0.7, 0.08], offset=[0.4, 0.35, -0.4]),
+            mesh("box", look["metal"], size=[0.08, 0.7, 0.08], offset=[-0.4, 0.35, 0.4]),
+            mesh("box", look["metal"], size=[0.08, 0.7, 0.08], offset=[0.4, 0.35, 0.4])],
+            [node("Canvas", [0, 1.55, 0], [], [label("Text", "0", 0.42, [0, 0, 0])])], layer=13)])
+    else:
+        entry = node("corner", L(x0, DIST_Z), [], [node("Corner", [0, 0, 0], [
+            {"type": "corner1Control"}, {"type": "CircleCollider", "isTrigger": True, "static": True, "radius": 0.12}], [
+            node("mech_corner_1", [0, 0, 0], [mesh("cylinder", look["accent"], radius=0.42, height=0.12, offset=[0, BELT_TOP + 0.02, 0]),
+                                              mesh("cone", "#ffffff", radius=0.16, height=0.2, offset=[0, BELT_TOP + 0.12, 0.1], rotation=[90, 0, 0], segments=3)]),
+            node("mech_corner_2", [0, 0, 0], [mesh("cylinder", look["dark"], radius=0.42, height=0.12, offset=[0, BELT_TOP + 0.02, 0])])], layer=13)])
+
+    press_clip = lambda root_path, y0, y1: {"parameters": [], "layers": [{"name": "Base", "defaultState": "working", "states": [
+        {"name": "working", "clip": {"length": 1.0, "loop": False, "tracks": [
+            {"path": root_path, "property": "position", "keys": [{"time": 0, "value": [0, y0, 0]}, {"time": 0.5, "value": [0, y1, 0]},
+                                                                  {"time": 1.0, "value": [0, y0, 0]}]}]}}]}]}
+    mold = node("moldingMachine", L(mold_x, LINE_Z), [anim_up()], [
+        node("Mold", [0, 0, 0], [{"type": "MoldControl"}], [
+            node("Base", [0, 0, 0], [mesh("box", look["metal"], size=[0.1, 1.6, 0.1], offset=[-0.42, 0.8, -0.45]),
+                                     mesh("box", look["metal"], size=[0.1, 1.6, 0.1], offset=[0.42, 0.8, -0.45]),
+                                     mesh("box", look["metal"], size=[0.1, 1.6, 0.1], offset=[-0.42, 0.8, 0.45]),
+                                     mesh("box", look["metal"], size=[0.1, 1.6, 0.1], offset=[0.42, 0.8, 0.45]),
+                                     mesh("roundedBox", look["accent"], size=[1.0, 0.28, 1.1], cornerRadius=0.06, offset=[0, 1.72, 0], castShadow=True),
+                                     mesh("roundedBox", look["dark"], size=[0.5, 0.3, 0.2], cornerRadius=0.04, offset=[0, 1.25, -0.62])],
+                 marks("lv", look, (0, 1.25, -0.75), spacing=0.09, parent_y=0)),
+            node("mech_5_root", [0, 0, 0], [{"type": "Animator", "controller": press_clip("head", 0.0, -0.42), "speed": 0}], [
+                node("head", [0, 0, 0], [mesh("box", look["metal"], size=[0.12, 0.5, 0.12], offset=[0, 1.35, 0]),
+                                         mesh("roundedBox", kc, size=[0.7, 0.14, 0.55], cornerRadius=0.04, offset=[0, 1.08, 0])])]
+                 + marks("lv", look, (0, 1.9, 0.56), spacing=0.1, parent_y=0)),
+            node("Trigger", [0, 0, 0], [{"type": "TriggerProxy"}, trigger_box([0.8, 0.7])], layer=13),
+            node("moldFX", [0, BELT_TOP + 0.2, 0], [{"type": "ParticleEffect", "burst": 8, "duration": 0.5, "rate": 6,
+                                                     "lifetime": [0.4, 0.7], "startSpeed": [0.5, 1.0], "direction": [0, 1, 0],
+                                                     "coneAngle": 40, "size": [0.12, 0.22, 0.0],
+                                                     "color": ["#ffffffcc", "#ffffff00"], "seed": 11}]),
+            panel(look, 3.0),
+        ]),
+        pad("upgradeSign", look, [0.1, 0, 2.75], radius=0.55, comps=[{"type": "TriggerProxy"}, trigger_box([1.1, 1.1])],
+            children=[label("title", "Mold", 0.3, [0, 0.2, -0.72])]),
+    ])
+    proc = node("processMachine", L(proc_x, LINE_Z), [anim_up()], [
+        node("Process", [0, 0, 0], [{"type": "ProcessControl"}, trigger_box([0.9, 3.3], center=[0, 0, 1.3]),
+                                    mesh("roundedBox", look["wall"], size=[0.9, 0.35, 0.9], cornerRadius=0.06, offset=[0, 1.35, 0], castShadow=True),
+                                    mesh("box", look["metal"], size=[0.1, 1.2, 0.1], offset=[-0.38, 0.6, 0.38]),
+                                    mesh("box", look["metal"], size=[0.1, 1.2, 0.1], offset=[0.38, 0.6, 0.38]),
+                                    mesh("box", look["metal"], size=[0.1, 1.2, 0.1], offset=[-0.38, 0.6, -0.38]),
+                                    mesh("box", look["metal"], size=[0.1, 1.2, 0.1], offset=[0.38, 0.6, -0.38])], [
+            node("mech_6_root", [0, 0, 0], [{"type": "Animator", "controller": press_clip("nozzle", 0.0, -0.3), "speed": 0}], [
+                node("nozzle", [0, 0, 0], [mesh("cone", look["metal"], radius=0.2, height=0.35, offset=[0, 1.0, 0], rotation=[180, 0, 0], segments=12),
+                                           mesh("sphere", kc, radius=0.1, offset=[0, 0.8, 0])])]),
+            node("padLook", [-0.05, 0, 2.45], [mesh("cylinder", "#3a414b", radius=0.5, height=0.03, offset=[0, 0.015, 0], segments=30),
+                                               mesh("cylinder", "#ffffff", radius=0.45, height=0.05, offset=[0, 0.025, 0], segments=30),
+                                               mesh("ring", look["accent2"], radius=0.45, innerRadius=0.36, offset=[0, 0.055, 0], segments=30),
+                                               mesh("cone", look["accent2"], radius=0.2, height=0.24, offset=[0, 0.07, 0.1], rotation=[90, 0, 0], segments=3)],
+                 [label("title", "Packer", 0.3, [0, 0.3, -0.62])]),
+            panel(look, 2.6),
+        ] + marks("lv", look, (0, 1.57, -0.46), spacing=0.09, parent_y=0)),
+    ])
+    proc["children"][0]["layer"] = 13  # items pass through its volume as through the others
+    # the output table
+    slots = []
+    for i in range(20):
+        if i < 12:
+            r, c, y = i // 4, i % 4, 0.0
+            px, pz = (c - 1.5) * 0.46, (r - 1) * 0.34
+        else:
+            j = i - 12
+            r, c, y = j // 4, j % 4, 0.11
+            px, pz = (c - 1.5) * 0.46, (r - 0.5) * 0.34
+        slots.append(node(str(i), [round(px, 3), round(0.86 + y, 3), round(pz, 3)], [{"type": "ChocolateDisplayControl"}],
+                          chocolate_models(world, only=2 * n + 1)))
+    models = []
+    trims = [look["table"], "#9fb0bf", "#e0b54a", "#c0c7cf", "#ffd23f"]
+    for lv in range(5):
+        w = 2.0 + 0.06 * lv
+        models.append(node(str(lv), [0, 0, 0], [
+            mesh("roundedBox", look["tableTop"], size=[w, 0.12, 1.25], cornerRadius=0.04, offset=[0, 0.8, 0], castShadow=True),
+            mesh("box", trims[lv], size=[w + 0.04, 0.06, 1.29], offset=[0, 0.72, 0]),
+            mesh("box", look["table"], size=[0.1, 0.72, 0.1], offset=[-w / 2 + 0.1, 0.36, -0.5]),
+            mesh("box", look["table"], size=[0.1, 0.72, 0.1], offset=[w / 2 - 0.1, 0.36, -0.5]),
+            mesh("box", look["table"], size=[0.1, 0.72, 0.1], offset=[-w / 2 + 0.1, 0.36, 0.5]),
+            mesh("box", look["table"], size=[0.1, 0.72, 0.1], offset=[w / 2 - 0.1, 0.36, 0.5])], active=(lv == 0)))
+    display = node("productionDisplay", L(tx, TABLE_Z), [], [
+        node("Display", [0, 0, 0], [{"type": "DisplayControl"}], [
+            node("production", [0, 0, 0], [], slots),
+            node("sign", [0, 0, 0], [], [label("num", "0/8", 0.42, [0, 1.6, 0.1], "#ffffff")]),
+            node("intake", [0, 0, -0.55], [{"type": "DisplayProductionTrigger"},
+                                           {"type": "CircleCollider", "isTrigger": True, "static": True, "radius": 0.14}], layer=13),
+            node("signC", [0, 0, 1.45], [{"type": "DisplaySignTrigger"}, trigger_box([1.8, 1.3]),
+                                         mesh("roundedBox", "#ffffff", size=[1.7, 0.04, 1.1], cornerRadius=0.2, offset=[0, 0.02, 0]),
+                                         mesh("roundedBox", kc, size=[1.5, 0.05, 0.9], cornerRadius=0.18, offset=[0, 0.03, 0])],
+                 [node("kind", [0, 0.07, 0], [{"type": "WorldText", "text": kind_names[n - 1], "size": 0.3, "color": "#ffffff",
+                                               "billboard": False, "outline": True}])]),
+        ]),
+        node("DisplayModel", [0, 0, 0], [], models),
+        pad("upgradeSign", look, [-1.75, 0, 0.25], radius=0.6, comps=[{"type": "TriggerProxy"}, trigger_box([1.1, 1.1])],
+            children=[label("title", "Table", 0.3, [0, 0.2, -0.75])]),
+        panel(look, 2.4, "Capacity:\n8"),
+    ])
+    line_floor = node("floor", [0, 0, 0], [
+        mesh("box", look["floor"], size=[3.4, 0.05, 8.6], offset=[round(-1.35, 3), 0.045, round((TABLE_Z + DIST_Z) / 2 - DIST_Z + 0.3, 3)]),
+        mesh("box", kc, size=[3.4, 0.012, 0.1], offset=[-1.35, 0.074, round(TABLE_Z - DIST_Z + 2.3, 3)]),
+    ])
+    unlock = node("UnlockMachine", [0, 0, 0], [], [
+        line_floor, entry, mold, proc, display,
+        label("lineName", "LINE %d" % n, 0.38, [-1.35, 0.2, round(TABLE_Z - DIST_Z + 2.55, 3)], "#ffffff"),
+    ])
+    lockm = node("LockMachine", [0, 0, 0], [], [
+        node("floor", [0, 0, 0], [mesh("box", look["lock"], size=[3.4, 0.05, 8.6], offset=[-1.35, 0.04, round((TABLE_Z + DIST_Z) / 2 - DIST_Z + 0.3, 3)])]),
+        node("cover", L(proc_x, LINE_Z), [mesh("roundedBox", look["lock"], size=[2.6, 1.2, 1.4], cornerRadius=0.2, offset=[0.5, 0.6, 0], castShadow=True),
+                                          mesh("roundedBox", look["lockTop"], size=[2.7, 0.1, 1.5], cornerRadius=0.04, offset=[0.5, 1.22, 0])]),
+        node("coverTable", L(tx, TABLE_Z), [mesh("roundedBox", look["lock"], size=[2.0, 0.8, 1.2], cornerRadius=0.1, offset=[0, 0.4, 0])]),
+    ])
+    lock_pad = pad("LockPad", look, L(x0 - 1.3, -18.9), radius=1.0, ring=look["pad"], icon="lock",
+                   comps=[{"type": "FactoryLockTriggerNormal"}, trigger_box([1.8, 1.8])],
+                   children=[node("newlineMesh", [0, 0, 0], [], [node("Unlock", [0, 0, 0], [], [
+                       label("num", "0", 0.6, [0, 0.3, -0.7]),
+                       node("Lock", [0, 0.8, 0], [mesh("roundedBox", "#ffc83d", size=[0.55, 0.45, 0.18], cornerRadius=0.09),
+                                                   mesh("ring", "#8f97a3", radius=0.2, innerRadius=0.13, offset=[0, 0.27, 0], rotation=[90, 0, 0])]),
+                       label("what", "New line: " + kind_names[n - 1].lower(), 0.3, [0, 1.4, 0], "#ffffff")])]),
+                             node("MoneyEndPos", [0, 0.6, 0])])
+    return node(str(n), [x0, 0, DIST_Z], [{"type": "FactoryControl", "bh": n}], [
+        unlock_anim("AniFactoryUnlock", look, (2.6, 1.2, 1.4, round(proc_x - x0 + 0.5, 3), round(LINE_Z - DIST_Z, 3)), None),
+        unlock, lockm, lock_pad])
+
+
+def factory(world):
+    return node("factory%d" % world, None, None, [
+        node("flowLine", [0, 0, 0], [], [hall0(world), node("normal", [0, 0, 0], [], [line(world, n) for n in range(1, 6)])])])
+
+
+# ---------------------------------------------------------------- effects
+def effects():
+    write("Prefab/Fx/levelUp.json", node("levelUp", None, [
+        {"type": "RecycleFx"},
+        {"type": "ParticleEffect", "burst": 26, "duration": 0.8, "playOnEnable": False, "lifetime": [0.5, 0.9],
+         "startSpeed": [1.5, 3.0], "direction": [0, 1, 0], "coneAngle": 55, "gravity": [0, -4, 0],
+         "size": [0.09, 0.07, 0.0], "color": ["#ffe066", "#ffb02e", "#ffffff00"], "maxParticles": 40, "seed": 21}], [
+        node("ring", [0, 0.1, 0], [{"type": "ParticleEffect", "burst": 18, "duration": 0.6, "lifetime": [0.35, 0.5],
+                                   "startSpeed": [2.0, 2.4], "direction": [0, 0.15, 0], "coneAngle": 90,
+                                   "size": [0.08, 0.04], "color": ["#7cf0d0", "#ffffff00"], "maxParticles": 24, "seed": 22}])]))
+    write("Prefab/Fx/levelUpFX.json", node("levelUpFX", None, [
+        {"type": "RecycleFx"},
+        {"type": "ParticleEffect", "burst": 40, "duration": 1.0, "lifetime": [0.6, 1.1], "startSpeed": [2.5, 4.5],
+         "direction": [0, 1, 0], "coneAngle": 40, "gravity": [0, -5, 0], "size": [0.14, 0.1, 0.0],
+         "color": ["#ffe066", "#ff8a3c", "#ffffff00"], "maxParticles": 60, "seed": 23}], [
+        node("sparks", [0, 0.2, 0], [{"type": "ParticleEffect", "burst": 24, "duration": 0.7, "lifetime": [0.3, 0.6],
+                                     "startSpeed": [3, 4], "direction": [0, 0.2, 0], "coneAngle": 90,
+                                     "size": [0.1, 0.05], "color": ["#ffffff", "#ffd23f00"], "maxParticles": 30, "seed": 24}])]))
+    write("Prefab/Fx/UpGradeAni.json", node("UpGradeAni", None, [
+        rect(330, 74), {"type": "UpGradeAniControl", "percent": "percent", "numtxt": "num"}], [
+        node("percent", [0, 0, 0], [rect(322, 66), {"type": "Image", "color": [1, 0.9, 0.3, 1], "cornerRadius": 33,
+                                                    "fillMethod": "horizontal", "fillAmount": 0, "raycastTarget": False}]),
+        ui_text("num", "0", 52, (12, 0), 220, 66, (1, 1, 1, 1))]))
+
+
+def main():
+    items()
+    effects()
+    for w in (0, 1):
+        write("Prefab/MainRoad/factory/%d.json" % w, factory(w))
+    # One conveyor serves both worlds: grey belts sit in either factory.
+    write("Prefab/Factory/conveyor.json", conveyor(0))
+
+
+if __name__ == "__main__":
+    main()
