@@ -33,6 +33,20 @@ fuzz: deps
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# The bot plays a fresh save headless until the second world is bought and entered; the run's
+# log must hold no warning or error. Writes $(JOURNEY)/report.png and prints each milestone.
+JOURNEY ?= $(BUILD)/journey
+journey: build
+	@scripts/install-report-deps
+	@scripts/journey $(BUILD)/cocoaloop $(JOURNEY)
+
+# The economy report of any trace: make economy-report TRACE=run.jsonl REPORT=run.png
+TRACE ?= $(JOURNEY)/trace.jsonl
+REPORT ?= $(JOURNEY)/report.png
+economy-report:
+	@scripts/install-report-deps
+	@tools/economy-report $(TRACE) $(REPORT)
+
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 

@@ -3,15 +3,13 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <charconv>
 #include <ostream>
 
+#include "app/SceneReading.h"
 #include "app/ScriptRunner.h"
 #include "engine/core/InputState.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/gfx/WorldText.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/LevelMgr.h"
 #include "player/CurrencyMgr.h"
@@ -39,31 +37,6 @@ float GroundDistance(glm::vec3 a, glm::vec3 b) {
     return glm::length(glm::vec2(b.x - a.x, b.z - a.z));
 }
 
-std::optional<int> Number(const std::string& text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [last, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || last != end) return std::nullopt;
-    return value;
-}
-
-/// The text of a world label or interface text node at `node`, empty when there is none.
-std::string LabelOf(const engine::Node* node) {
-    if (!node || !node->ActiveInHierarchy()) return {};
-    if (const auto* label = node->GetComponent<engine::WorldText>()) return label->text;
-    if (const auto* text = node->GetComponent<engine::Text>()) return text->text;
-    return {};
-}
-
-template <typename F>
-void ForEachNode(engine::Node& node, F&& f) {
-    for (const auto& child : node.Children()) {
-        if (!child->ActiveInHierarchy()) continue;
-        f(*child);
-        ForEachNode(*child, f);
-    }
-}
-
 std::string Clock(double seconds) {
     const long long s = static_cast<long long>(seconds);
     return fmt::format("{}:{:02}:{:02}", s / 3600, s / 60 % 60, s % 60);
@@ -79,40 +52,10 @@ int World() {
 
 /// Cocoa carried, as the HUD shows it (0 when hidden).
 int Carried(engine::Scene& scene) {
-    return Number(LabelOf(scene.Root().Find(CarriedLabel))).value_or(0);
-}
-
-/// The short name of a pad for the progress lines: its owner's names, without the clone marks.
-std::string PadName(const engine::Node& pad) {
-    std::string path = pad.Path();
-    for (const std::string drop :
-         {"(Clone)", "/Unlock", "GardenF/garden/", "FactoryF/factory/", "MarketF/"}) {
-        for (size_t at; (at = path.find(drop)) != std::string::npos;) path.erase(at, drop.size());
-    }
-    return path;
+    return SceneReading::Number(SceneReading::Label(scene.Root().Find(CarriedLabel))).value_or(0);
 }
 
 }  // namespace
-
-std::vector<AutoPlayer::Pad> AutoPlayer::VisiblePads(engine::Scene& scene) {
-    std::vector<Pad> pads;
-    // Pads of the same kind share a path (every tree is "cocoaBase(Clone)"): the place tells them apart.
-    const auto name = [](const engine::Node& node) {
-        const glm::vec3 p = node.Position();
-        return fmt::format("{} at ({:.0f}, {:.0f})", PadName(node), p.x, p.z);
-    };
-    ForEachNode(scene.Root(), [&](engine::Node& node) {
-        if (node.Name() != "Unlock") return;
-        // A price label, or a "free" sign on a pad that costs nothing.
-        if (const auto price = Number(LabelOf(node.Find("num")))) {
-            if (!LabelOf(node.Find("free")).empty())
-                pads.push_back({&node, 0, name(node)});
-            else
-                pads.push_back({&node, *price, name(node)});
-        }
-    });
-    return pads;
-}
 
 void AutoPlayer::Press(engine::Scene& scene, glm::vec2 point) {
     auto& input = scene.GetOrAddSystem<engine::InputState>();
@@ -150,16 +93,10 @@ void AutoPlayer::Note(engine::Scene& scene, const std::string& text) {
 }
 
 void AutoPlayer::NoticePurchases(engine::Scene& scene) {
-    // A pad that was on show and is gone now has been bought (or its part of the world closed).
-    std::vector<std::string> now;
-    for (const Pad& pad : VisiblePads(scene)) now.push_back(pad.what);
-    std::sort(now.begin(), now.end());
-    for (const std::string& was : lastPads_) {
-        if (std::binary_search(now.begin(), now.end(), was)) continue;
-        purchases_.push_back({time_, was});
-        Note(scene, "bought " + was);
+    for (const PadWatch::Gone& gone : pads_.Look(scene)) {
+        purchases_.push_back({time_, gone.what});
+        Note(scene, fmt::format("bought {} for {}", gone.what, gone.price));
     }
-    lastPads_ = std::move(now);
 }
 
 void AutoPlayer::StartWalk(engine::Scene& scene, glm::vec3 player, glm::vec3 target) {
@@ -187,7 +124,7 @@ void AutoPlayer::Decide(engine::Scene& scene, glm::vec3 player) {
     }
     // Cocoa on the back goes to the grinder.
     engine::Node* dropOff = nullptr;
-    ForEachNode(scene.Root(), [&](engine::Node& node) {
+    SceneReading::ForEachActive(scene.Root(), [&](engine::Node& node) {
         if (!dropOff && node.Name() == "dropOff") dropOff = &node;
     });
     if (Carried(scene) > 0 && dropOff) {
@@ -197,9 +134,10 @@ void AutoPlayer::Decide(engine::Scene& scene, glm::vec3 player) {
         return;
     }
     // The pad that buys the most for its price: a free one first, else the cheapest affordable.
-    std::vector<Pad> pads = VisiblePads(scene);
-    std::stable_sort(pads.begin(), pads.end(), [](const Pad& a, const Pad& b) { return a.price < b.price; });
-    for (const Pad& pad : pads) {
+    std::vector<PadWatch::Pad> pads = PadWatch::Visible(scene);
+    std::stable_sort(pads.begin(), pads.end(),
+                     [](const PadWatch::Pad& a, const PadWatch::Pad& b) { return a.price < b.price; });
+    for (const PadWatch::Pad& pad : pads) {
         if (pad.price > gold) break;
         errand_ = Errand::Pay;
         target_ = pad.node;
@@ -211,7 +149,7 @@ void AutoPlayer::Decide(engine::Scene& scene, glm::vec3 player) {
     // Chop at the open tree nearest to the player while the box is not full.
     engine::Node* tree = nullptr;
     float nearest = 1e9f;
-    ForEachNode(scene.Root(), [&](engine::Node& node) {
+    SceneReading::ForEachActive(scene.Root(), [&](engine::Node& node) {
         if (node.Name() != "cocoaBase(Clone)" || !node.Find("cocoaTree") ||
             !node.Find("cocoaTree")->ActiveInHierarchy())
             return;
@@ -281,7 +219,7 @@ bool AutoPlayer::Continue(engine::Scene& scene, glm::vec3 player, double frameSe
         case Errand::Pay: {
             engine::Node* pad = target_.Get();
             if (!pad || !pad->ActiveInHierarchy()) return false;
-            const auto price = Number(LabelOf(pad->Find("num")));
+            const auto price = SceneReading::Number(SceneReading::Label(pad->Find("num")));
             if (!price) return false;
             if (*price != targetPrice_) {
                 targetPrice_ = *price;
@@ -292,7 +230,7 @@ bool AutoPlayer::Continue(engine::Scene& scene, glm::vec3 player, double frameSe
         case Errand::Chop: {
             engine::Node* tree = target_.Get();
             if (!tree) return false;
-            const std::string box = LabelOf(tree->Find("woodBacket/sign/num"));
+            const std::string box = SceneReading::Label(tree->Find("woodBacket/sign/num"));
             if (box == "Max" || standTime_ > ChopSeconds) {
                 // Walking off with empty hands takes the box onto the back.
                 errand_ = Errand::TakeBox;
@@ -322,11 +260,10 @@ bool AutoPlayer::BeforeFrame(engine::Scene& scene, double frameSeconds) {
         Release(scene);
         walking_ = false;
         errand_ = Errand::None;
-        NoticePurchases(scene);
         if (reachedSecondWorld_) return false;
     }
     if (time_ < thinkAt_) return true;
-    if (lastPads_.empty()) NoticePurchases(scene);
+    NoticePurchases(scene);
     Decide(scene, player);
     if (time_ >= GiveUpSeconds) {
         Note(scene, "giving up: the second world is not reached");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PadWatch.h"
 #include "app/PathWalker.h"
 #include "engine/core/Node.h"
 
@@ -46,15 +47,6 @@ public:
     /// Prints the final summary.
     void PrintSummary(engine::Scene& scene) const;
 
-    /// A price pad the bot can see: the node to stand on and what is still owed.
-    struct Pad {
-        engine::Node* node = nullptr;
-        int price = 0;
-        std::string what;  ///< its path, for the progress lines
-    };
-    /// Every pad on show in the scene, as its labels read now.
-    static std::vector<Pad> VisiblePads(engine::Scene& scene);
-
 private:
     enum class Errand { None, Carry, Pay, Chop, TakeBox, World };
 
@@ -86,7 +78,7 @@ private:
     double nextStatus_ = StatusEverySeconds;
     double thinkAt_ = 0.0;
     bool reachedSecondWorld_ = false;
-    std::vector<std::string> lastPads_;  ///< paths of the pads seen at the last look
+    PadWatch pads_;
     struct Purchase {
         double t;
         std::string what;

@@ -11,6 +11,8 @@ namespace app {
 namespace {
 
 constexpr double MinuteSeconds = 60.0;
+// Pads are looked at this often: a purchase is logged at most this late, game seconds.
+constexpr double PadLookSeconds = 1.0;
 
 EconomyTrace* g_trace = nullptr;
 
@@ -60,7 +62,7 @@ void EconomyTrace::Write(const std::string& line) {
     if (file_) file_ << line << '\n';
 }
 
-void EconomyTrace::AfterFrame(const engine::Scene& scene) {
+void EconomyTrace::AfterFrame(engine::Scene& scene) {
     if (!file_) return;
     time_ = scene.Time().time;
     const int world = CurrentWorld();
@@ -91,6 +93,17 @@ void EconomyTrace::AfterFrame(const engine::Scene& scene) {
     }
     world_ = world;
     gold_ = gold;
+    if (time_ >= nextPadLook_) {
+        nextPadLook_ = time_ + PadLookSeconds;
+        for (const PadWatch::Gone& gone : pads_.Look(scene))
+            Write(nlohmann::ordered_json{{"type", "purchase"},
+                                         {"t", time_},
+                                         {"world", world},
+                                         {"gold", gold},
+                                         {"pad", gone.what},
+                                         {"price", gone.price}}
+                      .dump());
+    }
     while (time_ + 1e-9 >= (minute_ + 1) * MinuteSeconds) {
         ++minute_;
         Write(nlohmann::ordered_json{{"type", "minute"},

@@ -2,6 +2,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/PadWatch.h"
 #include "framework/EventMgr.h"
 
 namespace engine {
@@ -13,7 +14,10 @@ namespace app {
 /// The economy of a run as JSON lines (--trace FILE), read by tools/economy-report:
 /// - {"type":"start", "t", "world", "gold"} once the game is set up;
 /// - {"type":"purchase", "t", "world", "gold", "event", "props"} for every analytics event the
-///   game reports (each unlock, hire, upgrade and the second world's purchase);
+///   game reports (trees, counters, hires, upgrades, the second world's purchase);
+/// - {"type":"purchase", "t", "world", "gold", "pad", "price"} for every price pad that has gone
+///   from the scene (looked at once a game second): the purchases no event reports (the
+///   factory, its lines, shelves), with the highest price seen on the pad;
 /// - {"type":"income", "t", "world", "gold", "amount"} the first time gold is earned;
 /// - {"type":"minute", "t", "minute", "world", "gold", "earned", "spent", "earnedTotal"} at the
 ///   end of every game minute, with the gold earned and spent in it.
@@ -28,7 +32,7 @@ public:
     /// Empty when the file could be opened.
     const std::string& Problem() const { return problem_; }
     /// After each frame: follows the balance and writes the minute lines that are due.
-    void AfterFrame(const engine::Scene& scene);
+    void AfterFrame(engine::Scene& scene);
     /// Flushes; false when anything could not be written.
     bool Finish();
 
@@ -45,6 +49,8 @@ private:
     int minute_ = 0;
     double time_ = 0.0;
     bool firstIncome_ = false;
+    PadWatch pads_;
+    double nextPadLook_ = 0.0;
 };
 
 }  // namespace app
