@@ -225,7 +225,8 @@ bool AutoPlayer::Continue(engine::Scene& scene, glm::vec3 player, double frameSe
                 targetPrice_ = *price;
                 standTime_ = 0.0;
             }
-            return standTime_ < PadPatienceSeconds && Gold() > 0;
+            // A free pad opens with nothing in hand; a priced one needs gold to take.
+            return standTime_ < PadPatienceSeconds && (*price == 0 || Gold() > 0);
         }
         case Errand::Chop: {
             engine::Node* tree = target_.Get();

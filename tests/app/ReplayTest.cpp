@@ -15,12 +15,9 @@ namespace {
 
 using testing_support::ProgramRun;
 using testing_support::ReadFile;
+using testing_support::ScriptFile;
 using testing_support::TempFolder;
 using testing_support::WriteFile;
-
-std::string ScriptFile(const std::string& name) {
-    return std::string(COCOA_TEST_DATA) + "/scripts/" + name;
-}
 
 /// A run's outputs, each in its own folder (the analytics log goes beside the save).
 struct RunFiles {
