@@ -14,5 +14,9 @@ void CoDelegator::StopCoroutineEx(const engine::RoutineHandle& handle) {
 }
 
 void CoDelegator::StopCoroutineEx(const std::string& name) {
-    if (engine::Scene* scene = engine::Scene::Current()) engine::RoutineRunner::Of(*scene).Stop(name);
+    // Only the delegator's own routines: a scene behaviour's routine that shares the name is
+    // that behaviour's business.
+    CoDelegator* owner = Instance();
+    if (!owner) return;
+    if (engine::Scene* scene = owner->GetScene()) engine::RoutineRunner::Of(*scene).Stop(name, *owner);
 }

@@ -12,6 +12,6 @@ public:
     static engine::RoutineHandle Coroutine(engine::Routine routine);
     /// Stops a routine started here, by handle.
     static void StopCoroutineEx(const engine::RoutineHandle& handle);
-    /// Stops every running routine of that name.
+    /// Stops every running routine of that name started here (through Coroutine).
     static void StopCoroutineEx(const std::string& name);
 };

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TweenManager.h"
+#include "engine/physics/CircleCollider.h"
 #include "framework/Contact.h"
 #include "framework/EMath.h"
 #include "framework/ObjectPool.h"
@@ -18,6 +19,7 @@
 #include "player/AttrackControl.h"
 #include "player/LabelText.h"
 #include "player/PlayerControl.h"
+#include "player/PlayerMgr.h"
 
 CL_REGISTER_COMPONENT(cocoaControl);
 
@@ -313,12 +315,40 @@ void cocoaControl::DecreaseGold() {
     pad.Tick();
 }
 
+namespace {
+
+/// Radius of the widest solid circle of `node`, in node units (the trunk grows to full scale).
+float SolidRadius(const engine::Node& node) {
+    float radius = 0.0f;
+    for (const auto* c : node.GetComponents<engine::CircleCollider>())
+        if (!c->isTrigger) radius = std::max(radius, c->radius);
+    return radius;
+}
+
+}  // namespace
+
+void cocoaControl::StepPlayerOutOfTrunk() {
+    const engine::Node* trunk = cocoaTree.Get();
+    engine::Node* player = PlayerMgr::Instance().Player.Get();
+    if (!trunk || !player) return;
+    const float clear = SolidRadius(*trunk) + SolidRadius(*player) + 0.05f;
+    const glm::vec3 centre = trunk->Position();
+    glm::vec3 off = player->Position() - centre;
+    off.y = 0.0f;
+    const float distance = glm::length(off);
+    if (SolidRadius(*trunk) <= 0.0f || distance >= clear) return;
+    // Straight onto the trunk: out towards the camera, where the pad lies.
+    const glm::vec3 dir = distance > 1e-4f ? off / distance : glm::vec3(0.0f, 0.0f, -1.0f);
+    player->SetPosition(glm::vec3(centre.x, player->Position().y, centre.z) + dir * clear);
+}
+
 void cocoaControl::UnlockTree() {
     SoundMgr::Play("unlock", GetNode()->Position());
     isUnlock = true;
     CancelInvoke(kPay);
     if (engine::Node* tree = cocoaTree.Get()) tree->SetLocalScale(glm::vec3(0.1f));
     Init(true);
+    StepPlayerOutOfTrunk();
     AnimatorParams::SetBool(animator.Get(), "IsCreate", true);
     GardenMgr::Instance().AddCocoa();
     const std::vector<engine::Handle<engine::Node>> reaches = nowInTreeAttrack;

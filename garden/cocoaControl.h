@@ -89,6 +89,9 @@ private:
     void MoveToBox(engine::Node* model);
     void MoveBoxEnd(engine::Node* model);
     void UnlockTree();
+    /// The trunk's solid collider appears where the player may be standing (the price is paid
+    /// anywhere in the tree's area): the player steps out of it, away from the trunk.
+    void StepPlayerOutOfTrunk();
     void SetMoney(int value);
     void DropFlight(engine::Node* model);
 

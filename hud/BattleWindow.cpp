@@ -14,7 +14,10 @@
 #include "framework/Util.h"
 #include "framework/WindowMgr.h"
 #include "framework/WorldKey.h"
+#include "hud/FlyRewardPanel.h"
+#include "hud/HudShow.h"
 #include "hud/LogViewer.h"
+#include "hud/PlayerUpgradePanel.h"
 #include "hud/SettingWindow.h"
 #include "player/CurrencyMgr.h"
 #include "player/PlayerMgr.h"
@@ -40,12 +43,7 @@ bool IntArg(const MsgArgs& p, size_t i, const char* message, int& out) {
     return false;
 }
 
-void SetShown(const engine::Handle<engine::Node>& node, bool shown) {
-    if (engine::Node* n = node.Get()) n->SetActive(shown);
-}
-void SetShown(const engine::Handle<engine::Button>& control, bool shown) {
-    if (engine::Button* b = control.Get()) b->GetNode()->SetActive(shown);
-}
+using hud_show::SetShown;
 
 }  // namespace
 
@@ -81,6 +79,11 @@ void BattleWindow::InitCtrl() {
     }
     HandJoystickToPlayer();
 
+    if (engine::Node* page = Util::GetChildControl<engine::Node>(root, "employUI/List_player")) {
+        playerPanel = Util::AddMissingComponent<PlayerUpgradePanel>(page);
+        playerPanel->InitCtrl(this);
+    }
+
     SourceRoot = Util::GetChildControl<engine::Node>(root, "SourceRoot");
     SourceRoot1 = Util::GetChildControl<engine::Node>(root, "SourceRoot1");
     worldPanel = Util::AddMissingComponent<WorldSelectPanel>(root);
@@ -114,6 +117,11 @@ void BattleWindow::InitCtrl() {
     WorkerBtn = Util::GetChildControl<engine::Button>(root, "WorkerBtn");
     WorkerStatus = Util::GetChildControl<engine::Node>(root, "employUI");
     WorkerStatusClose = Util::GetChildControl<engine::Button>(root, "employUI/close");
+
+    if (engine::Node* fly = Util::GetChildControl<engine::Node>(root, "FlyReward")) {
+        flyReward = Util::AddMissingComponent<FlyRewardPanel>(fly);
+        flyReward->InitCtrl(this);
+    }
 
     btnPage.clear();
     UnSelect.clear();
@@ -190,6 +198,8 @@ void BattleWindow::InitMsg() {
     if (wired_) return;
     wired_ = true;
     if (engine::Button* b = button.Get()) b->onClick.AddListener([this] { ShowLogViewer(); });
+    if (PlayerUpgradePanel* page = playerPanel.Get()) page->InitMsg();
+    if (FlyRewardPanel* fly = flyReward.Get()) fly->InitMsg();
     if (engine::Button* b = WorkerBtn.Get()) b->onClick.AddListener([this] { OnWorkerBtn(); });
     if (engine::Button* b = btnSetting.Get()) b->onClick.AddListener([this] { OnSettingBtn(); });
     if (engine::Button* b = WorkerStatusClose.Get())
@@ -370,11 +380,12 @@ void BattleWindow::OnUpdate() {
     // 1. speed-offer timer; 2. double-income timer, income rate and panel texts: they come with
     // the boosts.
     if (isShow) return;
-    // 4. flying-reward timers: they come with the flying reward.
+    if (FlyRewardPanel* fly = flyReward.Get()) fly->OnUpdate();
 }
 
 void BattleWindow::ReInit() {
-    // Flying-reward timers and the staff rows are reset with their features.
+    if (FlyRewardPanel* fly = flyReward.Get()) fly->ReInit();
+    // The staff rows are rebuilt with the staff pages.
     LoadSavedSlots();
     HandJoystickToPlayer();
     ReSetEmployUI();
@@ -399,7 +410,7 @@ void BattleWindow::ShadyEnd() {
 }
 
 void BattleWindow::ReSetPlayerUI() {
-    // The player page's bars are refreshed by the player upgrade panel.
+    if (PlayerUpgradePanel* page = playerPanel.Get()) page->ReSetPlayerUI();
 }
 
 void BattleWindow::ReSetEmployUI() {

@@ -13,8 +13,12 @@
 #include "framework/BaseWindowWrapper.h"
 #include "framework/MsgArgs.h"
 #include "framework/WorldSwitchView.h"
+#include "hud/FlyObjCdt.h"
 #include "hud/ShadyCover.h"
 #include "hud/WorldSelectPanel.h"
+
+class FlyRewardPanel;
+class PlayerUpgradePanel;
 
 /// The in-game HUD, open for the whole game: the joystick area relayed to the player over the
 /// bus, the counter row (gold, carried cocoa, carried chocolate by kind), the staff panel with
@@ -57,6 +61,8 @@ public:
     engine::Handle<engine::Button> btnShady;    ///< blocks input during a transition; no action
     engine::Handle<engine::Button> button;      ///< debug button: shows the log viewer
     engine::Handle<engine::Button> btnSetting;  ///< opens the settings window ("SettingBtn")
+    /// The staff panel's page 0: the player's capacity and speed upgrades.
+    engine::Handle<PlayerUpgradePanel> playerPanel;
     /// Per tip kind, the marker on screen now (empty when none).
     std::vector<engine::Handle<engine::Node>> tip{2};
     /// Pooled asset per tip kind (pool folder "Fx").
@@ -66,6 +72,10 @@ public:
 
     /// Open farmer slots (recounted by the garden; not saved).
     int32_t LockFarmerNum = 0;
+    /// The flying reward crossing the screen now and then.
+    engine::Handle<FlyRewardPanel> flyReward;
+    /// The offer of the next flying reward.
+    FlyObjCdt flyObjCdt = FlyObjCdt::Money;
     /// A flying-reward window is open: the flying reward's timers wait.
     bool isShow = false;
 

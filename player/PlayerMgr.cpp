@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Tween.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/TouchArea.h"
 #include "framework/LevelMgr.h"
 #include "framework/LocalSave.h"
@@ -136,6 +137,7 @@ bool PlayerMgr::ReadPointer(const MsgArgs& payload, glm::vec3& out) {
 
 void PlayerMgr::OnCtrlDown(const MsgArgs& payload) {
     if (!ReadPointer(payload, MouseEnter)) return;
+    keepFacing = true;
     if (engine::Node* root = MouseControl.Get()) root->SetActive(true);
     const glm::vec2 screen = ScreenSize();
     if (engine::Node* base = In.Get()) {
@@ -149,10 +151,25 @@ void PlayerMgr::OnCtrlDrag(const MsgArgs& payload) {
     const glm::vec3 d = MouseDrag - MouseEnter;
     const float len = glm::length(d);
     nowDirection = len < JoystickRadius ? d : d / len * JoystickRadius;
+    keepFacing = false;
+    // Walking takes at most the 40-pixel deflection; the knob follows the finger itself, in
+    // interface units, up to the base's rim, so the stick visibly moves under the thumb.
     if (engine::Node* knob = Out.Get()) {
-        Util::SetPosX(knob, nowDirection.x);
-        Util::SetPosY(knob, nowDirection.y);
+        const glm::vec2 screen = ScreenSize();
+        const glm::vec2 scale(screen.x > 0.0f ? initwidth / screen.x : 1.0f,
+                              screen.y > 0.0f ? initheight / screen.y : 1.0f);
+        glm::vec2 at(d.x * scale.x, d.y * scale.y);
+        const float rim = BaseRadius();
+        if (const float reach = glm::length(at); rim > 0.0f && reach > rim) at *= rim / reach;
+        Util::SetPosX(knob, at.x);
+        Util::SetPosY(knob, at.y);
     }
+}
+
+float PlayerMgr::BaseRadius() const {
+    const engine::Node* base = In.Get();
+    const auto* rect = base ? base->GetComponent<engine::RectTransform>() : nullptr;
+    return rect ? std::min(rect->LayoutSize().x, rect->LayoutSize().y) * 0.5f : 0.0f;
 }
 
 void PlayerMgr::OnCtrlUp(const MsgArgs& payload) {
@@ -191,7 +208,9 @@ void PlayerMgr::OnUpdate() {
     const float dt = scene ? scene->Time().deltaTime : 0.0f;
     MoveCharacter(*character, glm::vec3(nowDirection.x * speed * dt, 0.0f, nowDirection.y * speed * dt));
 
-    // Facing follows the drag from where the touch began; with no drag yet it is -90.
+    // Facing follows the drag from where the touch began; with no drag yet it is -90. A press
+    // not yet dragged keeps the facing it found.
+    if (keepFacing) return;
     const glm::vec3 drag = MouseDrag - MouseEnter;
     const float len = glm::length(drag);
     const glm::vec3 u = len > 0.0f ? drag / len : glm::vec3(0.0f);

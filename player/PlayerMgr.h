@@ -52,6 +52,9 @@ public:
     float initwidth = 0.0f;
     float initheight = 0.0f;
     bool canMove = false;
+    /// A press has begun and no drag followed yet: the character keeps its facing (the drag
+    /// point of the last touch would swivel it).
+    bool keepFacing = false;
     /// Walking factor: world units per second per pixel of deflection.
     float speed = 0.2f;
     PlayerMoveCondition playerMoveCondition = PlayerMoveCondition::Idle;
@@ -90,6 +93,8 @@ private:
     void LoadUpgrades();
     void MoveCharacter(engine::Node& character, const glm::vec3& delta);
     static bool ReadPointer(const MsgArgs& payload, glm::vec3& out);
+    /// Radius of the joystick base, interface units (0 without one).
+    float BaseRadius() const;
 
     int m_PowerLv = 0;
     int m_PowerMoney = 0;

@@ -46,7 +46,7 @@ public:
         auto& factory = FactoryMgr::Instance();
         if (Factory0Control* hall = factory.factory0Control.Get()) hall->cocoaNum(hall->cocoaNumMax);
         const auto& splines = ConveyorMgr::Instance().SplineSum;
-        while (Riding() < MinRiding + 20 && !splines.empty()) {
+        while (Riding() < MinRiding + 30 && !splines.empty()) {
             engine::Spline* s =
                 splines[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(splines.size())))]
                     .Get();

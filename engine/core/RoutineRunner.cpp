@@ -38,6 +38,11 @@ void RoutineRunner::Stop(const std::string& name) {
         if (!r->ended && r->name == name) End(*r);
 }
 
+void RoutineRunner::Stop(const std::string& name, const Behaviour& owner) {
+    for (auto& r : runs_)
+        if (!r->ended && r->hasOwner && r->owner.Get() == &owner && r->name == name) End(*r);
+}
+
 void RoutineRunner::StopAll(const Behaviour& owner) {
     for (auto& r : runs_)
         if (!r->ended && r->hasOwner && r->owner.Get() == &owner) End(*r);

@@ -51,6 +51,8 @@ public:
     void Stop(const RoutineHandle& handle);
     /// Stops every running routine named `name`.
     void Stop(const std::string& name);
+    /// Stops the running routines named `name` that `owner` owns; others of that name go on.
+    void Stop(const std::string& name, const Behaviour& owner);
     /// Stops every routine owned by `owner`.
     void StopAll(const Behaviour& owner);
     /// Whether a routine of that name is running.

@@ -166,6 +166,26 @@ void DrawListBuilder::FinishTransparent() {
     }
 }
 
+glm::vec3 DrawListBuilder::InFrontOfItsBoard(const glm::vec3& anchor, const glm::vec3& up) const {
+    // A billboard faces the camera, so under a pitched camera its upper half leans away from
+    // it, into the sign or board it is written on. Pull it along the ray to the camera until
+    // its top stands in front of the upright plane through its anchor: it stays on the same
+    // pixels and no board it sits on can cut it.
+    float top = 0.0f;  // layout units above the anchor (layout y runs down)
+    for (const GlyphQuad& q : glyphs_) top = std::max({top, -q.p0.y, -q.p1.y});
+    const glm::vec3 away = anchor - out_->cameraPosition;
+    const glm::vec3 level(away.x, 0.0f, away.z);
+    const float levelLength = glm::length(level);
+    const float distance = glm::length(away);
+    if (top <= 0.0f || levelLength < 1e-4f || distance < 1e-4f) return anchor;
+    const glm::vec3 h = level / levelLength;    // upright board's normal, away from us
+    const float lean = top * glm::dot(up, h);   // how far the top leans back
+    const float gain = levelLength / distance;  // level share of a pull to the camera
+    if (lean <= 0.0f) return anchor;
+    const float pull = std::min(lean / std::max(gain, 0.2f), distance * 0.5f);
+    return anchor - away / distance * pull;
+}
+
 void DrawListBuilder::AddWorldText(const WorldText& t) {
     if (!font_) {
         if (!warnedNoFont_) Log::Warning("renderer: no font loaded, world text is not drawn");
@@ -186,11 +206,12 @@ void DrawListBuilder::AddWorldText(const WorldText& t) {
     }
     glyphs_.clear();
     font_->Layout(t.text, t.size, glm::vec2(0.0f), glm::vec2(0.0f), TextAlign::Center, false, glyphs_);
+    const glm::vec3 at = t.billboard ? InFrontOfItsBoard(anchor, up) : anchor;
     const glm::vec2 reach = glm::vec2(kOutlineTexels) / glm::vec2(font_->Width(), font_->Height());
     for (const GlyphQuad& q : glyphs_) {
         WorldGlyphInstance g;
         // Layout y runs down the page; the page's up is `up`.
-        g.origin = glm::vec4(anchor + right * q.p0.x - up * q.p0.y, t.outline ? 1.0f : 0.0f);
+        g.origin = glm::vec4(at + right * q.p0.x - up * q.p0.y, t.outline ? 1.0f : 0.0f);
         g.axisX = glm::vec4(right * (q.p1.x - q.p0.x), reach.x);
         g.axisY = glm::vec4(-up * (q.p1.y - q.p0.y), reach.y);
         g.uv = {q.uv0, q.uv1};

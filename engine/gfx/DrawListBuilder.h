@@ -50,6 +50,9 @@ private:
     /// Live particles of the active effects, drawn as small cubes.
     void CollectParticles();
     void AddWorldText(const WorldText& text);
+    /// Where a billboard label laid out in `glyphs_` is drawn so that an upright board through
+    /// `anchor` does not cut it; `up` is the label's page up in world units.
+    glm::vec3 InFrontOfItsBoard(const glm::vec3& anchor, const glm::vec3& up) const;
     void FinishTransparent();
 
     const FontAtlas* font_;

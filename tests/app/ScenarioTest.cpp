@@ -160,6 +160,59 @@ TEST_F(ScenarioTest, TappingTheStaffButtonOpensTheStaffPanel) {
     EXPECT_TRUE(panel->value("active", false));
 }
 
+TEST_F(ScenarioTest, ThePlayerPageSellsCapacityAndSpeedAtTheirPricesAndALaterRunKeepsTheLevels) {
+    Seed({{"Gold0", 2000}});
+    Play("buy_player_upgrades.txt");
+    EXPECT_EQ(Saved("Gold0"), 2000 - 100 - 500 - 100);
+    EXPECT_EQ(Saved("POWERLV0"), 2);
+    EXPECT_EQ(Saved("POWERMONEY0"), 538);
+    EXPECT_EQ(Saved("SPEEDLV0"), 1);
+    EXPECT_EQ(Saved("SPEEDMONEY0"), 1000);
+
+    Play("open_staff_panel.txt");
+    const std::string power = "employUI/List_player/inforBarBG/bar/";
+    const std::string speed = "employUI/List_player/inforBarBG1/bar/";
+    EXPECT_EQ(HudText(power + "Btn/UpgradeBtn/lv"), "LEVEL 3");
+    EXPECT_EQ(HudText(power + "Btn/UpgradeBtn/num"), "538");
+    EXPECT_EQ(HudText(power + "efficiency"), "Capacity:\n7");
+    EXPECT_EQ(HudText(speed + "Btn/UpgradeBtn/lv"), "LEVEL 2");
+    EXPECT_EQ(HudText(speed + "Btn/UpgradeBtn/num"), "1000");
+    EXPECT_EQ(HudText(speed + "efficiency"), "Speed:\n110%");
+    EXPECT_EQ(HudText("SourceRoot/gold/num"), "1300");
+}
+
+TEST_F(ScenarioTest, InTheSecondWorldThePlayerUpgradesCostDouble) {
+    Seed({{"LEVEL", 1}});
+    Play("buy_player_upgrades.txt");
+    EXPECT_EQ(Saved("Gold1"), 2000 - 200 - 1000 - 200);
+    EXPECT_EQ(Saved("POWERLV1"), 2);
+    EXPECT_EQ(Saved("POWERMONEY1"), 1076);
+    EXPECT_EQ(Saved("SPEEDMONEY1"), 2000);
+    EXPECT_EQ(Saved("POWERLV0", 0), 0) << "the first world's levels are its own";
+    EXPECT_EQ(HudText("employUI/List_player/inforBarBG/bar/Btn/UpgradeBtn/num"), "1076");
+}
+
+TEST_F(ScenarioTest, AFlyingRewardCollectedWithAWatchedAdPaysItsGold) {
+    Play("fly_reward_collect.txt");
+    // A new market: no shelf, both counters at rate 1, the customer clock at 0.5 -> 150 gold.
+    EXPECT_EQ(Saved("Gold0"), 50 + 150);
+    EXPECT_EQ(HudText("SourceRoot/gold/num"), "200");
+    EXPECT_EQ(HudText("FlyReward"), "(hidden)");
+}
+
+TEST_F(ScenarioTest, AFlyingRewardWithoutAnAdGrantsNothingAndTheNextComesAMinuteAfterClosing) {
+    Play("fly_reward_declined_then_59s.txt");
+    EXPECT_EQ(Saved("Gold0", 50), 50);
+    EXPECT_EQ(HudText("FlyReward"), "(hidden)");
+    const auto window = testing_support::DumpEntry(ui, "UIRoot/modalCanvas/Win_FlyRewardWindow");
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->value("active", true));
+
+    Play("fly_reward_declined_then_61s.txt");
+    EXPECT_EQ(Saved("Gold0", 50), 50);
+    EXPECT_NE(HudText("FlyReward"), "(hidden)");
+}
+
 TEST_F(ScenarioTest, CocoaCarriedIntoTheDropOffFillsTheGrindersStore) {
     Play("carry_to_factory.txt");
     const int carried = std::atoi(HudText("SourceRoot/cocoa/num").c_str());

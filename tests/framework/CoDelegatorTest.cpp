@@ -22,6 +22,19 @@ TEST_F(CoDelegatorTest, RoutinesOutliveTheNodeThatStartedThemAndStopByName) {
     EXPECT_EQ(steps, 1);
 }
 
+TEST_F(CoDelegatorTest, StoppingByNameLeavesRoutinesOfThatNameStartedElsewhere) {
+    // A scene behaviour's own routine that happens to share the name.
+    engine::Node* other = scene->CreateNode("other");
+    auto* owner = other->AddComponent<engine::Behaviour>();
+    int own = 0, foreign = 0;
+    CoDelegator::Coroutine(engine::Routine().SetName("Countdown").Wait(0.2f).Do([&] { ++own; }));
+    engine::Routine().SetName("Countdown").SetOwner(owner).Wait(0.2f).Do([&] { ++foreign; }).Start();
+    CoDelegator::StopCoroutineEx("Countdown");
+    StepFrames(30);
+    EXPECT_EQ(own, 0);
+    EXPECT_EQ(foreign, 1);
+}
+
 TEST_F(CoDelegatorTest, DelayCallBackRunsOnceAfterItsDelay) {
     int calls = 0;
     ToolMgr::DelayCallBack([&] { ++calls; }, 0.25f);

@@ -51,4 +51,21 @@ TEST(ToolMgrTest, LerpClampsAndTruncatesTowardZero) {
     EXPECT_EQ(ToolMgr::Lerp(0, -10, 0.55f), -5);
 }
 
+TEST(ToolMgrTest, LerpTruncatesTheWholeSumNotOnlyTheStep) {
+    // a + (b - a) * t as one single-precision value, then truncated toward zero.
+    struct Case {
+        int64_t a, b;
+        float t;
+        int64_t expected;
+    } cases[] = {
+        {120, 95, 0.5f, 107},  // 107.5: truncating only the step would show 108
+        {95, 120, 0.5f, 107},  // 107.5 upwards
+        {-10, 5, 0.5f, -2},    // -2.5 toward zero
+        {0, 3, 0.999f, 2},     // 2.997
+        {7, 7, 0.3f, 7},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ToolMgr::Lerp(c.a, c.b, c.t), c.expected) << c.a << " to " << c.b << " at " << c.t;
+}
+
 }  // namespace

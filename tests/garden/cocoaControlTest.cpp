@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/CircleCollider.h"
 #include "framework/LocalSave.h"
 #include "player/LabelText.h"
 #include "sdkbundle/AdManager.h"
@@ -196,6 +197,21 @@ TEST_F(cocoaControlTest, ATreeUnlockedWhileTheReachIsInsideStartsChoppingAtOnce)
     ASSERT_TRUE(Tree(0).isUnlock);
     EXPECT_TRUE(Mgr().attrackControl->IsIn);
     EXPECT_TRUE(Mgr().attrackControl->IsInvoking("AniAttackCocoaTree"));
+}
+
+TEST_F(cocoaControlTest, APlayerPayingFromWhereTheTrunkGrowsStepsOutOfIt) {
+    // Solid trunk and body as the game's assets have them.
+    for (engine::Node* n : {&TreeVolume(0), &Character()})
+        n->AddComponent<engine::CircleCollider>()->radius = 0.35f;
+    const glm::vec3 trunk = TreeVolume(0).Position();
+    const glm::vec3 offset(0.2f, 0.0f, 0.1f);  // half a body from the trunk's middle
+    Character().SetPosition(trunk + offset);
+    Buy(0);
+    ASSERT_TRUE(Tree(0).isUnlock);
+    glm::vec3 off = Character().Position() - trunk;
+    off.y = 0.0f;
+    EXPECT_GE(glm::length(off), 0.7f) << "trunk 0.35 + body 0.35";
+    EXPECT_GT(glm::dot(glm::normalize(off), glm::normalize(offset)), 0.99f) << "straight away from it";
 }
 
 }  // namespace

@@ -10,7 +10,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TouchArea.h"
 #include "framework/AutoRecycleObj.h"
+#include "framework/WindowInfo.h"
 #include "hud/BattleWindow.h"
+#include "hud/FlyReward2Window.h"
+#include "hud/FlyRewardWindow.h"
 #include "hud/LogViewer.h"
 #include "hud/ShadyCover.h"
 #include "sdkbundle/InterstitialAdWindow.h"
@@ -187,6 +190,27 @@ TEST_F(HudAssetsTest, TipMarkersCarryTheirSlotAndReturnThemselves) {
         const auto* text = root->GetComponentInChildren<engine::Text>(true);
         ASSERT_NE(text, nullptr) << t.asset;
         EXPECT_FALSE(text->text.empty());
+    }
+}
+
+TEST_F(HudAssetsTest, TheFlyingRewardWindowsHaveTheirPartsAndCloseOnTheEmptyArea) {
+    const std::vector<Need> shared = {
+        {"Root/BG", Kind::Node}, {"Root/BG/closeBtn", Kind::Button}, {"Root/BG/Btn", Kind::Button}};
+    auto gold = Build("ui/Win_FlyRewardWindow");
+    ASSERT_NE(gold, nullptr);
+    EXPECT_NE(gold->GetComponent<FlyRewardWindow>(), nullptr);
+    ExpectPaths(*gold, "ui/Win_FlyRewardWindow", shared);
+    ExpectPaths(*gold, "ui/Win_FlyRewardWindow",
+                {{"Root/BG/top/Text", Kind::Text}, {"Root/BG/Sum/txtCount", Kind::Text}});
+    auto bus = Build("ui/Win_FlyReward2Window");
+    ASSERT_NE(bus, nullptr);
+    EXPECT_NE(bus->GetComponent<FlyReward2Window>(), nullptr);
+    ExpectPaths(*bus, "ui/Win_FlyReward2Window", shared);
+    for (const engine::Node* w : {gold.get(), bus.get()}) {
+        const auto* info = w->GetComponent<WindowInfo>();
+        ASSERT_NE(info, nullptr) << w->Name();
+        EXPECT_TRUE(info->closeOnEmpty) << w->Name();
+        EXPECT_TRUE(info->mask) << w->Name();
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/RectTransform.h"
+
 #include "framework/LocalSave.h"
 #include "player/AttrackControl.h"
 #include "player/CurrencyMgr.h"
@@ -100,11 +102,44 @@ TEST_F(PlayerMgrTest, TheJoystickBaseAppearsUnderTheFingerAndTheKnobFollowsTheDr
     EXPECT_TRUE(hud->ActiveSelf());
     EXPECT_NEAR(base->LocalPosition().x, 540.0f, 1e-3f);
     EXPECT_NEAR(base->LocalPosition().y, 960.0f, 1e-3f);
-    EXPECT_NEAR(knob->LocalPosition().x, 24.0f, 1e-3f);
-    EXPECT_NEAR(knob->LocalPosition().y, 32.0f, 1e-3f);
+    // The knob under the finger in interface units (2 per pixel here); walking takes 40 pixels.
+    EXPECT_NEAR(knob->LocalPosition().x, 60.0f, 1e-3f);
+    EXPECT_NEAR(knob->LocalPosition().y, 80.0f, 1e-3f);
+    EXPECT_NEAR(Mgr().nowDirection.x, 24.0f, 1e-3f);
+    EXPECT_NEAR(Mgr().nowDirection.y, 32.0f, 1e-3f);
     Touch(SendType::CtrlUp, 0, 0);
     EXPECT_FALSE(hud->ActiveSelf());
     EXPECT_EQ(Mgr().nowDirection, glm::vec3(0.0f));
+}
+
+TEST_F(PlayerMgrTest, TheKnobStopsAtTheBasesRimWhileWalkingKeepsTheFortyPixelDeflection) {
+    engine::Node* hud = scene->CreateNode("MouseControl");
+    engine::Node* base = hud->CreateChild("In");
+    base->AddComponent<engine::RectTransform>()->sizeDelta = {300, 300};
+    engine::Node* knob = base->CreateChild("Out");
+    Mgr().MouseControl = hud;
+    Mgr().In = base;
+    Mgr().Out = knob;
+    Mgr().initwidth = 1080;
+    Mgr().initheight = 1920;
+    Drag(0, 200, 270, 300);  // 400 interface units up: the rim is at 150
+    EXPECT_NEAR(knob->LocalPosition().x, 0.0f, 1e-3f);
+    EXPECT_NEAR(knob->LocalPosition().y, 150.0f, 1e-3f);
+    EXPECT_NEAR(glm::length(Mgr().nowDirection), PlayerMgr::JoystickRadius, 1e-3f);
+}
+
+TEST_F(PlayerMgrTest, ABarePressKeepsTheFacingUntilTheFirstDrag) {
+    Drag(30, 0);  // face right
+    Touch(SendType::CtrlUp, 0, 0);
+    Walk(2);
+    ASSERT_NEAR(Character().Forward().x, 1.0f, 1e-4f);
+    // A new press far to the left of the old drag point: no swivel while the finger rests.
+    Touch(SendType::CtrlDown, 400, 300);
+    Walk(5);
+    EXPECT_NEAR(Character().Forward().x, 1.0f, 1e-4f);
+    Touch(SendType::CtrlDrag, 400, 330);  // then up
+    Walk(1);
+    EXPECT_NEAR(Character().Forward().z, 1.0f, 1e-4f);
 }
 
 TEST_F(PlayerMgrTest, AJoystickMessageWithoutAPointerIsLoggedAndIgnored) {

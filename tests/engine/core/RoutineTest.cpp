@@ -148,6 +148,23 @@ TEST(RoutineTest, StoppingByHandleNameOrFromInsideEndsWithoutFurtherSteps) {
     EXPECT_EQ(runner.RunningCount(), 1u);
 }
 
+TEST(RoutineTest, StoppingANameForOneOwnerLeavesTheSameNameOfOthersAndOfNoOwner) {
+    Scene scene;
+    RoutineRunner& runner = RoutineRunner::Of(scene);
+    Node* node = scene.CreateNode("n");
+    auto* mine = node->AddComponent<Behaviour>();
+    auto* theirs = node->AddComponent<Behaviour>();
+    int a = 0, b = 0, c = 0;
+    Routine().SetName("hint").SetOwner(mine).Wait(0.1f).Do([&] { ++a; }).Start();
+    Routine().SetName("hint").SetOwner(theirs).Wait(0.1f).Do([&] { ++b; }).Start();
+    Routine().SetName("hint").Wait(0.1f).Do([&] { ++c; }).Start();
+    runner.Stop("hint", *mine);
+    for (int i = 0; i < 3; ++i) scene.Step(0.1f);
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 1);
+    EXPECT_EQ(c, 1);
+}
+
 TEST(RoutineTest, OwnedRoutinesEndWithTheirOwnerOthersOutliveIt) {
     Scene scene;
     Node* pad = scene.CreateNode("Pad");

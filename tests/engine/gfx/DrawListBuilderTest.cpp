@@ -227,6 +227,37 @@ TEST_F(DrawListBuilderTest, WorldTextBecomesGlyphsAroundItsAnchor) {
     EXPECT_LT(frame.worldGlyphs[0].origin.x, frame.worldGlyphs[2].origin.x);  // reads left to right
 }
 
+TEST_F(DrawListBuilderTest, ABillboardLabelStandsWhollyInFrontOfTheBoardItIsWrittenOnAndKeepsItsPlace) {
+    const auto font = FontAtlas::Load();
+    ASSERT_NE(font, nullptr);
+    builder.SetFont(font.get());
+    // A sign facing the camera with its label just in front, as the tree box wears it.
+    const glm::vec3 anchor(0, 1.15f, -20.06f);
+    Node* n = scene.CreateNode("num");
+    n->SetPosition(anchor);
+    auto* t = n->AddComponent<WorldText>();
+    t->text = "Max";
+    t->size = 0.5f;
+    Build();
+    ASSERT_FALSE(frame.worldGlyphs.empty());
+    const glm::vec3 camera(0, 11, -30);
+    for (const auto& g : frame.worldGlyphs)
+        for (const glm::vec3 corner :
+             {glm::vec3(g.origin), glm::vec3(g.origin + g.axisY), glm::vec3(g.origin + g.axisX),
+              glm::vec3(g.origin + g.axisX + g.axisY)})
+            EXPECT_LT(corner.z, -20.0f) << "a corner behind the board's face";
+    // Pulled along the line of sight: the label's middle still lies on the ray to its anchor.
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (const auto& g : frame.worldGlyphs) {
+        lo = glm::min(lo, glm::vec3(g.origin));
+        hi = glm::max(hi, glm::vec3(g.origin + g.axisX + g.axisY));
+    }
+    const glm::vec3 toAnchor = glm::normalize(anchor - camera);
+    const glm::vec3 middle = (lo + hi) * 0.5f;
+    const glm::vec3 offRay = (middle - camera) - toAnchor * glm::dot(middle - camera, toAnchor);
+    EXPECT_LT(std::abs(offRay.x), 0.05f);
+}
+
 TEST_F(DrawListBuilderTest, LiveParticlesDrawAsOneBatchOfSmallCubes) {
     Node* n = scene.CreateNode("puff");
     n->SetPosition({0, 1, -20});
