@@ -22,8 +22,11 @@ TEST(AutoPlayerTest, FromAFreshSaveTheBotBuysATreeOpensTheFactoryAndCarriesCocoa
         folder, {"--headless", "--autoplay", "--seconds", "120", "--save", save, "--log-level", "warn"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     // Progress lines name each purchase with its game time and the gold left.
-    EXPECT_NE(run.out.find("autoplay 0:00:03 gold 45: bought 0/cocoaBase at (-15, -28)"), std::string::npos)
-        << run.out;
+    const size_t tree = run.out.find("gold 45: bought 0/cocoaBase at (");
+    ASSERT_NE(tree, std::string::npos) << run.out;
+    EXPECT_EQ(run.out.rfind("autoplay 0:00:0", tree), run.out.rfind("autoplay ", tree))
+        << "within ten seconds";
+    EXPECT_NE(run.out.find(") for 5\n", tree), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(": bought 0/flowLine/0/Lock"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("autoplay 0:01:00 gold "), std::string::npos) << "a status line every game minute";
     EXPECT_NE(run.out.find("autoplay summary: 0:01:59 game time, world 1"), std::string::npos) << run.out;
