@@ -30,6 +30,8 @@ constexpr double IdleSeconds = 1.0;
 constexpr double PadPatienceSeconds = 4.0;
 /// Chopping stops after this long even when the box is not full, game seconds.
 constexpr double ChopSeconds = 12.0;
+/// The joystick finger moves only when its point changes this much, pixels.
+constexpr float MoveThresholdPixels = 0.5f;
 /// Where the bot stands to chop: this far from the tree's centre, towards the garden's gate.
 constexpr float ChopOffset = 1.2f;
 
@@ -66,6 +68,8 @@ void AutoPlayer::Press(engine::Scene& scene, glm::vec2 point) {
 }
 
 void AutoPlayer::Move(engine::Scene& scene, glm::vec2 point) {
+    // A finger held still sends no motion: only a change of at least half a pixel is a move.
+    if (touchDown_ && glm::length(point - touchPoint_) < MoveThresholdPixels) return;
     scene.GetOrAddSystem<engine::InputState>().PushPointer({engine::PointerPhase::Move, point});
     touchPoint_ = point;
 }
