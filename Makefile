@@ -7,7 +7,7 @@ FUZZ_BUILD ?= build-fuzz
 # Seconds each fuzz target runs (side by side); 0 runs them until stopped.
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build run test bench fuzz clean format
+.PHONY: deps configure build run test bench fuzz clean format web test-web serve-web bench-web
 
 deps:
 	@scripts/install-deps
@@ -26,6 +26,32 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bench/*; do $$b; done
+
+# The browser build (build-web/): see README "Playing in a browser".
+WEB_BUILD ?= build-web
+export NODE_PATH ?= /usr/share/nodejs
+WEB_CONFIGURE = libs=$$(JOBS=$(JOBS) scripts/build-web-libs $(1) | tail -1) && \
+	emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) -DCOCOA_WEB_LIBS=$$libs >/dev/null
+
+web:
+	@scripts/install-web-deps
+	@$(call WEB_CONFIGURE,)
+	@cmake --build $(WEB_BUILD) -j $(JOBS)
+
+test-web:
+	@scripts/install-web-deps --test
+	@$(call WEB_CONFIGURE,)
+	@cmake --build $(WEB_BUILD) -j $(JOBS)
+	@node web/test/web-tests.js $(WEB_BUILD)
+
+serve-web: web
+	@node web/tools/serve.js $(WEB_BUILD)
+
+bench-web:
+	@scripts/install-web-deps
+	@$(call WEB_CONFIGURE,--with-benchmark)
+	@cmake --build $(WEB_BUILD) -j $(JOBS) --target game_bench
+	@node --no-experimental-fetch $(WEB_BUILD)/bench/game_bench.js $(ARGS)
 
 fuzz: deps
 	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
@@ -51,4 +77,4 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	@rm -rf $(BUILD)
+	@rm -rf $(BUILD) $(WEB_BUILD)

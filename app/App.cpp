@@ -4,10 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <iostream>
-#include <thread>
+#include <optional>
 #include <vector>
 
 #include "app/AutoPlayer.h"
@@ -23,6 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/MainLoop.h"
 #include "engine/store/SaveLocation.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/ui/UiSystem.h"
@@ -34,33 +34,6 @@
 namespace app {
 namespace {
 
-volatile std::sig_atomic_t g_stopRequested = 0;
-
-void RequestStop(int) {
-    g_stopRequested = 1;
-}
-
-/// Ends the run at the next frame boundary on Ctrl+C or a polite kill, so the summary is
-/// printed and the save closed cleanly; restores the previous handlers when done.
-class StopOnSignal {
-public:
-    StopOnSignal() {
-        g_stopRequested = 0;
-        previousInt_ = std::signal(SIGINT, RequestStop);
-        previousTerm_ = std::signal(SIGTERM, RequestStop);
-    }
-    ~StopOnSignal() {
-        std::signal(SIGINT, previousInt_);
-        std::signal(SIGTERM, previousTerm_);
-    }
-    StopOnSignal(const StopOnSignal&) = delete;
-    StopOnSignal& operator=(const StopOnSignal&) = delete;
-
-private:
-    void (*previousInt_)(int) = SIG_DFL;
-    void (*previousTerm_)(int) = SIG_DFL;
-};
-
 std::optional<glm::vec3> PlayerPosition() {
     if (engine::Node* player = PlayerMgr::Instance().Player.Get()) return player->Position();
     return std::nullopt;
@@ -70,24 +43,73 @@ void SetAdMode(const std::string& word) {
     if (const auto mode = AdManager::ParseMode(word)) AdManager::SetMode(*mode);
 }
 
+/// Longest a window on a display waits between frames without vertical sync, seconds.
+constexpr double WindowFramePace = 0.008;
+
 }  // namespace
 
+/// Everything a run holds between its first and its last frame. Members are destroyed in
+/// reverse order: the interface and the scene (with every behaviour that may still save) go
+/// before the store.
+struct App::Running {
+    std::optional<ScriptRunner> script;
+    std::optional<InputReplayer> replay;
+    std::optional<InputRecorder> recording;
+    std::optional<AutoPlayer> bot;
+    bool botPlaying = false;
+    std::filesystem::path saveFile;
+    std::unique_ptr<engine::SqliteStore> store;
+    // Between the store and the scene: once the scene (and whatever it saves while it goes) is
+    // gone, the game's front no longer points at the store, which commits the rest as it closes.
+    struct SaveFrontReset {
+        engine::KeyValueStore* store = nullptr;
+        ~SaveFrontReset() {
+            if (store && LocalSave::Store() == store) LocalSave::SetStore(nullptr);
+        }
+    } saveFrontReset;
+    engine::Scene scene;
+    engine::InputState* input = nullptr;
+    std::unique_ptr<WindowLoop> window;
+    // Records the run's sound (--audio-out); goes before the scene whose audio it renders.
+    std::optional<engine::AudioRecorder> recorder;
+    // Analytics lines go beside the save, for the length of this run only.
+    struct AnalyticsFolderReset {
+        ~AnalyticsFolderReset() { SDKBundle::SetDataFolder(""); }
+    } analyticsFolderReset;
+    // Listens to the analytics front while the run lasts (--trace).
+    std::optional<EconomyTrace> trace;
+
+    bool realTime = false;
+    bool untilScriptEnds = false;
+    bool bounded = true;
+    int64_t frameCount = 0;
+    int64_t frame = 0;
+    std::string screenshot;
+    bool screenshotTaken = false;
+    std::vector<std::string> unwritten;
+    std::chrono::steady_clock::time_point wallStart;
+    std::chrono::steady_clock::time_point last;
+};
+
 App::App(AppOptions options) : options_(std::move(options)) {}
+
+App::~App() = default;
 
 void App::SetGameInstaller(GameInstaller installer) {
     installGame_ = std::move(installer);
 }
 
 int App::Run(std::ostream& out, std::ostream& err) {
-    if (!options_.logLevel.empty()) engine::Log::SetLevel(options_.logLevel);
+    out_ = &out;
+    err_ = &err;
+    if (!Start()) return exitCode_;
+    return engine::MainLoop::Run([this] { return Frame(); }, [this] { return Finish(); },
+                                 running_->realTime ? WindowFramePace : 0.0);
+}
 
-    // The frame about to step; input sources note changes of the ad mode against it.
-    int64_t frame = 0;
-    std::optional<InputRecorder> recording;
-    auto setAdMode = [&](const std::string& word) {
-        SetAdMode(word);
-        if (recording) recording->AdMode(frame, word);
-    };
+bool App::Start() {
+    std::ostream& err = *err_;
+    if (!options_.logLevel.empty()) engine::Log::SetLevel(options_.logLevel);
 
     std::optional<InputReplayer> replay;
     if (!options_.replayPath.empty()) {
@@ -96,13 +118,19 @@ int App::Run(std::ostream& out, std::ostream& err) {
             err << "cocoaloop: replay " << options_.replayPath;
             if (load.errorLine > 0) err << " line " << load.errorLine;
             err << ": " << load.error << "\n";
-            return CannotStart;
+            exitCode_ = CannotStart;
+            return false;
         }
         if (!load.record->freshSave)
             engine::Log::Warning(
                 "replay: the run was recorded on an existing save; played on a new one it may differ");
         replay.emplace(std::move(*load.record));
     }
+    // A script's change of the ad mode is part of the run's input: the record notes it.
+    auto setAdMode = [this](const std::string& word) {
+        SetAdMode(word);
+        if (running_ && running_->recording) running_->recording->AdMode(running_->frame, word);
+    };
 
     std::optional<ScriptRunner> script;
     if (!options_.scriptPath.empty()) {
@@ -111,7 +139,8 @@ int App::Run(std::ostream& out, std::ostream& err) {
             err << "cocoaloop: script " << options_.scriptPath;
             if (parse.errorLine > 0) err << " line " << parse.errorLine;
             err << ": " << parse.error << "\n";
-            return CannotStart;
+            exitCode_ = CannotStart;
+            return false;
         }
         script.emplace(std::move(*parse.script), ScriptRunner::Hooks{PlayerPosition, nullptr, setAdMode});
     }
@@ -119,186 +148,204 @@ int App::Run(std::ostream& out, std::ostream& err) {
     const auto location = engine::SaveLocation::FromEnvironment(options_.savePath, SaveFolder, SaveFileName);
     if (!location.error.empty()) {
         err << "cocoaloop: " << location.error << " (pass --save PATH)\n";
-        return CannotStart;
+        exitCode_ = CannotStart;
+        return false;
     }
     if (const std::string problem = engine::SaveLocation::CreateParentFolders(location.file);
         !problem.empty()) {
         err << "cocoaloop: " << problem << "\n";
-        return CannotStart;
+        exitCode_ = CannotStart;
+        return false;
     }
     std::error_code ignored;
     const bool freshSave = !std::filesystem::exists(location.file, ignored);
     if (replay && !freshSave) {
         err << "cocoaloop: replay needs a save that does not exist yet, and " << location.file.string()
             << " exists\n";
-        return CannotStart;
+        exitCode_ = CannotStart;
+        return false;
     }
     engine::SqliteStoreOpening opening = engine::SqliteStore::Open(location.file);
     if (!opening.store) {
         err << "cocoaloop: " << opening.error << "\n";
-        return CannotStart;
+        exitCode_ = CannotStart;
+        return false;
     }
     engine::Log::Infof("save file: {}", location.file.string());
 
     const uint64_t seed = replay ? replay->Record().seed : options_.seed;
     engine::Random::Seed(seed);
-    // Between the store and the scene: once the scene (and whatever it saves while it goes) is
-    // gone, the game's front no longer points at the store, which commits the rest as it closes.
-    struct SaveFrontReset {
-        engine::KeyValueStore* store;
-        ~SaveFrontReset() {
-            if (LocalSave::Store() == store) LocalSave::SetStore(nullptr);
-        }
-    } saveFrontReset{opening.store.get()};
-    // Declared after the store: the scene, and every behaviour that may still save, goes first.
-    engine::Scene scene;
-    auto& input = scene.GetOrAddSystem<engine::InputState>();
-    scene.GetOrAddSystem<engine::UiSystem>();
-    std::unique_ptr<WindowLoop> window;
+    running_ = std::make_unique<Running>();
+    Running& run = *running_;
+    run.script = std::move(script);
+    run.replay = std::move(replay);
+    run.saveFile = location.file;
+    run.store = std::move(opening.store);
+    run.saveFrontReset.store = run.store.get();
+    run.input = &run.scene.GetOrAddSystem<engine::InputState>();
+    run.scene.GetOrAddSystem<engine::UiSystem>();
     if (!options_.headless) {
         std::string problem;
-        window = WindowLoop::Open(options_.windowWidth, options_.windowHeight, &problem);
-        if (!window) {
+        run.window = WindowLoop::Open(options_.windowWidth, options_.windowHeight, &problem);
+        if (!run.window) {
             err << "cocoaloop: " << problem << "\n";
-            return CannotStart;
+            running_.reset();
+            exitCode_ = CannotStart;
+            return false;
         }
-        window->SetScreenshotFolder(location.file.parent_path().string());
-        input.screenSize = window->ViewportSize();
+        run.window->SetScreenshotFolder(location.file.parent_path().string());
+        run.input->screenSize = run.window->ViewportSize();
     }
     // Sound: recorded offline when asked, else played on a real window's output device; headless
     // and offscreen runs are silent.
-    auto& audio = scene.GetOrAddSystem<engine::AudioSystem>();
-    std::optional<engine::AudioRecorder> recorder;
+    auto& audio = run.scene.GetOrAddSystem<engine::AudioSystem>();
     if (!options_.audioOutPath.empty()) {
-        recorder.emplace(audio, options_.audioOutPath);
-        if (!recorder->Problem().empty())
-            engine::Log::Warning("audio: cannot record: " + recorder->Problem());
-    } else if (window && !window->Offscreen()) {
+        run.recorder.emplace(audio, options_.audioOutPath);
+        if (!run.recorder->Problem().empty())
+            engine::Log::Warning("audio: cannot record: " + run.recorder->Problem());
+    } else if (run.window && !run.window->Offscreen()) {
         audio.OpenDefaultDevice();
     }
-    if (window && script) {
-        WindowLoop* loop = window.get();
-        script->SetWindowToViewport([loop](glm::vec2 p) { return loop->WindowToViewport(p); });
+    if (run.window && run.script) {
+        WindowLoop* loop = run.window.get();
+        run.script->SetWindowToViewport([loop](glm::vec2 p) { return loop->WindowToViewport(p); });
     }
-    if (replay) input.screenSize = replay->Record().screen;
-    const std::string adMode = replay ? replay->Record().adMode : options_.adMode;
+    if (run.replay) run.input->screenSize = run.replay->Record().screen;
+    const std::string adMode = run.replay ? run.replay->Record().adMode : options_.adMode;
     SetAdMode(adMode);
     if (!options_.recordPath.empty()) {
-        recording.emplace(options_.recordPath, seed, adMode, input.screenSize, freshSave);
-        if (!recording->Problem().empty()) {
-            err << "cocoaloop: record " << options_.recordPath << ": " << recording->Problem() << "\n";
-            return CannotStart;
+        run.recording.emplace(options_.recordPath, seed, adMode, run.input->screenSize, freshSave);
+        if (!run.recording->Problem().empty()) {
+            err << "cocoaloop: record " << options_.recordPath << ": " << run.recording->Problem() << "\n";
+            running_.reset();
+            exitCode_ = CannotStart;
+            return false;
         }
     }
-    std::optional<EconomyTrace> trace;
     if (!options_.tracePath.empty()) {
-        trace.emplace(options_.tracePath);
-        if (!trace->Problem().empty()) {
-            err << "cocoaloop: trace " << options_.tracePath << ": " << trace->Problem() << "\n";
-            return CannotStart;
+        run.trace.emplace(options_.tracePath);
+        if (!run.trace->Problem().empty()) {
+            err << "cocoaloop: trace " << options_.tracePath << ": " << run.trace->Problem() << "\n";
+            running_.reset();
+            exitCode_ = CannotStart;
+            return false;
         }
     }
-    // Analytics lines go beside the save, for the length of this run only.
+    if (options_.autoplay) run.bot.emplace(*out_);
+    run.botPlaying = run.bot.has_value();
     SDKBundle::SetDataFolder(location.file.parent_path().string());
-    struct AnalyticsFolderReset {
-        ~AnalyticsFolderReset() { SDKBundle::SetDataFolder(""); }
-    } analyticsFolderReset;
-    if (installGame_) installGame_(scene, *opening.store);
+    if (installGame_) installGame_(run.scene, *run.store);
 
     // Offscreen and headless runs use fixed frames so that a seed repeats exactly; a window on
     // a display runs on the wall clock until it is closed (or the asked frames are done). A
     // script with neither --frames nor --seconds ends the run once it has played out.
-    const bool realTime = window && !window->Offscreen();
-    std::optional<AutoPlayer> bot;
-    if (options_.autoplay) bot.emplace(out);
-    bool botPlaying = bot.has_value();
-    const bool untilScriptEnds = (script || bot) && !options_.HasFrameLimit();
-    const bool bounded = (!realTime || options_.HasFrameLimit() || replay) && !untilScriptEnds;
-    std::string screenshot = options_.screenshotPath;
-    if (window && window->Offscreen() && screenshot.empty())
-        screenshot = (location.file.parent_path() / "offscreen.png").string();
-    bool screenshotTaken = false;
-    std::vector<std::string> unwritten;
+    run.realTime = run.window && !run.window->Offscreen();
+    run.untilScriptEnds = (run.script || run.bot) && !options_.HasFrameLimit();
+    run.bounded = (!run.realTime || options_.HasFrameLimit() || run.replay) && !run.untilScriptEnds;
+    run.screenshot = options_.screenshotPath;
+    if (run.window && run.window->Offscreen() && run.screenshot.empty())
+        run.screenshot = (location.file.parent_path() / "offscreen.png").string();
+    run.frameCount = run.replay ? run.replay->Record().frames : options_.FrameCount();
+    run.wallStart = std::chrono::steady_clock::now();
+    run.last = run.wallStart;
+    return true;
+}
 
-    StopOnSignal stopOnSignal;
-    const int64_t frameCount = replay ? replay->Record().frames : options_.FrameCount();
-    const auto wallStart = std::chrono::steady_clock::now();
-    auto last = wallStart;
-    for (; (!bounded || frame < frameCount) && !g_stopRequested; ++frame) {
-        // Kept in double for the script's timers, which add up days of frames without drift.
-        double frameSeconds = AppOptions::FrameSeconds;
-        if (window) {
-            if (window->PollInput(scene).quit) break;
-            if (realTime) {
-                const auto now = std::chrono::steady_clock::now();
-                frameSeconds = std::chrono::duration<double>(now - last).count();
-                last = now;
-            }
-        }
-        // The game sets itself up on its first frame; the script plays from the second on, so
-        // that the player and the world exist when it starts.
-        if (script && frame > 0) {
-            if (untilScriptEnds && script->Finished()) break;
-            if (!script->BeforeFrame(scene, frameSeconds)) break;
-        }
-        // The bot plays as the script does; done, it ends a run without a length of its own.
-        if (botPlaying && frame > 0 && !bot->BeforeFrame(scene, frameSeconds)) {
-            botPlaying = false;
-            if (untilScriptEnds) break;
-        }
-        if (replay) frameSeconds = replay->Frame(frame, input, AppOptions::FrameSeconds, SetAdMode);
-        if (recording) recording->Frame(frame, input, frameSeconds, AppOptions::FrameSeconds);
-        const float dt = static_cast<float>(frameSeconds);
-        scene.Step(dt);
-        if (trace) trace->AfterFrame(scene);
-        if (recorder) recorder->RenderUntil(scene.Time().unscaledTime);
-        // Everything the frame wrote is committed together, so a kill never splits a purchase.
-        LocalSave::EndFrame(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
-        if (window) {
-            const bool lastFrame = bounded && frame + 1 == frameCount;
-            if (!window->Draw(scene, lastFrame ? screenshot : std::string())) unwritten.push_back(screenshot);
-            screenshotTaken = screenshotTaken || lastFrame;
-            // No vertical sync: keep a window from spinning far past what a screen shows.
-            if (realTime) std::this_thread::sleep_until(last + std::chrono::microseconds(8000));
+bool App::Frame() {
+    Running& run = *running_;
+    if (run.bounded && run.frame >= run.frameCount) return false;
+    // Kept in double for the script's timers, which add up days of frames without drift.
+    double frameSeconds = AppOptions::FrameSeconds;
+    if (run.window) {
+        if (run.window->PollInput(run.scene).quit) return false;
+        if (run.realTime) {
+            const auto now = std::chrono::steady_clock::now();
+            frameSeconds = std::chrono::duration<double>(now - run.last).count();
+            run.last = now;
         }
     }
-    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
+    // The game sets itself up on its first frame; the script plays from the second on, so
+    // that the player and the world exist when it starts.
+    if (run.script && run.frame > 0) {
+        if (run.untilScriptEnds && run.script->Finished()) return false;
+        if (!run.script->BeforeFrame(run.scene, frameSeconds)) return false;
+    }
+    // The bot plays as the script does; done, it ends a run without a length of its own.
+    if (run.botPlaying && run.frame > 0 && !run.bot->BeforeFrame(run.scene, frameSeconds)) {
+        run.botPlaying = false;
+        if (run.untilScriptEnds) return false;
+    }
+    if (run.replay)
+        frameSeconds = run.replay->Frame(run.frame, *run.input, AppOptions::FrameSeconds, SetAdMode);
+    if (run.recording) run.recording->Frame(run.frame, *run.input, frameSeconds, AppOptions::FrameSeconds);
+    const float dt = static_cast<float>(frameSeconds);
+    run.scene.Step(dt);
+    if (run.trace) run.trace->AfterFrame(run.scene);
+    if (run.recorder) run.recorder->RenderUntil(run.scene.Time().unscaledTime);
+    // Everything the frame wrote is committed together, so a kill never splits a purchase (on
+    // the web the page then copies the committed save into IndexedDB, after the frame).
+    LocalSave::EndFrame(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - run.wallStart).count());
+    if (run.window) {
+        const bool lastFrame = run.bounded && run.frame + 1 == run.frameCount;
+        if (!run.window->Draw(run.scene, lastFrame ? run.screenshot : std::string()))
+            run.unwritten.push_back(run.screenshot);
+        run.screenshotTaken = run.screenshotTaken || lastFrame;
+    }
+    ++run.frame;
+    return true;
+}
+
+int App::Finish() {
+    std::ostream& out = *out_;
+    std::ostream& err = *err_;
+    Running& run = *running_;
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - run.wallStart;
     // A run that ended early (script, quit) still leaves the screenshot it was asked for.
-    if (window && !screenshot.empty() && !screenshotTaken && !window->Draw(scene, screenshot))
-        unwritten.push_back(screenshot);
+    if (run.window && !run.screenshot.empty() && !run.screenshotTaken &&
+        !run.window->Draw(run.scene, run.screenshot))
+        run.unwritten.push_back(run.screenshot);
 
-    if (recorder && !recorder->Finish()) unwritten.push_back(options_.audioOutPath);
-    if (bot) bot->PrintSummary(scene);
-    if (recording && !recording->Finish(frame)) unwritten.push_back(options_.recordPath);
-    if (trace && !trace->Finish()) unwritten.push_back(options_.tracePath);
-    if (!options_.dumpScenePath.empty() && !SceneDump::Write(SceneDump::Nodes(scene), options_.dumpScenePath))
-        unwritten.push_back(options_.dumpScenePath);
+    if (run.recorder && !run.recorder->Finish()) run.unwritten.push_back(options_.audioOutPath);
+    if (run.bot) run.bot->PrintSummary(run.scene);
+    if (run.recording && !run.recording->Finish(run.frame)) run.unwritten.push_back(options_.recordPath);
+    if (run.trace && !run.trace->Finish()) run.unwritten.push_back(options_.tracePath);
+    if (!options_.dumpScenePath.empty() &&
+        !SceneDump::Write(SceneDump::Nodes(run.scene), options_.dumpScenePath))
+        run.unwritten.push_back(options_.dumpScenePath);
     if (!options_.dumpUiPath.empty()) {
-        auto& ui = scene.GetOrAddSystem<engine::UiSystem>();
-        if (!SceneDump::Write(ui.DumpJson(scene, input.screenSize), options_.dumpUiPath))
-            unwritten.push_back(options_.dumpUiPath);
+        auto& ui = run.scene.GetOrAddSystem<engine::UiSystem>();
+        if (!SceneDump::Write(ui.DumpJson(run.scene, run.input->screenSize), options_.dumpUiPath))
+            run.unwritten.push_back(options_.dumpUiPath);
     }
-    if (window && window->Offscreen() && options_.screenshotPath.empty() &&
-        std::find(unwritten.begin(), unwritten.end(), screenshot) == unwritten.end())
-        out << "cocoaloop: no display here; ran offscreen and wrote a screenshot to " << screenshot
+    if (run.window && run.window->Offscreen() && options_.screenshotPath.empty() &&
+        std::find(run.unwritten.begin(), run.unwritten.end(), run.screenshot) == run.unwritten.end())
+        out << "cocoaloop: no display here; ran offscreen and wrote a screenshot to " << run.screenshot
             << std::endl;
 
+    const std::string summary = fmt::format("cocoaloop: {} frames, {:.2f} game seconds, {:.2f} wall seconds",
+                                            run.frame, run.scene.Time().time, wall.count());
+    const std::vector<std::string> unwritten = run.unwritten;
     // Everything up to the last frame; what the scene's teardown still writes is committed as
     // the store closes.
-    const bool saved = opening.store->Commit();
-    if (script && script->ErrorLine() != 0) {
-        err << "cocoaloop: script " << options_.scriptPath << " line " << script->ErrorLine() << ": "
-            << script->Error() << "\n";
+    const bool saved = run.store->Commit();
+    const std::string saveFile = run.saveFile.string();
+    const int scriptErrorLine = run.script ? run.script->ErrorLine() : 0;
+    const std::string scriptError = run.script ? run.script->Error() : std::string();
+    // The game, its window and then the save close here, before the summary: whatever the
+    // game wrote while closing is in the file by the time the run reports.
+    running_.reset();
+
+    if (scriptErrorLine != 0) {
+        err << "cocoaloop: script " << options_.scriptPath << " line " << scriptErrorLine << ": "
+            << scriptError << "\n";
         return CannotStart;
     }
     // Whoever asked for a file relies on it: a run that could not write one has not succeeded.
     for (const std::string& path : unwritten) err << "cocoaloop: cannot write " << path << "\n";
-    if (!saved) err << "cocoaloop: progress cannot be saved to " << location.file.string() << "\n";
+    if (!saved) err << "cocoaloop: progress cannot be saved to " << saveFile << "\n";
     if (!unwritten.empty() || !saved) return OutputNotWritten;
-    out << fmt::format("cocoaloop: {} frames, {:.2f} game seconds, {:.2f} wall seconds", frame,
-                       scene.Time().time, wall.count())
-        << std::endl;
+    out << summary << std::endl;
     return 0;
 }
 
@@ -309,9 +356,15 @@ int App::Main(int argc, const char* const* argv, GameInstaller installer) {
         (parse.exitCode == 0 ? std::cout : std::cerr) << parse.message << std::flush;
         return parse.exitCode;
     }
-    App app(std::move(*parse.options));
-    app.SetGameInstaller(std::move(installer));
-    return app.Run(std::cout, std::cerr);
+    auto app = std::make_unique<App>(std::move(*parse.options));
+    app->SetGameInstaller(std::move(installer));
+    const int code = app->Run(std::cout, std::cerr);
+    // The platform plays the frames from here on (the browser): the game lives as long as the page.
+    if (code == engine::MainLoop::Scheduled) {
+        app.release();
+        return 0;
+    }
+    return code;
 }
 
 }  // namespace app

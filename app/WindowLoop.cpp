@@ -52,14 +52,22 @@ std::unique_ptr<WindowLoop> WindowLoop::Open(int width, int height, std::string*
         if (error) *error = "no font: " + reason;
         return nullptr;
     }
-    loop->renderer_ = engine::Renderer::Create(loop->window_->Gl(), loop->window_->ShaderHeader(),
-                                               loop->font_.get(), &reason);
-    if (!loop->renderer_) {
+    if (!loop->StartRenderer(&reason)) {
         if (error) *error = "cannot start the renderer: " + reason;
         return nullptr;
     }
     loop->builder_.SetFont(loop->font_.get());
     return loop;
+}
+
+bool WindowLoop::StartRenderer(std::string* error) {
+    renderer_.reset();
+    // A lost context leaves its loss (or a refused deletion) in the error flags, which the
+    // renderer's set-up would take for its own.
+    for (int i = 0; i < 8 && window_->Gl().GetError() != engine::gl::NoError; ++i) {
+    }
+    renderer_ = engine::Renderer::Create(window_->Gl(), window_->ShaderHeader(), font_.get(), error);
+    return renderer_ != nullptr;
 }
 
 WindowLoop::~WindowLoop() {
@@ -79,12 +87,25 @@ FrameResult WindowLoop::PollInput(engine::Scene& scene) {
     auto& input = scene.GetOrAddSystem<engine::InputState>();
     if (!events_) events_ = std::make_unique<engine::PlatformEvents>(input, scene.Time());
     const engine::PlatformRequests requests = events_->Poll(*window_);
+    // The renderer's GL objects die with a lost context; letting them go at once, while the
+    // context is lost, makes their deletion a silent no-op instead of an error afterwards.
+    if (requests.contextLost && !requests.contextRestored) renderer_.reset();
+    if (requests.contextRestored) {
+        // The old GL objects went with the lost context: build the renderer again.
+        std::string reason;
+        if (StartRenderer(&reason))
+            engine::Log::Info("drawing context restored: the game draws again");
+        else
+            engine::Log::Errorf("drawing context restored but the renderer cannot start: {}", reason);
+    }
     input.screenSize = ViewportSize();
     screenshotRequested_ = screenshotRequested_ || requests.screenshot;
     return {requests.quit, requests.screenshot};
 }
 
 bool WindowLoop::Draw(engine::Scene& scene, const std::string& screenshotPath) {
+    // While the context is lost the game plays on undrawn; a picture asked for now cannot be had.
+    if (window_->ContextLost() || !renderer_) return screenshotPath.empty();
     const glm::vec2 size = ViewportSize();
     ui_.clear();
     if (auto* ui = scene.GetSystem<engine::UiSystem>()) ui->BuildDrawList(ui_, size);

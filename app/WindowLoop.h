@@ -50,6 +50,8 @@ public:
 
 private:
     WindowLoop() = default;
+    /// (Re)creates the renderer on the window's current context; false with the reason.
+    bool StartRenderer(std::string* error);
 
     bool offscreen_ = false;
     bool screenshotRequested_ = false;

@@ -21,9 +21,11 @@ struct WindowOptions {
     bool desktopGlOnly = false;  ///< skip GLES and ask for GL 3.3 core straight away
 };
 
-/// The SDL window and its GL context (OpenGL ES 3.0 where available, else GL 3.3 core), with
-/// the context's GL entry points. Owns SDL's video subsystem for its lifetime; destroy every
-/// GL object (the Renderer) before the window.
+/// The game's window and its GL context, with the context's GL entry points. On the desktop an
+/// SDL window (OpenGL ES 3.0 where available, else GL 3.3 core), owning SDL's video subsystem
+/// for its lifetime; on the web the page's canvas with a WebGL2 context (the same GLES 3.0
+/// shaders), sized to the canvas's CSS box times the device pixel ratio. Destroy every GL
+/// object (the Renderer) before the window.
 class Window {
 public:
     /// Opens a window; null (and the reason logged and in `error`) when no display or no GL
@@ -55,16 +57,19 @@ public:
     bool IsFullscreen() const;
     void SetFullscreen(bool on);
     void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
-    /// Shows the finished frame.
+    /// Shows the finished frame (the browser shows it by itself when the frame returns).
     void Swap();
+    /// True while the context is lost (a browser may drop it): nothing can be drawn until the
+    /// platform's events report it restored.
+    bool ContextLost() const;
 
 private:
     Window() = default;
 
-    SDL_Window* window_ = nullptr;
-    void* context_ = nullptr;  // SDL_GLContext
+    SDL_Window* window_ = nullptr;  // desktop only
+    void* context_ = nullptr;       // SDL_GLContext; on the web the WebGL context handle
     bool es_ = false;
-    bool videoInit_ = false;
+    [[maybe_unused]] bool videoInit_ = false;  // desktop only
     GlFunctions gl_;
 };
 

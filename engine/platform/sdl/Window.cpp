@@ -137,6 +137,10 @@ void Window::Swap() {
 
 namespace engine {
 
+bool Window::ContextLost() const {
+    return false;  // SDL's contexts are not taken away from a running program
+}
+
 bool Window::IsOffscreen() const {
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");

@@ -1,0 +1,46 @@
+# The libraries of the web build under the names the desktop build finds them by, so the rest
+# of the project links the same targets on both. Compiled libraries come from
+# scripts/build-web-libs (COCOA_WEB_LIBS is its install folder); header-only ones are Debian's
+# own headers, reached through a folder of links so that em++ never sees the desktop's
+# /usr/include (its C library headers would clash with emscripten's).
+if(NOT COCOA_WEB_LIBS OR NOT EXISTS ${COCOA_WEB_LIBS}/lib/libbox2d.a)
+  message(FATAL_ERROR "COCOA_WEB_LIBS must name the folder scripts/build-web-libs printed")
+endif()
+
+set(WEB_HEADERS ${CMAKE_BINARY_DIR}/web-headers)
+file(MAKE_DIRECTORY ${WEB_HEADERS})
+foreach(dir glm nlohmann spdlog fmt CLI stb)
+  if(NOT EXISTS /usr/include/${dir})
+    message(FATAL_ERROR "/usr/include/${dir} is missing: run scripts/install-deps")
+  endif()
+  file(CREATE_LINK /usr/include/${dir} ${WEB_HEADERS}/${dir} SYMBOLIC)
+endforeach()
+
+function(cocoa_web_headers name)
+  add_library(${name} INTERFACE IMPORTED)
+  set_target_properties(${name} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${WEB_HEADERS})
+  if(ARGN)
+    set_target_properties(${name} PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${ARGN}")
+  endif()
+endfunction()
+cocoa_web_headers(glm::glm)
+cocoa_web_headers(nlohmann_json::nlohmann_json)
+cocoa_web_headers(CLI11::CLI11)
+# Debian builds spdlog against the external fmt; both are used header-only here.
+cocoa_web_headers(fmt::fmt FMT_HEADER_ONLY)
+cocoa_web_headers(spdlog::spdlog SPDLOG_FMT_EXTERNAL FMT_HEADER_ONLY)
+
+function(cocoa_web_library name file)
+  add_library(${name} STATIC IMPORTED)
+  set_target_properties(${name} PROPERTIES IMPORTED_LOCATION ${COCOA_WEB_LIBS}/lib/${file}
+    INTERFACE_INCLUDE_DIRECTORIES "${COCOA_WEB_LIBS}/include;${ARGN}")
+endfunction()
+cocoa_web_library(box2d::box2d libbox2d.a)
+cocoa_web_library(SQLite::SQLite3 libsqlite3.a)
+foreach(lib Recast Detour DetourCrowd)
+  cocoa_web_library(RecastNavigation::${lib} lib${lib}.a ${COCOA_WEB_LIBS}/include/recastnavigation)
+endforeach()
+set_property(TARGET RecastNavigation::DetourCrowd APPEND PROPERTY INTERFACE_LINK_LIBRARIES RecastNavigation::Detour)
+if(EXISTS ${COCOA_WEB_LIBS}/lib/libbenchmark.a)
+  cocoa_web_library(benchmark::benchmark libbenchmark.a)
+endif()
