@@ -7,7 +7,7 @@ FUZZ_BUILD ?= build-fuzz
 # Seconds each fuzz target runs (side by side); 0 runs them until stopped.
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build run test bench fuzz clean format web test-web serve-web bench-web
+.PHONY: deps configure build run test bench fuzz clean format web test-web serve-web bench-web journey economy-report
 
 deps:
 	@scripts/install-deps
