@@ -7,7 +7,7 @@ FUZZ_BUILD ?= build-fuzz
 # Seconds each fuzz target runs (side by side); 0 runs them until stopped.
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build run test bench fuzz clean format web test-web serve-web bench-web journey economy-report
+.PHONY: deps configure build run test bench fuzz clean format web test-web serve-web bench-web market-shots market-two-hours journey economy-report
 
 deps:
 	@scripts/install-deps
@@ -72,6 +72,16 @@ REPORT ?= $(JOURNEY)/report.png
 economy-report:
 	@scripts/install-report-deps
 	@tools/economy-report $(TRACE) $(REPORT)
+
+# Pictures of a busy market in both worlds at both phone sizes, into $(SHOTS).
+SHOTS ?= /tmp/cocoa-market-shots
+market-shots: build
+	@mkdir -p $(SHOTS) && cd $(BUILD) && COCOA_SHOTS=$(SHOTS) SDL_VIDEODRIVER=offscreen tests/game_tests --gtest_filter='BusyMarketRunTest.*Photographed*'
+	@ls $(SHOTS)
+
+# Two hours of game time of a grown market (long; not part of `make test`).
+market-two-hours: build
+	@cd $(BUILD) && COCOA_LONG_RUNS=1 tests/game_tests --gtest_filter='MarketTwoHourRunTest.*'
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -11,6 +11,7 @@
 
 #include "app/AutoPlayer.h"
 #include "app/EconomyTrace.h"
+#include "app/FrameStats.h"
 #include "app/InputRecord.h"
 #include "app/SceneDump.h"
 #include "app/Script.h"
@@ -85,7 +86,9 @@ struct App::Running {
     int64_t frameCount = 0;
     int64_t frame = 0;
     std::string screenshot;
+    bool offscreenShot = false;  ///< the screenshot goes beside the save (no display, `make run`)
     bool screenshotTaken = false;
+    FrameStats stats;
     std::vector<std::string> unwritten;
     std::chrono::steady_clock::time_point wallStart;
     std::chrono::steady_clock::time_point last;
@@ -242,9 +245,12 @@ bool App::Start() {
     run.realTime = run.window && !run.window->Offscreen();
     run.untilScriptEnds = (run.script || run.bot) && !options_.HasFrameLimit();
     run.bounded = (!run.realTime || options_.HasFrameLimit() || run.replay) && !run.untilScriptEnds;
+    // A screenshot costs a read-back and a PNG: only when asked, by name or (from `make run`)
+    // for a run that found no display.
     run.screenshot = options_.screenshotPath;
-    if (run.window && run.window->Offscreen() && run.screenshot.empty())
-        run.screenshot = (location.file.parent_path() / "offscreen.png").string();
+    run.offscreenShot =
+        run.window && run.window->Offscreen() && run.screenshot.empty() && options_.screenshotIfOffscreen;
+    if (run.offscreenShot) run.screenshot = (location.file.parent_path() / "offscreen.png").string();
     run.frameCount = run.replay ? run.replay->Record().frames : options_.FrameCount();
     run.wallStart = std::chrono::steady_clock::now();
     run.last = run.wallStart;
@@ -279,8 +285,13 @@ bool App::Frame() {
         frameSeconds = run.replay->Frame(run.frame, *run.input, AppOptions::FrameSeconds, SetAdMode);
     if (run.recording) run.recording->Frame(run.frame, *run.input, frameSeconds, AppOptions::FrameSeconds);
     const float dt = static_cast<float>(frameSeconds);
+    // The clock is read only for --stats: a headless frame takes a few microseconds.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point stepStart = options_.stats ? Clock::now() : Clock::time_point();
     run.scene.Step(dt);
     if (run.trace) run.trace->AfterFrame(run.scene);
+    FrameSample sample;
+    if (options_.stats) sample.logicSeconds = std::chrono::duration<double>(Clock::now() - stepStart).count();
     if (run.recorder) run.recorder->RenderUntil(run.scene.Time().unscaledTime);
     // Everything the frame wrote is committed together, so a kill never splits a purchase (on
     // the web the page then copies the committed save into IndexedDB, after the frame).
@@ -291,7 +302,11 @@ bool App::Frame() {
         if (!run.window->Draw(run.scene, lastFrame ? run.screenshot : std::string()))
             run.unwritten.push_back(run.screenshot);
         run.screenshotTaken = run.screenshotTaken || lastFrame;
+        const double logic = sample.logicSeconds;
+        sample = run.window->LastDraw();
+        sample.logicSeconds = logic;
     }
+    run.stats.Add(sample);
     ++run.frame;
     return true;
 }
@@ -318,7 +333,7 @@ int App::Finish() {
         if (!SceneDump::Write(ui.DumpJson(run.scene, run.input->screenSize), options_.dumpUiPath))
             run.unwritten.push_back(options_.dumpUiPath);
     }
-    if (run.window && run.window->Offscreen() && options_.screenshotPath.empty() &&
+    if (run.offscreenShot &&
         std::find(run.unwritten.begin(), run.unwritten.end(), run.screenshot) == run.unwritten.end())
         out << "cocoaloop: no display here; ran offscreen and wrote a screenshot to " << run.screenshot
             << std::endl;
@@ -326,6 +341,7 @@ int App::Finish() {
     const std::string summary = fmt::format("cocoaloop: {} frames, {:.2f} game seconds, {:.2f} wall seconds",
                                             run.frame, run.scene.Time().time, wall.count());
     const std::vector<std::string> unwritten = run.unwritten;
+    const std::string stats = options_.stats ? run.stats.Line() : std::string();
     // Everything up to the last frame; what the scene's teardown still writes is committed as
     // the store closes.
     const bool saved = run.store->Commit();
@@ -345,6 +361,7 @@ int App::Finish() {
     for (const std::string& path : unwritten) err << "cocoaloop: cannot write " << path << "\n";
     if (!saved) err << "cocoaloop: progress cannot be saved to " << saveFile << "\n";
     if (!unwritten.empty() || !saved) return OutputNotWritten;
+    if (!stats.empty()) out << stats << std::endl;
     out << summary << std::endl;
     return 0;
 }

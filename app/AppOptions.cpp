@@ -125,6 +125,11 @@ void AppOptions::Declare(CLI::App& cli) {
            },
            "Ad network: ready (ads load and show), never (no ad ever loads), instant (rewards at once)")
         ->type_name("MODE");
+    cli.add_flag("--stats", stats,
+                 "At exit, print draw calls, triangles and instances per frame, the frame time split "
+                 "and peak memory");
+    cli.add_flag("--screenshot-if-offscreen", screenshotIfOffscreen,
+                 "With no display, write the last frame beside the save and say where");
     cli.add_option("--log-level", logLevel, "Lowest log level printed (default info)")
         ->type_name("LEVEL")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "warning", "error", "critical", "off"}));

@@ -1,5 +1,6 @@
 #include "app/WindowLoop.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -9,6 +10,7 @@
 #include "engine/gfx/FontAtlas.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/Screenshot.h"
+#include "engine/platform/DriverAllocations.h"
 #include "engine/platform/PlatformEvents.h"
 #include "engine/platform/Window.h"
 #include "engine/ui/UiSystem.h"
@@ -71,6 +73,7 @@ bool WindowLoop::StartRenderer(std::string* error) {
 }
 
 WindowLoop::~WindowLoop() {
+    if (frameInFlight_) window_->Gl().DeleteSync(frameInFlight_);
     renderer_.reset();  // GL objects go while the context lives
 }
 
@@ -90,6 +93,7 @@ FrameResult WindowLoop::PollInput(engine::Scene& scene) {
     // The renderer's GL objects die with a lost context; letting them go at once, while the
     // context is lost, makes their deletion a silent no-op instead of an error afterwards.
     if (requests.contextLost && !requests.contextRestored) renderer_.reset();
+    if (requests.contextLost) frameInFlight_ = nullptr;  // the fence went with the context
     if (requests.contextRestored) {
         // The old GL objects went with the lost context: build the renderer again.
         std::string reason;
@@ -106,13 +110,17 @@ FrameResult WindowLoop::PollInput(engine::Scene& scene) {
 bool WindowLoop::Draw(engine::Scene& scene, const std::string& screenshotPath) {
     // While the context is lost the game plays on undrawn; a picture asked for now cannot be had.
     if (window_->ContextLost() || !renderer_) return screenshotPath.empty();
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
     const glm::vec2 size = ViewportSize();
     ui_.clear();
     if (auto* ui = scene.GetSystem<engine::UiSystem>()) ui->BuildDrawList(ui_, size);
     builder_.Build(scene, size, ui_, frame_);
+    const auto built = Clock::now();
     const engine::Viewport viewport = window_->GameViewport();
     const glm::ivec2 drawable = window_->DrawableSize();
     renderer_->Draw(frame_, viewport, drawable);
+    auto submitted = Clock::now();
     const bool written = screenshotPath.empty() ||
                          engine::Screenshot::Save(window_->Gl(), viewport, drawable.y, screenshotPath);
     if (screenshotRequested_) {
@@ -121,7 +129,27 @@ bool WindowLoop::Draw(engine::Scene& scene, const std::string& screenshotPath) {
         if (engine::Screenshot::Save(window_->Gl(), viewport, drawable.y, path))
             engine::Log::Infof("screenshot written to {}", path);
     }
+    const auto swapStart = Clock::now();
     window_->Swap();
+    // Nothing paces an offscreen surface: unless frames are waited for, a software driver
+    // takes them faster than it draws them and holds on to every one (about 1 MB a frame).
+    // One frame may be in flight while the next is built, as a display's swap allows.
+    if (offscreen_) {
+        const engine::DriverAllocations driverScope;
+        const engine::GlFunctions& gl = window_->Gl();
+        if (frameInFlight_) {
+            gl.ClientWaitSync(frameInFlight_, engine::gl::SyncFlushCommandsBit, engine::gl::TimeoutIgnored);
+            gl.DeleteSync(frameInFlight_);
+        }
+        frameInFlight_ = gl.FenceSync(engine::gl::SyncGpuCommandsComplete, 0);
+    }
+    // Screenshots are left out of the submit time: they are the caller's extra.
+    submitted += Clock::now() - swapStart;
+    lastDraw_.drawCalls = renderer_->LastDrawCalls();
+    lastDraw_.triangles = frame_.TriangleCount();
+    lastDraw_.instances = frame_.MeshInstanceCount();
+    lastDraw_.buildSeconds = std::chrono::duration<double>(built - start).count();
+    lastDraw_.submitSeconds = std::chrono::duration<double>(submitted - built).count();
     return written;
 }
 

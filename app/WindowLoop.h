@@ -2,8 +2,10 @@
 #include <memory>
 #include <string>
 
+#include "app/FrameStats.h"
 #include "engine/gfx/DrawListBuilder.h"
 #include "engine/gfx/FrameDrawList.h"
+#include "engine/gfx/GlFunctions.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace engine {
@@ -41,6 +43,8 @@ public:
     /// Draws the stepped scene; writes `screenshotPath` first when it is not empty. False when
     /// that screenshot could not be written.
     bool Draw(engine::Scene& scene, const std::string& screenshotPath);
+    /// What the last Draw drew and how long it took (its logic time left at 0).
+    const FrameSample& LastDraw() const { return lastDraw_; }
     /// The folder F12 screenshots go to.
     void SetScreenshotFolder(std::string folder) { screenshotFolder_ = std::move(folder); }
     /// The game picture's size in pixels.
@@ -63,6 +67,8 @@ private:
     engine::DrawListBuilder builder_;
     engine::FrameDrawList frame_;
     engine::UiDrawList ui_;
+    FrameSample lastDraw_;
+    engine::GLsync frameInFlight_ = nullptr;  ///< offscreen: the fence of the frame last swapped
 };
 
 }  // namespace app

@@ -204,7 +204,7 @@ void DisplayControl::MoveChocolate2Player() {
         pc->playerCondition == PlayerCondition::CarryFlyCocoa || pc->SearchChocolateMax())
         return;
     const auto& market = MarketMgr::Instance();
-    if (nowbh != 1 && market.chocolateNum[static_cast<size_t>(nowbh - 1)] <= 0) {
+    if (nowbh != 1 && market.chocolateNum()[static_cast<size_t>(nowbh - 1)] <= 0) {
         if (!tipOnce) return;
         if (engine::Node* shelf = market.GetDisplayZero(nowbh))
             CameraMgr::Instance().MoveToOther(shelf, 1.0f);

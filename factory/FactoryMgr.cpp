@@ -17,6 +17,7 @@
 #include "framework/Send.h"
 #include "framework/WorldKey.h"
 #include "garden/GardenMgr.h"
+#include "market/MarketControl.h"
 #include "market/MarketMgr.h"
 
 namespace {
@@ -109,7 +110,10 @@ void FactoryMgr::FactoryLv(int value) {
     Send::SendMsg(SendType::FactoryLvChange);
     if (clamped == 1) {
         auto& market = MarketMgr::Instance();
-        market.ChangeChocolateNum(0, market.chocolateNum[0] + 1);
+        market.ChangeChocolateNum(0, market.chocolateNum()[0] + 1);
+        // Kind 1 is offered: its first shelf shows its unlock pad.
+        if (MarketControl* shelves = market.marketControl.Get())
+            shelves->UnLockView(0, 0, DisplayGoodsCondition::Lock);
     }
 }
 

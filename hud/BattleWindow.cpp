@@ -19,6 +19,7 @@
 #include "hud/LogViewer.h"
 #include "hud/PlayerUpgradePanel.h"
 #include "hud/SettingWindow.h"
+#include "market/MarketMgr.h"
 #include "player/CurrencyMgr.h"
 #include "player/PlayerMgr.h"
 #include "sdkbundle/SDKBundle.h"
@@ -68,6 +69,14 @@ void BattleWindow::LoadSavedSlots() {
 void BattleWindow::InitCtrl() {
     engine::Node* root = GetNode();
     LoadSavedSlots();
+    // A counter bought opens one more seller slot in the staff panel.
+    engine::Handle<BattleWindow> self(this);
+    MarketMgr::Instance().SellerSlotOpened = [self] {
+        if (BattleWindow* hud = self.Get()) {
+            hud->LockSellerNum(hud->LockSellerNum() + 1);
+            hud->ReSetEmployUI();
+        }
+    };
     LevelMgr::Instance().SetView(this, this);
 
     imgCtrl = Util::GetChildControl<engine::TouchArea>(root, "imgCtrl");

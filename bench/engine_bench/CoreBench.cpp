@@ -46,18 +46,41 @@ struct Ticker {
     virtual ~Ticker() = default;
     virtual void Update() = 0;
 };
+// Laid out as the engine's behaviour above: a header the size of engine::Behaviour, then the
+// per-frame state, so each call touches the same cache lines as the engine's does.
 struct PlainTicker : Ticker {
+    char header[sizeof(engine::Behaviour) - sizeof(Ticker)] = {};
     Work work;
     void Update() override { work.Tick(); }
 };
+static_assert(sizeof(PlainTicker) == sizeof(TickBehaviour));
+// A second class the loop must reckon with, as the engine's loop must with every behaviour
+// class of a game: without one the compiler sees the only target and inlines the calls away.
+struct OtherTicker : PlainTicker {
+    void Update() override { work.value = work.value * 0.25f + 2.0f; }
+};
 
-// The same virtual calls on plain heap objects, no engine: BM_SceneFrame / BM_BareLoop is the
-// frame loop's overhead.
+// The baseline of BM_SceneFrame: the same virtual Update calls on plain objects, spread over
+// the heap as the engine's are (each allocated between a node-sized and a small block, as a
+// node, its behaviour and their life tokens are), with no engine at all. The calls stay
+// virtual: the loop cannot see which class each object is.
+// BM_SceneFrame / BM_BareLoop is the frame loop's own overhead.
 void BM_BareLoop(benchmark::State& state) {
     std::vector<std::unique_ptr<Ticker>> objects;
-    for (int64_t i = 0; i < state.range(0); ++i) objects.push_back(std::make_unique<PlainTicker>());
+    std::vector<std::unique_ptr<char[]>> between;
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        between.push_back(std::make_unique<char[]>(sizeof(engine::Node)));
+        // Never an OtherTicker in fact (the count is not negative), which the compiler cannot know.
+        if (state.range(0) >= 0)
+            objects.push_back(std::make_unique<PlainTicker>());
+        else
+            objects.push_back(std::make_unique<OtherTicker>());
+        between.push_back(std::make_unique<char[]>(32));
+    }
+    std::vector<Ticker*> list;
+    for (auto& o : objects) list.push_back(o.get());
     for (auto _ : state) {
-        for (auto& o : objects) o->Update();
+        for (Ticker* o : list) o->Update();
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -25,6 +25,7 @@ struct Particle {
 /// descendants play and stop together with this one. The renderer draws `Particles()`.
 class ParticleEffect : public Behaviour {
 public:
+    ParticleEffect() : Behaviour(RenderRole::Particles) {}
     float duration = 1.0f;                  ///< seconds of one emission cycle
     bool loop = false;                      ///< start a new cycle (with its burst) when one ends
     bool playOnEnable = false;              ///< plays whenever the node becomes active

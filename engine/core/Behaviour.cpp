@@ -9,9 +9,15 @@ namespace engine {
 
 Behaviour::Behaviour() : token_(std::make_shared<LifeToken>()) {}
 
+Behaviour::Behaviour(RenderRole role) : Behaviour() {
+    role_ = role;
+}
+
 Behaviour::~Behaviour() = default;
 
-Scene* Behaviour::GetScene() const { return node_ ? node_->GetScene() : nullptr; }
+Scene* Behaviour::GetScene() const {
+    return node_ ? node_->GetScene() : nullptr;
+}
 
 void Behaviour::SetEnabled(bool value) {
     if (enabled_ == value) return;
@@ -49,9 +55,13 @@ bool Behaviour::CallMethod(std::string_view name) {
     return true;
 }
 
-bool Behaviour::HasMethod(std::string_view name) const { return methods_.count(std::string(name)) > 0; }
+bool Behaviour::HasMethod(std::string_view name) const {
+    return methods_.count(std::string(name)) > 0;
+}
 
-void Behaviour::Invoke(const std::string& name, float delay) { InvokeRepeating(name, delay, -1.0f); }
+void Behaviour::Invoke(const std::string& name, float delay) {
+    InvokeRepeating(name, delay, -1.0f);
+}
 
 void Behaviour::InvokeRepeating(const std::string& name, float delay, float rate) {
     Scene* s = GetScene();
@@ -75,6 +85,8 @@ bool Behaviour::IsInvoking(const std::string& name) const {
     return false;
 }
 
-std::string Behaviour::TypeName() const { return DemangledTypeName(typeid(*this)); }
+std::string Behaviour::TypeName() const {
+    return DemangledTypeName(typeid(*this));
+}
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,12 +13,18 @@ namespace engine {
 class Node;
 class Scene;
 
+/// What the renderer makes of a behaviour. The scene lists every behaviour with a role while
+/// it is enabled on an active node (Scene::Renderables), so drawing needs no walk of the tree.
+enum class RenderRole : uint8_t { None, Mesh, WorldText, Camera, Lighting, Particles };
+
 /// Everything attached to a node: game behaviours and engine components alike. The node owns
 /// it. Lifecycle: Awake when first active in a scene, OnEnable/OnDisable with activation,
 /// Start before the first Update, OnDestroy when removed.
 class Behaviour {
 public:
     Behaviour();
+    /// A behaviour the renderer draws or reads (meshes, labels, cameras, lights, particles).
+    explicit Behaviour(RenderRole role);
     virtual ~Behaviour();
     Behaviour(const Behaviour&) = delete;
     Behaviour& operator=(const Behaviour&) = delete;
@@ -54,6 +61,8 @@ public:
     /// Whether a call of `name` is pending.
     bool IsInvoking(const std::string& name) const;
 
+    RenderRole Role() const { return role_; }
+
     /// The class name used in logs and for registered type names.
     std::string TypeName() const;
 
@@ -76,6 +85,7 @@ private:
     friend class Scene;
 
     Node* node_ = nullptr;
+    RenderRole role_ = RenderRole::None;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -84,7 +94,8 @@ private:
     bool destroyed_ = false;       ///< OnDestroy delivered
     int sceneSlot_ = -1;           ///< index in the scene's update list (until started, for Start)
     int lateSlot_ = -1;            ///< index in the scene's late-update list
-    bool registered_ = false;      ///< counted by the scene's frame loop
+    int renderSlot_ = -1;          ///< index in the scene's renderables while listed there
+    bool registered_ = false;      ///< in the scene's frame loop (from its first OnEnable on)
     bool wantsUpdate_ = true;      ///< the class overrides Update
     bool wantsLateUpdate_ = true;  ///< the class overrides LateUpdate
     std::shared_ptr<LifeToken> token_;

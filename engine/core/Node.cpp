@@ -217,15 +217,22 @@ void Node::MarkTransformDirty() {
     for (auto& c : children_) c->MarkTransformDirty();
 }
 
+// Setting the value a node already has is no move: animation tracks and followers set every
+// frame what mostly stands still, and a move costs the subtree's matrices, its cached draw
+// bounds and its bodies' sync.
 void Node::SetLocalPosition(const glm::vec3& p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
     MarkTransformDirty();
 }
 void Node::SetLocalRotation(const glm::quat& q) {
-    localRotation_ = glm::normalize(q);
+    const glm::quat n = glm::normalize(q);
+    if (n == localRotation_) return;
+    localRotation_ = n;
     MarkTransformDirty();
 }
 void Node::SetLocalScale(const glm::vec3& s) {
+    if (s == localScale_) return;
     localScale_ = s;
     MarkTransformDirty();
 }
@@ -324,12 +331,11 @@ void Node::SetActive(bool value) {
 
 void Node::AttachToScene(Scene* scene) {
     if (scene_ == scene) return;
+    // A behaviour joins the new scene's frame loop at its first OnEnable there: hidden
+    // pieces waiting in a pool cost the frame nothing.
     if (scene_)
         for (auto& b : behaviours_) scene_->Unregister(*b);
     scene_ = scene;
-    if (scene_)
-        for (auto& b : behaviours_)
-            if (!b->destroying_) scene_->Register(*b);
     for (auto& c : children_) c->AttachToScene(scene);
 }
 
@@ -388,12 +394,17 @@ void Node::WakeBehaviour(Behaviour& b) {
 void Node::EnableBehaviour(Behaviour& b) {
     if (b.enableSent_ || b.destroying_) return;
     b.enableSent_ = true;
+    if (scene_) {
+        scene_->Register(b);
+        scene_->AddRenderable(b);
+    }
     b.OnEnable();
 }
 
 void Node::DisableBehaviour(Behaviour& b) {
     if (!b.enableSent_) return;
     b.enableSent_ = false;
+    if (scene_) scene_->RemoveRenderable(b);
     b.OnDisable();
 }
 
@@ -402,7 +413,6 @@ Behaviour* Node::AddBehaviour(std::unique_ptr<Behaviour> behaviour) {
     Behaviour* raw = behaviour.get();
     raw->node_ = this;
     behaviours_.push_back(std::move(behaviour));
-    if (scene_) scene_->Register(*raw);
     if (activeInHierarchy_) {
         WakeBehaviour(*raw);
         if (raw->enabled_ && !raw->destroying_ && activeInHierarchy_) EnableBehaviour(*raw);

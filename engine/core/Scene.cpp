@@ -22,6 +22,7 @@ Scene::~Scene() {
     root_->children_.clear();
     behaviours_.clear();
     lateBehaviours_.clear();
+    renderables_.clear();
     root_.reset();
     if (g_current == this) g_current = nullptr;
 }
@@ -71,7 +72,23 @@ void Scene::Register(Behaviour& b) {
     }
 }
 
+void Scene::AddRenderable(Behaviour& b) {
+    if (b.role_ == RenderRole::None || b.renderSlot_ >= 0) return;
+    b.renderSlot_ = static_cast<int>(renderables_.size());
+    renderables_.push_back(&b);
+}
+
+void Scene::RemoveRenderable(Behaviour& b) {
+    if (b.renderSlot_ < 0) return;
+    // Nulled rather than erased: the order of the rest stays (equal-depth transparent meshes
+    // keep their drawing order, so they do not flicker); Compact closes the gaps.
+    renderables_[static_cast<size_t>(b.renderSlot_)] = nullptr;
+    b.renderSlot_ = -1;
+    needsCompact_ = true;
+}
+
 void Scene::Unregister(Behaviour& b) {
+    RemoveRenderable(b);
     if (!b.registered_) return;
     b.registered_ = false;
     --liveBehaviours_;
@@ -88,22 +105,19 @@ size_t Scene::BehaviourCount() const {
 
 void Scene::Compact() {
     if (!needsCompact_) return;
-    size_t out = 0;
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
-        if (!b) continue;
-        b->sceneSlot_ = static_cast<int>(out);
-        behaviours_[out++] = b;
-    }
-    behaviours_.resize(out);
-    out = 0;
-    for (size_t i = 0; i < lateBehaviours_.size(); ++i) {
-        Behaviour* b = lateBehaviours_[i];
-        if (!b) continue;
-        b->lateSlot_ = static_cast<int>(out);
-        lateBehaviours_[out++] = b;
-    }
-    lateBehaviours_.resize(out);
+    // Closes the gaps of one list, keeping the order, and tells each entry its new slot.
+    auto close = [](std::vector<Behaviour*>& list, int Behaviour::*slot) {
+        size_t out = 0;
+        for (Behaviour* b : list) {
+            if (!b) continue;
+            b->*slot = static_cast<int>(out);
+            list[out++] = b;
+        }
+        list.resize(out);
+    };
+    close(behaviours_, &Behaviour::sceneSlot_);
+    close(lateBehaviours_, &Behaviour::lateSlot_);
+    close(renderables_, &Behaviour::renderSlot_);
     needsCompact_ = false;
 }
 
@@ -146,9 +160,19 @@ void Scene::RunBehaviours(bool late) {
     } depth(loopDepth_);
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = list[i];
-        // enableSent_ holds exactly while the behaviour is enabled on an active node, and
-        // lives in the behaviour itself: no visit to the node's memory for a skipped check.
-        if (!b || !b->enableSent_ || b->destroying_) continue;
+        if (!b) continue;
+        // The common case in one test without branches between the flags: started, enabled
+        // on an active node (enableSent_ lives in the behaviour, so the node's memory is not
+        // visited), not being destroyed.
+        if (static_cast<int>(b->started_) & static_cast<int>(b->enableSent_) &
+            static_cast<int>(!b->destroying_)) {
+            if (late)
+                b->LateUpdate();
+            else
+                b->Update();
+            continue;
+        }
+        if (!b->enableSent_ || b->destroying_) continue;
         if (!b->started_) {
             if (late) continue;
             b->started_ = true;

@@ -51,8 +51,14 @@ public:
     /// world teardown does, so that nothing of the old world is found or runs again); the
     /// frame's own loops stay valid, their lists are compacted at the frame's end.
     void FlushDestroyed();
-    /// Number of behaviours taking part in the frame loop.
+    /// Number of behaviours taking part in the frame loop: those enabled on an active node at
+    /// least once (a behaviour that never was costs the frame nothing).
     size_t BehaviourCount() const;
+    /// Entries of the per-frame Update list (after the last compaction), for statistics.
+    size_t UpdateListSize() const { return behaviours_.size(); }
+    /// Every behaviour with a render role that is enabled on an active node, in the order they
+    /// were enabled. Entries removed since the end of the last frame are null: skip them.
+    const std::vector<Behaviour*>& Renderables() const { return renderables_; }
 
     /// Adds a system; systems are stepped in the order they were added.
     template <typename T>
@@ -94,6 +100,8 @@ private:
 
     void Register(Behaviour& b);
     void Unregister(Behaviour& b);
+    void AddRenderable(Behaviour& b);
+    void RemoveRenderable(Behaviour& b);
     void QueueDestroy(Node& n);
     void QueueDestroy(Behaviour& b);
     void RunPhase(FramePhase phase);
@@ -107,6 +115,7 @@ private:
     int nextHookId_ = 1;
     std::vector<Behaviour*> behaviours_;      // Update (and Start before the first one)
     std::vector<Behaviour*> lateBehaviours_;  // LateUpdate
+    std::vector<Behaviour*> renderables_;     // what the renderer draws, see Renderables()
     size_t liveBehaviours_ = 0;
     bool needsCompact_ = false;
     int loopDepth_ = 0;  // behaviour or hook loops under way: their lists keep their indices

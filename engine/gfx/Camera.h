@@ -11,6 +11,7 @@ namespace engine {
 /// The renderer draws from the first active camera; the math needs no graphics context.
 class Camera : public Behaviour {
 public:
+    Camera() : Behaviour(RenderRole::Camera) {}
     float fieldOfView = 45.0f;  ///< vertical, degrees
     float nearClip = 0.3f;      ///< world units
     float farClip = 300.0f;     ///< world units

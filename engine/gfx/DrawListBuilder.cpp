@@ -26,11 +26,42 @@ constexpr float kShadowLift = 0.02f;
 constexpr float kOutlineTexels = 3.5f;
 static_assert(kOutlineTexels < FontAtlas::Margin);
 
-bool IsIdentity(const glm::mat4& m) {
-    return m == glm::mat4(1.0f);
+// Whether `a` comes before `b` in a depth-first walk of the tree (a node's own behaviours
+// before its children's), which decides among several active cameras or lights.
+bool ComesFirst(const Behaviour& a, const Behaviour& b) {
+    const Node* na = a.GetNode();
+    const Node* nb = b.GetNode();
+    if (na == nb) {
+        for (const auto& x : na->Behaviours()) {
+            if (x.get() == &a) return true;
+            if (x.get() == &b) return false;
+        }
+        return false;
+    }
+    std::vector<const Node*> pa, pb;
+    for (const Node* n = na; n; n = n->Parent()) pa.push_back(n);
+    for (const Node* n = nb; n; n = n->Parent()) pb.push_back(n);
+    // Down from the root while the two chains agree.
+    auto ia = pa.rbegin(), ib = pb.rbegin();
+    while (ia != pa.rend() && ib != pb.rend() && *ia == *ib) ++ia, ++ib;
+    if (ia == pa.rend()) return true;   // a's node is an ancestor of b's
+    if (ib == pb.rend()) return false;  // and the other way round
+    return (*ia)->SiblingIndex() < (*ib)->SiblingIndex();
 }
 
+// Closer than this outside a plane still counts as inside (float noise at the view's edges).
+constexpr float kCullMargin = 1e-3f;
+
 }  // namespace
+
+bool DrawListBuilder::Frustum::Excludes(const glm::vec3& min, const glm::vec3& max) const {
+    for (const glm::vec4& p : planes) {
+        // The box corner farthest along the plane's inward normal.
+        const glm::vec3 far(p.x >= 0 ? max.x : min.x, p.y >= 0 ? max.y : min.y, p.z >= 0 ? max.z : min.z);
+        if (glm::dot(glm::vec3(p), far) + p.w < -kCullMargin) return true;
+    }
+    return false;
+}
 
 void DrawListBuilder::Build(Scene& scene, glm::vec2 viewportSize, const UiDrawList& ui, FrameDrawList& out) {
     BuildWorld(scene, viewportSize, out);
@@ -52,7 +83,8 @@ void DrawListBuilder::BuildWorld(Scene& scene, glm::vec2 viewportSize, FrameDraw
     camera_ = nullptr;
     lighting_ = nullptr;
 
-    Walk(scene.Root());
+    culled_ = 0;
+    Gather(scene);
 
     out.lighting = lighting_ ? lighting_->settings : LightSettings{};
     out.hasCamera = camera_ != nullptr;
@@ -67,59 +99,139 @@ void DrawListBuilder::BuildWorld(Scene& scene, glm::vec2 viewportSize, FrameDraw
         out.projection = glm::mat4(1.0f);
         out.cameraPosition = glm::vec3(0.0f);
     }
-
-    for (const MeshRenderer* r : renderers_) {
-        const glm::mat4 local = r->LocalMeshMatrix();
-        const glm::mat4& world = r->GetNode()->WorldMatrix();
-        const glm::mat4 model = IsIdentity(local) ? world : world * local;
-        AddMeshInstance(r->mesh, model, r->color);
-        if (!r->castShadow || r->color.w <= 0.0f) continue;
-        // The footprint is the world box of the mesh bounds seen from above; the blob lies
-        // at the bottom of that box, so raised casters shadow what they stand on.
-        glm::vec3 bmin, bmax;
-        PrimitiveMesh::Bounds(r->mesh, bmin, bmax);
-        glm::vec3 lo(1e30f), hi(-1e30f);
-        for (int i = 0; i < 8; ++i) {
-            const glm::vec3 corner((i & 1) ? bmax.x : bmin.x, (i & 2) ? bmax.y : bmin.y,
-                                   (i & 4) ? bmax.z : bmin.z);
-            const glm::vec3 w = glm::vec3(model * glm::vec4(corner, 1.0f));
-            lo = glm::min(lo, w);
-            hi = glm::max(hi, w);
+    // Gribb and Hartmann: each clip plane is the last row of view-projection plus or minus one
+    // of the others (GL clip depth runs from -w to w).
+    const glm::mat4 vp = out.projection * out.view;
+    const glm::vec4 w(vp[0][3], vp[1][3], vp[2][3], vp[3][3]);
+    for (int i = 0; i < 3; ++i) {
+        const glm::vec4 row(vp[0][i], vp[1][i], vp[2][i], vp[3][i]);
+        for (int side = 0; side < 2; ++side) {
+            const glm::vec4 p = side == 0 ? w + row : w - row;
+            const float len = glm::length(glm::vec3(p));
+            frustum_.planes[i * 2 + side] = len > 0.0f ? p / len : glm::vec4(0, 0, 0, 1);
         }
-        const glm::vec2 radius = glm::vec2(hi.x - lo.x, hi.z - lo.z) * 0.5f * kShadowSpread;
-        if (radius.x <= 0.0f || radius.y <= 0.0f) continue;
-        ShadowInstance s;
-        s.centerRadiusX = {(lo.x + hi.x) * 0.5f, lo.y + kShadowLift, (lo.z + hi.z) * 0.5f, radius.x};
-        s.radiusZOpacity = {radius.y, out.lighting.shadowOpacity * std::min(r->color.w, 1.0f), 0.0f, 0.0f};
-        out.shadows.push_back(s);
     }
+
+    for (const MeshRenderer* r : renderers_) AddRenderer(*r);
     CollectParticles();
+    if (options_.frontToBack) SortOpaque();
     FinishTransparent();
     for (const WorldText* t : texts_) AddWorldText(*t);
     out_ = nullptr;
 }
 
-void DrawListBuilder::Walk(const Node& node) {
-    for (const auto& b : node.Behaviours()) {
-        if (!b->Enabled() || b->IsDestroying()) continue;
-        Behaviour* raw = b.get();
-        if (auto* r = dynamic_cast<MeshRenderer*>(raw)) {
-            if (r->color.w > 0.0f) renderers_.push_back(r);
-        } else if (auto* t = dynamic_cast<WorldText*>(raw)) {
-            if (!t->text.empty() && t->color.w > 0.0f) texts_.push_back(t);
-        } else if (auto* c = dynamic_cast<Camera*>(raw)) {
-            if (!camera_) camera_ = c;
-        } else if (auto* l = dynamic_cast<SceneLighting*>(raw)) {
-            if (!lighting_) lighting_ = l;
-        } else if (auto* p = dynamic_cast<ParticleEffect*>(raw)) {
-            if (!p->Particles().empty()) effects_.push_back(p);
+void DrawListBuilder::Gather(const Scene& scene) {
+    // The scene lists exactly the enabled renderables on active nodes, and the role says what
+    // each one is: no tree walk and no casts to try.
+    for (Behaviour* b : scene.Renderables()) {
+        if (!b || b->IsDestroying()) continue;
+        switch (b->Role()) {
+            case RenderRole::Mesh: {
+                const auto* r = static_cast<const MeshRenderer*>(b);
+                if (r->color.w > 0.0f) renderers_.push_back(r);
+                break;
+            }
+            case RenderRole::WorldText: {
+                const auto* t = static_cast<const WorldText*>(b);
+                if (!t->text.empty() && t->color.w > 0.0f) texts_.push_back(t);
+                break;
+            }
+            case RenderRole::Camera:
+                if (!camera_ || ComesFirst(*b, *camera_)) camera_ = static_cast<const Camera*>(b);
+                break;
+            case RenderRole::Lighting:
+                if (!lighting_ || ComesFirst(*b, *lighting_))
+                    lighting_ = static_cast<const SceneLighting*>(b);
+                break;
+            case RenderRole::Particles: {
+                const auto* p = static_cast<const ParticleEffect*>(b);
+                if (!p->Particles().empty()) effects_.push_back(p);
+                break;
+            }
+            case RenderRole::None:
+                break;
         }
     }
-    for (const auto& child : node.Children())
-        if (child->ActiveInHierarchy() && !child->IsDestroying()) Walk(*child);
+}
+
+void DrawListBuilder::AddRenderer(const MeshRenderer& r) {
+    const MeshRenderer::Placement& place = r.WorldPlacement();
+    const bool cull = options_.cull && camera_;
+    if (cull && frustum_.Excludes(place.boundsMin, place.boundsMax)) {
+        ++culled_;
+    } else {
+        // Depth of the box corner nearest the camera along the view.
+        const glm::vec3 centre = (place.boundsMin + place.boundsMax) * 0.5f;
+        const glm::vec3 half = (place.boundsMax - place.boundsMin) * 0.5f;
+        const float nearDepth = glm::dot(centre - out_->cameraPosition, cameraForward_) -
+                                glm::dot(half, glm::abs(cameraForward_));
+        MeshKey mesh = r.mesh;
+        if (options_.levelOfDetail && camera_ && PrimitiveMesh::MaxDetail(mesh.shape) > 0) {
+            const float pixelsPerWorld =
+                out_->viewportSize.y * 0.5f * out_->projection[1][1] / std::max(nearDepth, camera_->nearClip);
+            mesh = PrimitiveMesh::ForScreenSize(mesh, pixelsPerWorld * place.unitScale,
+                                                options_.detailTolerance);
+        }
+        AddInstance(mesh, place.model, r.color, nearDepth);
+    }
+    if (!r.castShadow || r.color.w <= 0.0f) return;
+    // The footprint is the world box of the mesh bounds seen from above; the blob lies at the
+    // bottom of that box, so raised casters shadow what they stand on.
+    const glm::vec3& lo = place.boundsMin;
+    const glm::vec3& hi = place.boundsMax;
+    const glm::vec2 radius = glm::vec2(hi.x - lo.x, hi.z - lo.z) * 0.5f * kShadowSpread;
+    if (radius.x <= 0.0f || radius.y <= 0.0f) return;
+    ShadowInstance s;
+    s.centerRadiusX = {(lo.x + hi.x) * 0.5f, lo.y + kShadowLift, (lo.z + hi.z) * 0.5f, radius.x};
+    s.radiusZOpacity = {radius.y, out_->lighting.shadowOpacity * std::min(r.color.w, 1.0f), 0.0f, 0.0f};
+    // The blob reaches past its caster, so it is tested on its own: a caster just outside
+    // the view may still shadow the ground inside it.
+    if (cull) {
+        const glm::vec3 c(s.centerRadiusX);
+        const glm::vec3 half(radius.x, 0.0f, radius.y);
+        if (frustum_.Excludes(c - half, c + half)) return;
+    }
+    out_->shadows.push_back(s);
+}
+
+size_t DrawListBuilder::TrianglesOf(const MeshKey& mesh) {
+    auto it = triangles_.find(mesh);
+    if (it == triangles_.end())
+        it = triangles_.emplace(mesh, PrimitiveMesh::Build(mesh).indices.size() / 3).first;
+    return it->second;
+}
+
+void DrawListBuilder::SortOpaque() {
+    // Keyed by the nearest point of each instance's box: a wide floor comes before what
+    // stands on it, as scenes list them, so surfaces that meet at one depth resolve as
+    // they did unsorted.
+    batchOrder_.clear();
+    for (size_t bi = 0; bi < out_->opaque.size(); ++bi) {
+        MeshBatch& b = out_->opaque[bi];
+        const std::vector<float>& near = opaqueNear_[bi];
+        order_.clear();
+        for (size_t i = 0; i < b.instances.size(); ++i)
+            order_.emplace_back(near[i], static_cast<uint32_t>(i));
+        // The index breaks ties: equal depths keep scene order.
+        std::sort(order_.begin(), order_.end());
+        sorted_.clear();
+        for (const auto& o : order_) sorted_.push_back(b.instances[o.second]);
+        b.instances.swap(sorted_);
+        batchOrder_.emplace_back(order_.front().first, static_cast<uint32_t>(bi));
+    }
+    std::sort(batchOrder_.begin(), batchOrder_.end());
+    sortedBatches_.clear();
+    for (const auto& o : batchOrder_) sortedBatches_.push_back(std::move(out_->opaque[o.second]));
+    out_->opaque.swap(sortedBatches_);
+    opaqueIndex_.clear();  // the batches have moved
 }
 
 void DrawListBuilder::AddMeshInstance(const MeshKey& mesh, const glm::mat4& model, glm::vec4 color) {
+    AddInstance(mesh, model, color, glm::dot(glm::vec3(model[3]) - out_->cameraPosition, cameraForward_));
+}
+
+void DrawListBuilder::AddInstance(const MeshKey& mesh, const glm::mat4& model, glm::vec4 color,
+                                  float nearDepth) {
     CL_ASSERT(out_, "AddMeshInstance outside BuildWorld");
     const MeshInstance instance{model, color};
     if (color.w < 0.999f) {
@@ -133,8 +245,12 @@ void DrawListBuilder::AddMeshInstance(const MeshKey& mesh, const glm::mat4& mode
     if (added) {
         out_->opaque.emplace_back();
         out_->opaque.back().mesh = mesh;
+        out_->opaque.back().trianglesPerInstance = TrianglesOf(mesh);
+        if (opaqueNear_.size() < out_->opaque.size()) opaqueNear_.resize(out_->opaque.size());
+        opaqueNear_[it->second].clear();
     }
     out_->opaque[it->second].instances.push_back(instance);
+    opaqueNear_[it->second].push_back(nearDepth);
 }
 
 void DrawListBuilder::CollectParticles() {
@@ -161,6 +277,7 @@ void DrawListBuilder::FinishTransparent() {
             out_->transparent.emplace_back();
             out_->transparent.back().mesh = item.mesh;
             out_->transparent.back().transparent = true;
+            out_->transparent.back().trianglesPerInstance = TrianglesOf(item.mesh);
         }
         out_->transparent.back().instances.push_back(item.instance);
     }

@@ -18,15 +18,28 @@ class Scene;
 class SceneLighting;
 class WorldText;
 
+/// What the builder does to spare the GPU; all on by default. Culling and ordering leave the
+/// picture as it is; level of detail moves outlines by at most `detailTolerance` pixels.
+struct DrawOptions {
+    bool cull = true;               ///< leave out meshes and shadows wholly outside the view
+    bool frontToBack = true;        ///< opaque batches, and instances in each, nearest first
+    bool levelOfDetail = true;      ///< round shapes with fewer triangles when small on screen
+    float detailTolerance = 0.25f;  ///< pixels
+};
+
 /// Turns a scene and the frame's interface list into instance batches (pure CPU, no GL):
-/// active MeshRenderers grouped by mesh, opaque first and transparent back to front, blob
-/// shadows under casters, particles, world text glyphs, and the interface as rounded quads
-/// and glyphs.
+/// the scene's renderables (Scene::Renderables) grouped by mesh, those outside the view left
+/// out, opaque nearest first and transparent back to front, blob shadows under casters,
+/// particles, world text glyphs, and the interface as rounded quads and glyphs.
 class DrawListBuilder {
 public:
     /// `font` may be null: text is then left out.
     explicit DrawListBuilder(const FontAtlas* font = nullptr) : font_(font) {}
     void SetFont(const FontAtlas* font) { font_ = font; }
+    void SetOptions(const DrawOptions& options) { options_ = options; }
+    const DrawOptions& Options() const { return options_; }
+    /// Mesh instances of the last BuildWorld left out as outside the view.
+    size_t LastCulled() const { return culled_; }
 
     /// Rebuilds `out` for a viewport of `viewportSize` pixels (reusing its storage).
     void Build(Scene& scene, glm::vec2 viewportSize, const UiDrawList& ui, FrameDrawList& out);
@@ -46,7 +59,20 @@ private:
         MeshInstance instance;
     };
 
-    void Walk(const Node& node);
+    /// The view volume as six planes (xyz inward normal, w offset), from view-projection.
+    struct Frustum {
+        glm::vec4 planes[6];
+        bool Excludes(const glm::vec3& min, const glm::vec3& max) const;
+    };
+
+    void Gather(const Scene& scene);
+    void AddRenderer(const MeshRenderer& r);
+    size_t TrianglesOf(const MeshKey& mesh);
+    /// Opaque batches and their instances nearest first: hidden pixels fail the depth test
+    /// before shading. Ties keep their order, so the picture is the same as unsorted.
+    void SortOpaque();
+    /// AddMeshInstance with the depth the opaque ordering uses.
+    void AddInstance(const MeshKey& mesh, const glm::mat4& model, glm::vec4 color, float nearDepth);
     /// Live particles of the active effects, drawn as small cubes.
     void CollectParticles();
     void AddWorldText(const WorldText& text);
@@ -56,12 +82,21 @@ private:
     void FinishTransparent();
 
     const FontAtlas* font_;
+    DrawOptions options_;
+    Frustum frustum_{};
+    size_t culled_ = 0;
     FrameDrawList* out_ = nullptr;
     const Camera* camera_ = nullptr;
     glm::vec3 cameraForward_{0, 0, 1};
     const SceneLighting* lighting_ = nullptr;
     std::unordered_map<MeshKey, size_t, MeshKeyHash> opaqueIndex_;
     std::vector<TransparentItem> transparent_;
+    std::unordered_map<MeshKey, size_t, MeshKeyHash> triangles_;
+    std::vector<std::pair<float, uint32_t>> order_;
+    std::vector<MeshInstance> sorted_;
+    std::vector<std::vector<float>> opaqueNear_;  ///< per opaque batch, its instances' near depths
+    std::vector<std::pair<float, uint32_t>> batchOrder_;
+    std::vector<MeshBatch> sortedBatches_;
     std::vector<const MeshRenderer*> renderers_;
     std::vector<const WorldText*> texts_;
     std::vector<const ParticleEffect*> effects_;

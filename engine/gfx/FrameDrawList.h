@@ -19,6 +19,7 @@ struct MeshInstance {
 struct MeshBatch {
     MeshKey mesh;
     bool transparent = false;
+    size_t trianglesPerInstance = 0;  ///< of the mesh; for statistics
     std::vector<MeshInstance> instances;
 };
 
@@ -76,6 +77,13 @@ struct FrameDrawList {
     size_t DrawCallCount() const {
         return opaque.size() + transparent.size() + (shadows.empty() ? 0 : 1) +
                (worldGlyphs.empty() ? 0 : 1) + uiBatches.size();
+    }
+    /// Mesh triangles this list draws (shadows, text and interface quads not counted).
+    size_t TriangleCount() const {
+        size_t n = 0;
+        for (const auto* list : {&opaque, &transparent})
+            for (const auto& b : *list) n += b.trianglesPerInstance * b.instances.size();
+        return n;
     }
     size_t MeshInstanceCount() const {
         size_t n = 0;

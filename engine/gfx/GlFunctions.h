@@ -18,10 +18,15 @@ using GLchar = char;
 using GLubyte = unsigned char;
 using GLsizeiptr = std::ptrdiff_t;
 using GLintptr = std::ptrdiff_t;
+using GLuint64 = uint64_t;
+using GLsync = struct GlSyncObject*;  ///< a fence the driver made (opaque)
 
 /// GL enumerants used by the engine (values fixed by the GL and GLES headers).
 namespace gl {
 constexpr GLenum NoError = 0;
+constexpr GLenum SyncGpuCommandsComplete = 0x9117;
+constexpr GLbitfield SyncFlushCommandsBit = 0x00000001;
+constexpr GLuint64 TimeoutIgnored = ~GLuint64(0);
 constexpr GLenum Vendor = 0x1F00;
 constexpr GLenum RendererName = 0x1F01;
 constexpr GLenum Version = 0x1F02;
@@ -91,6 +96,9 @@ constexpr GLenum PackAlignment = 0x0D05;
     X(void, PixelStorei, (GLenum pname, GLint param))                                                       \
     X(void, ReadPixels, (GLint x, GLint y, GLsizei w, GLsizei h, GLenum f, GLenum t, void* data))           \
     X(void, Finish, ())                                                                                     \
+    X(GLsync, FenceSync, (GLenum condition, GLbitfield flags))                                              \
+    X(GLenum, ClientWaitSync, (GLsync sync, GLbitfield flags, GLuint64 timeout))                            \
+    X(void, DeleteSync, (GLsync sync))                                                                      \
     X(void, GenBuffers, (GLsizei n, GLuint * ids))                                                          \
     X(void, DeleteBuffers, (GLsizei n, const GLuint* ids))                                                  \
     X(void, BindBuffer, (GLenum target, GLuint id))                                                         \

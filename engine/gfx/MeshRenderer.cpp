@@ -2,9 +2,13 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/JsonRead.h"
 #include "engine/core/Log.h"
+#include "engine/core/Node.h"
 
 namespace engine {
 
@@ -39,6 +43,39 @@ void MeshRenderer::Load(const nlohmann::json& params) {
 
 glm::mat4 MeshRenderer::LocalMeshMatrix() const {
     return glm::scale(glm::translate(glm::mat4(1.0f), offset) * glm::mat4_cast(rotation), scale);
+}
+
+const MeshRenderer::Placement& MeshRenderer::WorldPlacement() const {
+    const glm::mat4& world = GetNode()->WorldMatrix();
+    // Read after the world matrix: reading it never bumps the version.
+    const uint64_t version = GetNode()->TransformVersion();
+    if (version == placedVersion_ && mesh == placedMesh_ && offset == placedOffset_ &&
+        rotation == placedRotation_ && scale == placedScale_)
+        return placement_;
+    placedVersion_ = version;
+    placedMesh_ = mesh;
+    placedOffset_ = offset;
+    placedRotation_ = rotation;
+    placedScale_ = scale;
+    const glm::mat4 local = LocalMeshMatrix();
+    placement_.model = local == glm::mat4(1.0f) ? world : world * local;
+    glm::vec3 bmin, bmax;
+    PrimitiveMesh::Bounds(mesh, bmin, bmax);
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 corner((i & 1) ? bmax.x : bmin.x, (i & 2) ? bmax.y : bmin.y,
+                               (i & 4) ? bmax.z : bmin.z);
+        const glm::vec3 w = glm::vec3(placement_.model * glm::vec4(corner, 1.0f));
+        lo = glm::min(lo, w);
+        hi = glm::max(hi, w);
+    }
+    placement_.boundsMin = lo;
+    placement_.boundsMax = hi;
+    const glm::mat4& m = placement_.model;
+    placement_.unitScale = std::sqrt(
+        std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
+                  glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
+    return placement_;
 }
 
 }  // namespace engine

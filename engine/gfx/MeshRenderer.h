@@ -17,6 +17,16 @@ namespace engine {
 /// "offset" [x,y,z], "rotation" [x,y,z] degrees, "scale" [x,y,z] or a number, "castShadow".
 class MeshRenderer : public Behaviour {
 public:
+    /// Where the mesh stands in the world this frame.
+    struct Placement {
+        glm::mat4 model{1.0f};      ///< node world matrix times the mesh's own
+        glm::vec3 boundsMin{0.0f};  ///< world box around the mesh
+        glm::vec3 boundsMax{0.0f};
+        float unitScale = 1.0f;  ///< world units per mesh unit along the longest axis
+    };
+
+    MeshRenderer() : Behaviour(RenderRole::Mesh) {}
+
     MeshKey mesh;                    ///< shape and parameters (normalised when read)
     glm::vec4 color{1.0f};           ///< straight alpha; below 1 draws transparent
     glm::vec3 offset{0.0f};          ///< mesh position relative to the node, node units
@@ -31,6 +41,17 @@ public:
     bool IsTransparent() const { return color.w < 0.999f; }
     /// The mesh's matrix relative to its node (offset, rotation, scale).
     glm::mat4 LocalMeshMatrix() const;
+    /// The world matrix and box, worked out again only when the node has moved or the mesh,
+    /// offset, rotation or scale changed since the last call (most of a map stands still).
+    const Placement& WorldPlacement() const;
+
+private:
+    mutable Placement placement_;
+    mutable uint64_t placedVersion_ = 0;  ///< node transform version the placement is for
+    mutable MeshKey placedMesh_;
+    mutable glm::vec3 placedOffset_{0.0f};
+    mutable glm::quat placedRotation_{1, 0, 0, 0};
+    mutable glm::vec3 placedScale_{1.0f};
 };
 
 }  // namespace engine

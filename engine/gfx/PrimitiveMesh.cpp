@@ -105,15 +105,34 @@ void BuildBox(Builder& b, glm::vec3 h) {
     }
 }
 
-void BuildRoundedBox(Builder& b, glm::vec3 h, float r) {
+// Bands across the quarter circle of a rounded box's edge at full detail; each detail step
+// takes one away.
+constexpr int kFullBands = 3;
+// Fewest segments a round shape keeps at any detail.
+constexpr int kMinRoundSegments = 6;
+
+int RoundedBoxBands(int detail) {
+    return std::max(kFullBands - detail, 1);
+}
+
+int RoundSegments(int segments, int detail) {
+    return std::max(segments >> detail, std::min(segments, kMinRoundSegments));
+}
+
+// How far a polygon of `steps` sides over `angle` radians sags inside its arc, per unit radius.
+float Sag(float angle, int steps) {
+    return 1.0f - std::cos(angle / (2.0f * static_cast<float>(steps)));
+}
+
+void BuildRoundedBox(Builder& b, glm::vec3 h, float r, int kBand) {
     // Each face is a grid whose outer bands fall in the rounded margin; a grid point is pushed
     // out from the inner box by the corner radius along its offset from that box.
-    constexpr int kBand = 3;
     const glm::vec3 inner = h - glm::vec3(r);
     auto coords = [&](int axis) {
         std::vector<float> c;
-        for (int i = 0; i <= kBand; ++i) c.push_back(-h[axis] + r * static_cast<float>(i) / kBand);
-        for (int i = 0; i <= kBand; ++i) c.push_back(inner[axis] + r * static_cast<float>(i) / kBand);
+        const float bands = static_cast<float>(kBand);
+        for (int i = 0; i <= kBand; ++i) c.push_back(-h[axis] + r * static_cast<float>(i) / bands);
+        for (int i = 0; i <= kBand; ++i) c.push_back(inner[axis] + r * static_cast<float>(i) / bands);
         return c;
     };
     for (int axis = 0; axis < 3; ++axis) {
@@ -191,12 +210,58 @@ MeshKey MeshKey::Normalized() const {
             k.segments = seg;
             break;
     }
+    k.detail = static_cast<uint8_t>(std::clamp(static_cast<int>(detail), 0, PrimitiveMesh::MaxDetail(shape)));
+    // A rounded box without a rounding has nothing to simplify.
+    if (shape == MeshShape::RoundedBox && k.cornerRadius <= kMinExtent) k.detail = 0;
+    return k;
+}
+
+int PrimitiveMesh::MaxDetail(MeshShape shape) {
+    switch (shape) {
+        case MeshShape::RoundedBox:
+            return kFullBands - 1;
+        case MeshShape::Cylinder:
+        case MeshShape::Cone:
+        case MeshShape::Sphere:
+        case MeshShape::Capsule:
+        case MeshShape::Ring:
+            return 2;
+        case MeshShape::Box:
+        case MeshShape::Quad:
+            break;
+    }
+    return 0;
+}
+
+MeshKey PrimitiveMesh::ForScreenSize(const MeshKey& key, float pixelsPerUnit, float tolerance) {
+    MeshKey k = key;
+    k.detail = 0;
+    const int most = MaxDetail(k.shape);
+    if (most == 0 || !(pixelsPerUnit > 0.0f)) return k;
+    // The outline error of a detail step: the sag of its polygon inside the true curve, in
+    // pixels. Rounded boxes bend over a quarter turn of the corner radius, round shapes over
+    // a full turn of their radius.
+    const bool rounded = k.shape == MeshShape::RoundedBox;
+    const float radius = (rounded ? k.cornerRadius : std::max(k.radius, k.innerRadius)) * pixelsPerUnit;
+    for (int d = most; d > 0; --d) {
+        const int segments = RoundSegments(k.segments, d);
+        float sag =
+            rounded ? Sag(glm::half_pi<float>(), RoundedBoxBands(d)) : Sag(glm::two_pi<float>(), segments);
+        // A capsule's caps bend over a quarter turn in their own, fewer steps.
+        if (k.shape == MeshShape::Capsule)
+            sag = std::max(sag, Sag(glm::half_pi<float>(), std::max(2, segments / 4)));
+        if (radius * sag <= tolerance) {
+            k.detail = static_cast<uint8_t>(d);
+            break;
+        }
+    }
     return k;
 }
 
 bool MeshKey::operator==(const MeshKey& o) const {
     return shape == o.shape && size == o.size && radius == o.radius && height == o.height &&
-           innerRadius == o.innerRadius && cornerRadius == o.cornerRadius && segments == o.segments;
+           innerRadius == o.innerRadius && cornerRadius == o.cornerRadius && segments == o.segments &&
+           detail == o.detail;
 }
 
 size_t MeshKey::Hash() const {
@@ -207,7 +272,8 @@ size_t MeshKey::Hash() const {
     };
     size_t h = 14695981039346656037ull ^ static_cast<size_t>(shape);
     for (float f : {size.x, size.y, size.z, radius, height, innerRadius, cornerRadius}) h = mix(h, f);
-    return (h ^ static_cast<size_t>(segments)) * 1099511628211ull;
+    h = (h ^ static_cast<size_t>(segments)) * 1099511628211ull;
+    return (h ^ static_cast<size_t>(detail)) * 1099511628211ull;
 }
 
 bool PrimitiveMesh::ParseShape(const std::string& name, MeshShape& out) {
@@ -254,7 +320,7 @@ MeshData PrimitiveMesh::Build(const MeshKey& key) {
     const MeshKey k = key.Normalized();
     MeshData m;
     Builder b(m);
-    const int seg = k.segments;
+    const int seg = RoundSegments(k.segments, k.detail);
     switch (k.shape) {
         case MeshShape::Box:
             BuildBox(b, k.size * 0.5f);
@@ -263,7 +329,7 @@ MeshData PrimitiveMesh::Build(const MeshKey& key) {
             if (k.cornerRadius <= kMinExtent)
                 BuildBox(b, k.size * 0.5f);
             else
-                BuildRoundedBox(b, k.size * 0.5f, k.cornerRadius);
+                BuildRoundedBox(b, k.size * 0.5f, k.cornerRadius, RoundedBoxBands(k.detail));
             break;
         case MeshShape::Cylinder: {
             const float hh = k.height * 0.5f;

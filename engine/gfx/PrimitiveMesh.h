@@ -22,6 +22,9 @@ struct MeshKey {
     float innerRadius = 0.0f;   ///< ring
     float cornerRadius = 0.0f;  ///< rounded box
     int segments = 0;           ///< around the axis for round shapes
+    /// Steps below full detail (0 full): fewer segments around round shapes, fewer bands in
+    /// the corners of a rounded box. Chosen per instance by its size on screen.
+    uint8_t detail = 0;
 
     /// Zeroes the parameters this shape ignores and clamps the rest into buildable ranges.
     MeshKey Normalized() const;
@@ -57,6 +60,11 @@ public:
     static const char* ShapeName(MeshShape shape);
     /// Bounds without building the triangles (used per frame for shadows and sorting).
     static void Bounds(const MeshKey& key, glm::vec3& min, glm::vec3& max);
+    /// Most detail steps a shape has (0 for the flat-sided ones).
+    static int MaxDetail(MeshShape shape);
+    /// The key at the coarsest detail whose outline stays within `tolerance` pixels of the
+    /// full mesh when one mesh unit covers `pixelsPerUnit` pixels on screen.
+    static MeshKey ForScreenSize(const MeshKey& key, float pixelsPerUnit, float tolerance);
 };
 
 }  // namespace engine

@@ -280,14 +280,10 @@ bool Renderer::Init(const std::string& header, const FontAtlas* font, std::strin
     gl_.PixelStorei(gl::UnpackAlignment, 1);
     if (font) {
         atlasSize_ = {static_cast<float>(font->Width()), static_cast<float>(font->Height())};
-        gl_.TexImage2D(gl::Texture2D, 0, static_cast<GLint>(gl::R8), font->Width(), font->Height(), 0,
-                       gl::Red, gl::UnsignedByte, font->Pixels().data());
+        UploadMipmapped(font->Pixels(), font->Width(), font->Height());
     } else {
-        const unsigned char empty = 0;
-        gl_.TexImage2D(gl::Texture2D, 0, static_cast<GLint>(gl::R8), 1, 1, 0, gl::Red, gl::UnsignedByte,
-                       &empty);
+        UploadMipmapped({0}, 1, 1);
     }
-    gl_.GenerateMipmap(gl::Texture2D);
     gl_.TexParameteri(gl::Texture2D, gl::TextureMinFilter, static_cast<GLint>(gl::LinearMipmapLinear));
     gl_.TexParameteri(gl::Texture2D, gl::TextureMagFilter, static_cast<GLint>(gl::Linear));
     gl_.TexParameteri(gl::Texture2D, gl::TextureWrapS, static_cast<GLint>(gl::ClampToEdge));
@@ -299,6 +295,35 @@ bool Renderer::Init(const std::string& header, const FontAtlas* font, std::strin
         return false;
     }
     return true;
+}
+
+void Renderer::UploadMipmapped(const std::vector<uint8_t>& pixels, int width, int height) {
+    // The levels are made here rather than by glGenerateMipmap: a software driver builds a
+    // blit pipeline for that, which cost about a third of the start-up. A texel of a level
+    // blends its 2x2 parents as a bilinear blit does, rows first, each halving rounded (the
+    // same texels as the driver's, so text looks exactly as before); odd edges clamp.
+    std::vector<uint8_t> level = pixels, next;
+    int w = width, h = height;
+    auto half = [](int a, int b) { return (a + b + 1) >> 1; };
+    for (GLint mip = 0;; ++mip) {
+        gl_.TexImage2D(gl::Texture2D, mip, static_cast<GLint>(gl::R8), w, h, 0, gl::Red, gl::UnsignedByte,
+                       level.data());
+        if (w == 1 && h == 1) break;
+        const int nw = std::max(w / 2, 1), nh = std::max(h / 2, 1);
+        next.assign(static_cast<size_t>(nw) * static_cast<size_t>(nh), 0);
+        auto at = [&](int x, int y) { return static_cast<int>(level[static_cast<size_t>(y * w + x)]); };
+        for (int y = 0; y < nh; ++y) {
+            const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+            for (int x = 0; x < nw; ++x) {
+                const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+                next[static_cast<size_t>(y * nw + x)] =
+                    static_cast<uint8_t>(half(half(at(x0, y0), at(x1, y0)), half(at(x0, y1), at(x1, y1))));
+            }
+        }
+        level.swap(next);
+        w = nw;
+        h = nh;
+    }
 }
 
 Renderer::GpuMesh& Renderer::MeshFor(const MeshKey& key) {

@@ -25,6 +25,7 @@ struct LightSettings {
 /// "sunColor", "sunIntensity", "clearColor", "shadowOpacity".
 class SceneLighting : public Behaviour {
 public:
+    SceneLighting() : Behaviour(RenderRole::Lighting) {}
     LightSettings settings;
     void Load(const nlohmann::json& params);
 };

@@ -15,6 +15,7 @@ namespace engine {
 /// "outline", "offset" [x,y,z].
 class WorldText : public Behaviour {
 public:
+    WorldText() : Behaviour(RenderRole::WorldText) {}
     std::string text;
     float size = 0.6f;  ///< line height, world units
     glm::vec4 color{1.0f};

@@ -373,7 +373,8 @@ NavMeshWorld::PathResult NavMeshWorld::FindPath(const glm::vec3& from, const glm
     const dtQueryFilter* filter = crowd_->getFilter(0);
     const dtStatus status =
         query_->findPath(startRef, goalRef, s, g, filter, polys.data(), &polyCount, kMaxPolys);
-    if (dtStatusFailed(status) || polyCount == 0 || polys[static_cast<size_t>(polyCount - 1)] != goalRef)
+    if (dtStatusFailed(status) || dtStatusDetail(status, DT_PARTIAL_RESULT) || polyCount == 0 ||
+        polys[static_cast<size_t>(polyCount - 1)] != goalRef)
         return PathResult::Unreachable;
     std::vector<float> straight(kMaxCorners * 3);
     int cornerCount = 0;
@@ -387,6 +388,11 @@ NavMeshWorld::PathResult NavMeshWorld::FindPath(const glm::vec3& from, const glm
     }
     if (corners.empty()) corners.push_back(goal);
     return PathResult::Found;
+}
+
+bool NavMeshWorld::PathExists(const glm::vec3& from, const glm::vec3& to, float maxDistance) const {
+    std::vector<glm::vec3> corners;
+    return FindPath(from, to, maxDistance, corners) == PathResult::Found;
 }
 
 void NavMeshWorld::Register(NavAgent& agent) {

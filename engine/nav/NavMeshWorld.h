@@ -74,6 +74,10 @@ public:
     /// filled only when the result is Found.
     PathResult FindPath(const glm::vec3& from, const glm::vec3& to, float maxSnap,
                         std::vector<glm::vec3>& corners) const;
+    /// Whether a walker standing at `from` can walk to `to`: both lie within `maxDistance` of the
+    /// mesh (in the ground plane) and a path joins them that ends at `to` itself, not at the
+    /// nearest reachable point short of it. False without a mesh.
+    bool PathExists(const glm::vec3& from, const glm::vec3& to, float maxDistance) const;
 
     /// The underlying mesh (null before a bake), for tools and comparisons with the library.
     dtNavMesh* RawNavMesh() const { return navMesh_.get(); }

@@ -15,6 +15,8 @@
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/MeshRenderer.h"
 #include "engine/store/SqliteStore.h"
 #include "sdkbundle/AdManager.h"
 #include "support/TempFolder.h"
@@ -76,15 +78,59 @@ TEST(AppTest, SecondsRunTheMatchingNumberOfFixedFrames) {
     EXPECT_EQ(SimulatedPart(run.out), "cocoaloop: 90 frames, 1.50 game seconds");
 }
 
-TEST(AppTest, WithoutADisplayTheWindowedRunDrawsOffscreenAndSaysWhereItsScreenshotWent) {
+TEST(AppTest, WithoutADisplayTheRunOfMakeRunDrawsOffscreenAndSaysWhereItsScreenshotWent) {
     // The test environment selects SDL's offscreen driver, as a machine with no display would.
     TempFolder folder;
-    const RunResult run = RunApp({"--frames", "3", "--save", (folder / "p.db").string()});
+    const RunResult run =
+        RunApp({"--frames", "3", "--save", (folder / "p.db").string(), "--screenshot-if-offscreen"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string shot = (folder / "offscreen.png").string();
     EXPECT_NE(run.out.find("wrote a screenshot to " + shot), std::string::npos) << run.out;
     EXPECT_TRUE(std::filesystem::exists(shot));
     EXPECT_EQ(run.draws.size(), 3u);
+}
+
+TEST(AppTest, AnOffscreenRunNotAskedForAScreenshotWritesNone) {
+    TempFolder folder;
+    const RunResult run = RunApp({"--frames", "3", "--save", (folder / "p.db").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(folder / "offscreen.png"));
+    EXPECT_EQ(run.out.find("screenshot"), std::string::npos) << run.out;
+    EXPECT_EQ(run.draws.size(), 3u);
+}
+
+TEST(AppTest, StatsPrintWhatTheFramesDrewAndWhereTheirTimeWent) {
+    TempFolder folder;
+    struct Case {
+        std::vector<std::string> args;
+        const char* draws;  // the per-frame draw figures expected
+    };
+    const Case cases[] = {
+        {{"--frames", "4", "--stats"}, "1/1 draw calls, 12/12 triangles, 1/1 instances"},
+        {{"--headless", "--frames", "4", "--stats"}, "0/0 draw calls, 0/0 triangles, 0/0 instances"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--save", (folder / "p.db").string()});
+        const RunResult run = RunApp(args, [](engine::Scene& scene, engine::KeyValueStore&) {
+            engine::Node* cam = scene.CreateNode("Camera");
+            cam->SetPosition({0, 11, -30});
+            cam->LookAt({0, 0, -21});
+            cam->AddComponent<engine::Camera>();
+            engine::Node* box = scene.CreateNode("Box");
+            box->SetPosition({0, 0, -21});
+            box->AddComponent<engine::MeshRenderer>();
+        });
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::string out = run.out;
+        EXPECT_NE(out.find("cocoaloop stats: 4 frames; per frame (mean/peak) " + std::string(c.draws)),
+                  std::string::npos)
+            << out;
+        for (const char* part : {"logic ", "draw-list build ", "GL submit ", "peak memory "})
+            EXPECT_NE(out.find(part), std::string::npos) << part << " in " << out;
+        // The summary line stays the last.
+        EXPECT_EQ(out.rfind("cocoaloop: 4 frames"), out.rfind("\ncocoaloop: ") + 1) << out;
+    }
 }
 
 TEST(AppTest, ScreenshotAndDumpsAreWrittenWhereTheCommandLineSays) {

@@ -237,6 +237,23 @@ TEST_F(ScenarioTest, WithinAMinuteLineOnesTableHasMilkChocolateAndThePlayerCarri
     EXPECT_GT(std::atoi(carried.c_str()), 0) << carried;
 }
 
+// Tree, box, grinder, line 1, its table, the first milk shelf, a customer, the first counter: the
+// customer (before the guide ends: one milk chocolate) pays 1 x floor(1.0 x 10 x 1 x 1) x 1.
+TEST_F(ScenarioTest, ThePodsChocolateIsSoldAtTheCounterAndPaysTheCustomersPrice) {
+    Play("feed_and_collect.txt");
+    const int before = Saved("Gold0");
+    for (const char* file : {"progress.db", "progress.db-wal", "progress.db-shm", "analytics.jsonl"})
+        std::filesystem::remove(folder / file);
+    Play("road_of_a_pod.txt");
+    EXPECT_EQ(Saved("CHOCOLATENUM10"), 1) << "the first milk shelf is bought";
+    EXPECT_EQ(Saved("COUNTERLV0"), 1) << "the first counter is bought";
+    EXPECT_EQ(Saved("Gold0"), before + 10);
+    const std::string analytics = testing_support::ReadFile(folder / "analytics.jsonl");
+    EXPECT_NE(analytics.find("\"UnlockCounter0\""), std::string::npos) << analytics;
+    EXPECT_NE(analytics.find("\"UnlockTheCashier0\""), std::string::npos);
+    EXPECT_NE(analytics.find("\"CashierGrade\":1"), std::string::npos);
+}
+
 TEST_F(ScenarioTest, GoldOnLineTwosPadBuysTheLineAndItMakesDarkChocolate) {
     Seed({{"GARDENLV0", 1},
           {"FACTORYLV0", 1},

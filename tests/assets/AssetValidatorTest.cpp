@@ -105,7 +105,80 @@ const std::vector<Need>& Needs() {
             n.push_back({floor, "CustomerPosEnd", "", -1, {}, -1});
             n.push_back({floor, "Ground", "", -1, {"NavSurface"}, -1});
             n.push_back({garden, "AxeGate", "", -1, {"AxeControl", "BoxCollider"}, -1});
+            // The market pieces: five shelf groups (two milk shelves) and two counters.
+            const std::string market = "Prefab/Market/commodity/" + w;
+            const std::string checkout = "Prefab/Market/checkOut/" + w;
+            n.push_back({market, "", "", -1, {"MarketControl"}, -1});
+            n.push_back({market, "1", "", -1, {}, 2});
+            for (const char* g : {"2", "3", "4", "5"}) n.push_back({market, g, "", -1, {}, 1});
+            for (const char* shelf : {"1/shelf0", "1/shelf1", "2/shelf0", "5/shelf0"}) {
+                const std::string s = shelf;
+                n.push_back({market, s, "", -1, {"DisplayGoodsControl", "NavObstacle"}, -1});
+                n.push_back({market, s + "/LvChocolate", "", -1, {}, 3});
+                n.push_back({market,
+                             s + "/LvChocolate/chocolateRoot_lv1",
+                             "",
+                             -1,
+                             {"DisplayGoodsRoot", "BoxCollider"},
+                             -1});
+                n.push_back({market, s + "/LvModel", "", -1, {}, 3});
+                n.push_back(
+                    {market, s + "/LvModel/lv1/upgradeSign", "", -1, {"TriggerProxy", "CircleCollider"}, -1});
+                n.push_back(
+                    {market, s + "/LvModel/lv2/upgradeSign", "", -1, {"TriggerProxy", "CircleCollider"}, -1});
+                n.push_back({market, s + "/sign", "", -1, {"DisplayGoodsSignTrigger", "CircleCollider"}, -1});
+                n.push_back({market, s + "/sign/Unlock/num", "", -1, {"WorldText"}, -1});
+                for (const char* part : {"modelA", "StandSign", "CustomerPos", "PlayerPos"})
+                    n.push_back({market, s + "/" + part, "", -1, {}, -1});
+                n.push_back({market, s + "/UIRoot/upgradeUI/bg/base/num", "", -1, {"Text"}, -1});
+                n.push_back({market, s + "/UIRoot/upgradeUI/bg/base/percent", "", -1, {"Image"}, -1});
+                n.push_back({market, s + "/UIRoot/upgradeUI/bg/level", "", -1, {"Text"}, -1});
+                n.push_back({market, s + "/UIRoot/upgradeUI/bg/speed", "", -1, {"Text"}, -1});
+            }
+            n.push_back({market, "StaffDoor", "", -1, {"DoorControl", "BoxCollider", "Animator"}, -1});
+            n.push_back({checkout, "", "", -1, {"CounterControl"}, -1});
+            n.push_back({checkout, "StartPos", "", -1, {}, -1});
+            for (const char* c : {"0", "1"}) {
+                const std::string k = c;
+                n.push_back({checkout, k, "", -1, {"CounterOne", "NavObstacle", "Animator"}, -1});
+                n.push_back({checkout, k + "/Lock", "", -1, {"CounterLockTrigger", "CircleCollider"}, -1});
+                n.push_back({checkout, k + "/Lock/Sign/Unlock/num", "", -1, {"WorldText"}, -1});
+                n.push_back({checkout, k + "/Lock/modelA", "", -1, {}, -1});
+                n.push_back({checkout, k + "/UnLock", "", -1, {"CounterUnLockTrigger"}, -1});
+                n.push_back({checkout, k + "/UnLock/CustomerPos/2", "", -1, {}, -1});
+                for (const char* v : {"upgradeSign", "work", "Customer"})
+                    n.push_back(
+                        {checkout, k + "/UnLock/" + v, "", -1, {"TriggerProxy", "CircleCollider"}, -1});
+                n.push_back({checkout, k + "/UnLock/InCome", "", -1, {}, -1});
+                n.push_back({checkout, k + "/UnLock/percent/BG/fill", "", -1, {"Image"}, -1});
+                n.push_back({checkout, k + "/UnLock/UIRoot/upgradeUI/bg/Max", "", -1, {}, -1});
+                for (int lv = 1; lv <= 5; ++lv)
+                    n.push_back({checkout, k + "/UnLock/model/lv" + std::to_string(lv), "", -1, {}, -1});
+            }
+            n.push_back({"Prefab/MainRoad/door/" + w,
+                         "",
+                         "",
+                         -1,
+                         {"AutoDoorControl", "BoxCollider", "Animator"},
+                         -1});
         }
+        for (const std::string c : {"Prefab/Market/customer", "Prefab/Market/customer_AD"}) {
+            n.push_back(
+                {c, "", "Customer", -1, {"CustomerControl", "NavAgent", "CircleCollider", "Animator"}, -1});
+            n.push_back({c, "Dialog/dialogBG/List", "", -1, {}, 5});
+            n.push_back({c, "Dialog/dialogBG/List1", "", -1, {}, 5});
+            n.push_back({c, "Dialog/dialogBG/List/3/num", "", -1, {"WorldText"}, -1});
+            n.push_back({c, "EmojiHappy", "", -1, {"ParticleEffect"}, -1});
+            n.push_back({c, "EmojiDisappointed", "", -1, {"ParticleEffect"}, -1});
+            n.push_back({c, "dialog_root", "", -1, {}, -1});
+            n.push_back({c, "ChocolateEndF", "", -1, {}, 5});
+            n.push_back({c, "ChocolateEndF1", "", -1, {}, 5});
+        }
+        n.push_back({"Prefab/Market/incomeNum", "", "", -1, {"IncomeNumControl", "Animator"}, -1});
+        n.push_back({"Prefab/Market/incomeNum", "num", "", -1, {"WorldText"}, -1});
+        n.push_back({"Prefab/AD/Bus", "", "", -1, {"BusControl"}, -1});
+        n.push_back({"Prefab/AD/Bus", "Pos", "", -1, {}, -1});
+        n.push_back({"Prefab/Player/Char", "dialog_root", "", -1, {"DiaControl"}, -1});
         return n;
     }();
     return needs;
@@ -336,6 +409,56 @@ TEST_F(AssetValidatorTest, FloorNavmeshReachesEveryPointTheGameUses) {
             EXPECT_TRUE(nav.NearestPoint(s->Position(), 0.3f, on)) << "world " << w << " spawn " << s->Name();
         }
         floor->Destroy();
+        StepFrames(1);
+        nav.Clear();
+    }
+}
+
+// Customers walk from the spawn points to every spot the market sends them to, and out again.
+TEST_F(AssetValidatorTest, MarketNavmeshReachesEveryShelfSpotQueueEntryDropPointAndTheExit) {
+    for (const char* w : {"0", "1"}) {
+        std::vector<engine::Node*> pieces;
+        for (const std::string p : {"Prefab/MainRoad/floor/", "Prefab/Market/commodity/",
+                                    "Prefab/Market/checkOut/", "Prefab/MainRoad/door/"})
+            pieces.push_back(engine::Prefab::Instantiate(p + w));
+        for (engine::Node* p : pieces) ASSERT_NE(p, nullptr);
+        engine::Node* bus = engine::Prefab::Instantiate("Prefab/AD/Bus");
+        ASSERT_NE(bus, nullptr);
+        bus->SetPosition({2.0f, 0.25f, 7.76f});  // where it stops to drop its customers
+        bus->SetActive(false);                   // a bus is no obstacle of the bake
+        StepFrames(1);
+        auto& nav = scene->GetOrAddSystem<engine::NavMeshWorld>();
+        ASSERT_TRUE(nav.Bake(*scene)) << "world " << w;
+        std::vector<std::pair<std::string, glm::vec3>> goals;
+        for (const char* tag : {"CustomerPos", "StartPos"})
+            for (engine::Node* piece : pieces) {
+                std::vector<engine::Node*> stack{piece};
+                while (!stack.empty()) {
+                    engine::Node* n = stack.back();
+                    stack.pop_back();
+                    if (n->Name() == tag && n->ChildCount() == 0)
+                        goals.emplace_back(n->Path(), n->Position());
+                    for (const auto& c : n->Children()) stack.push_back(c.get());
+                }
+            }
+        for (engine::Node* piece : pieces)
+            for (const char* c : {"0", "1"})
+                if (engine::Node* q = piece->Find(std::string(c) + "/UnLock/CustomerPos"))
+                    for (const auto& spot : q->Children())
+                        if (spot->Name() != "Mat") goals.emplace_back(spot->Path(), spot->Position());
+        glm::vec3 drop = bus->Find("Pos")->Position();
+        drop.y = 0.0f;
+        goals.emplace_back("bus drop point", drop);
+        goals.emplace_back("exit", glm::vec3(35, 0, 0));
+        EXPECT_GE(goals.size(), 6u + 6u + 1u + 2u) << "world " << w;
+        const engine::Node* spawns = pieces[0]->Find("CustomerPosStart");
+        ASSERT_NE(spawns, nullptr);
+        for (const auto& s : spawns->Children())
+            for (const auto& [what, at] : goals)
+                EXPECT_TRUE(nav.PathExists(s->Position(), at, 0.3f))
+                    << "world " << w << ": spawn " << s->Name() << " to " << what;
+        for (engine::Node* p : pieces) p->Destroy();
+        bus->Destroy();
         StepFrames(1);
         nav.Clear();
     }

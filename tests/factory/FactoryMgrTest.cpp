@@ -53,7 +53,7 @@ TEST_F(FactoryMgrTest, AQuarterSecondOnTheHallsPadOpensHallAndLineOneForFree) {
     EXPECT_TRUE(Line(2).isLock());
     EXPECT_EQ(ShownLines(), 2);
     EXPECT_EQ(slots, 1);
-    EXPECT_EQ(MarketMgr::Instance().chocolateNum[0], 1);
+    EXPECT_EQ(MarketMgr::Instance().chocolateNum()[0], 0) << "kind 1 is offered";
     EXPECT_EQ(bus.messages.size(), 1u);
     EXPECT_EQ(Hall().machineCondition, MachineCondition::Unlock);
     EXPECT_FALSE(At(0, "Lock")->ActiveSelf()) << "the open hall's pad is gone";

@@ -2,6 +2,9 @@
 
 #include "engine/core/Scene.h"
 
+#include <memory>
+#include <vector>
+
 namespace engine {
 namespace {
 
@@ -41,6 +44,76 @@ TEST(SceneLoopTest, UpdatesRunOnlyForEnabledBehavioursOnActiveNodes) {
         EXPECT_EQ(updates, c.wantUpdates) << c.name;
         EXPECT_EQ(lates, c.wantUpdates) << c.name;
     }
+}
+
+TEST(SceneLoopTest, BehavioursThatWereNeverEnabledStayOutOfTheFrameLoopUntilTheyAre) {
+    Scene scene;
+    Node* pool = scene.CreateNode("pool");
+    pool->SetActive(false);
+    int updates = 0, lates = 0;
+    for (int i = 0; i < 50; ++i) pool->CreateChild("piece")->AddComponent<Counter>(&updates, &lates);
+    Node* host = scene.CreateNode("host");
+    host->SetActive(false);
+    auto* off = host->AddComponent<Counter>(&updates, &lates);
+    off->SetEnabled(false);
+    host->SetActive(true);
+    scene.Step(0.016f);
+    EXPECT_EQ(scene.BehaviourCount(), 0u);
+    EXPECT_EQ(scene.UpdateListSize(), 0u);
+
+    pool->SetActive(true);
+    off->SetEnabled(true);
+    scene.Step(0.016f);
+    EXPECT_EQ(scene.BehaviourCount(), 51u);
+    EXPECT_EQ(updates, 51);
+    EXPECT_EQ(lates, 51);
+
+    // Once in, a hidden behaviour keeps its place (no reordering when it shows again) but
+    // does not run.
+    pool->SetActive(false);
+    updates = lates = 0;
+    scene.Step(0.016f);
+    EXPECT_EQ(scene.BehaviourCount(), 51u);
+    EXPECT_EQ(updates, 1);
+}
+
+struct Drawn : Behaviour {
+    Drawn() : Behaviour(RenderRole::Mesh) {}
+};
+
+std::vector<Behaviour*> Listed(const Scene& scene) {
+    std::vector<Behaviour*> out;
+    for (Behaviour* b : scene.Renderables())
+        if (b) out.push_back(b);
+    return out;
+}
+
+TEST(SceneLoopTest, TheSceneListsRenderablesWhileTheyAreEnabledOnActiveNodesInTheirOrder) {
+    Scene scene;
+    Node* a = scene.CreateNode("a");
+    Node* b = scene.CreateNode("b");
+    Node* hidden = scene.CreateNode("hidden");
+    hidden->SetActive(false);
+    Drawn* da = a->AddComponent<Drawn>();
+    Drawn* db = b->AddComponent<Drawn>();
+    Drawn* dh = hidden->AddComponent<Drawn>();
+    a->AddComponent<Counter>(nullptr, nullptr)->SetEnabled(false);  // no role: never listed
+    EXPECT_EQ(Listed(scene), (std::vector<Behaviour*>{da, db}));
+
+    da->SetEnabled(false);
+    EXPECT_EQ(Listed(scene), (std::vector<Behaviour*>{db}));
+    hidden->SetActive(true);
+    da->SetEnabled(true);
+    EXPECT_EQ(Listed(scene), (std::vector<Behaviour*>{db, dh, da}));
+
+    b->Destroy();
+    scene.Step(0.016f);
+    EXPECT_EQ(Listed(scene), (std::vector<Behaviour*>{dh, da}));
+    EXPECT_EQ(scene.Renderables().size(), 2u);  // the gaps close at the end of the frame
+    std::unique_ptr<Node> taken = hidden->Detach();
+    EXPECT_EQ(Listed(scene), (std::vector<Behaviour*>{da}));
+    scene.Adopt(std::move(taken));
+    EXPECT_EQ(Listed(scene), (std::vector<Behaviour*>{da, dh}));
 }
 
 /// Tears a whole subtree down at once from inside its Update, as a world teardown does.

@@ -30,8 +30,9 @@ class DrawListBuilderTest : public ::testing::Test {
 protected:
     DrawListBuilderTest() {
         Node* cam = scene.CreateNode("Camera");
-        cam->SetPosition({0, 11, -30});
-        cam->LookAt({0, 0, -21});
+        // Far enough back to see everything the tests place, from z = -25 to z = 5.
+        cam->SetPosition({0, 11, -45});
+        cam->LookAt({0, 0, -8});
         cam->AddComponent<Camera>();
     }
     MeshRenderer* Add(const char* name, glm::vec3 position, const MeshKey& key,
@@ -44,6 +45,11 @@ protected:
         return r;
     }
     void Build(const UiDrawList& ui = {}) { builder.Build(scene, {540, 960}, ui, frame); }
+    const MeshBatch* BatchOf(const MeshKey& key) const {
+        for (const MeshBatch& b : frame.opaque)
+            if (b.mesh == key.Normalized()) return &b;
+        return nullptr;
+    }
 
     Scene scene;
     DrawListBuilder builder;
@@ -58,10 +64,14 @@ TEST_F(DrawListBuilderTest, InstancesOfOneMeshShareOneBatchWhateverTheirColour) 
     Add("e", {4, 0, 0}, BoxKey(2.0f));  // other parameters: another mesh
     Build();
     ASSERT_EQ(frame.opaque.size(), 3u);
-    EXPECT_EQ(frame.opaque[0].instances.size(), 3u);
-    EXPECT_EQ(frame.opaque[0].instances[1].color, glm::vec4(0, 1, 0, 1));
-    EXPECT_EQ(frame.opaque[1].instances.size(), 1u);
-    EXPECT_EQ(frame.opaque[2].instances.size(), 1u);
+    const MeshBatch* unitBoxes = BatchOf(BoxKey());
+    ASSERT_NE(unitBoxes, nullptr);
+    ASSERT_EQ(unitBoxes->instances.size(), 3u);
+    bool green = false;
+    for (const MeshInstance& i : unitBoxes->instances) green = green || i.color == glm::vec4(0, 1, 0, 1);
+    EXPECT_TRUE(green);
+    ASSERT_NE(BatchOf(BoxKey(2.0f)), nullptr);
+    EXPECT_EQ(BatchOf(BoxKey(2.0f))->instances.size(), 1u);
     EXPECT_TRUE(frame.transparent.empty());
 }
 
@@ -183,6 +193,111 @@ UiDrawItem Text(const char* text) {
     t.text.text = text;
     t.text.size = {200, 40};
     return t;
+}
+
+TEST_F(DrawListBuilderTest, MeshesWhollyOutsideTheViewAreLeftOut) {
+    Add("in view", {0, 0, -10}, BoxKey());
+    Add("far right", {60, 0, -10}, BoxKey());
+    Add("behind the camera", {0, 11, -60}, BoxKey());
+    Add("beyond the far plane", {0, 0, 400}, BoxKey());
+    Add("half in at the edge", {0, 0, -10}, BoxKey(200.0f));
+    Build();
+    EXPECT_EQ(frame.MeshInstanceCount(), 2u);
+    EXPECT_EQ(builder.LastCulled(), 3u);
+    builder.SetOptions({.cull = false});
+    Build();
+    EXPECT_EQ(frame.MeshInstanceCount(), 5u);
+}
+
+TEST_F(DrawListBuilderTest, AShadowReachingIntoTheViewIsKeptWhenItsCasterIsOutside) {
+    // Straight down from 20 above, the view covers |x| < 4.66 on the ground at 540x960.
+    Node* cam = scene.Find("Camera");
+    cam->SetPosition({0, 20, 0});
+    cam->LookAt({0, 0, 0.001f});
+    MeshKey slab = BoxKey();
+    slab.size = {2.0f, 0.1f, 2.0f};
+    Add("caster just outside", {5.8f, 0.05f, 0}, slab)->castShadow = true;  // blob reaches to 4.35
+    Add("caster far outside", {9.0f, 0.05f, 0}, slab)->castShadow = true;
+    Build();
+    EXPECT_EQ(frame.MeshInstanceCount(), 0u);
+    ASSERT_EQ(frame.shadows.size(), 1u);
+    EXPECT_FLOAT_EQ(frame.shadows[0].centerRadiusX.x, 5.8f);
+}
+
+TEST_F(DrawListBuilderTest, OpaqueBatchesAndTheirInstancesComeNearestFirst) {
+    Add("far box", {0, 0, 0}, BoxKey());
+    Add("near box", {0, 0, -20}, BoxKey());
+    Add("middle box", {0, 0, -10}, BoxKey());
+    Add("middle big box", {0, 0, -12}, BoxKey(2.0f));
+    Build();
+    ASSERT_EQ(frame.opaque.size(), 2u);
+    EXPECT_EQ(frame.opaque[0].mesh, BoxKey().Normalized());
+    std::vector<float> z;
+    for (const MeshInstance& i : frame.opaque[0].instances) z.push_back(i.model[3].z);
+    EXPECT_EQ(z, (std::vector<float>{-20, -10, 0}));
+    builder.SetOptions({.frontToBack = false});
+    Build();
+    EXPECT_EQ(frame.opaque[0].instances[0].model[3].z, 0.0f);  // scene order
+}
+
+TEST_F(DrawListBuilderTest, PlacementFollowsTheNodeItsParentsAndTheMeshOffset) {
+    Node* parent = scene.CreateNode("parent");
+    MeshRenderer* r = Add("child", {0, 0, -10}, BoxKey(), glm::vec4(1), parent);
+    auto position = [&] {
+        Build();
+        return glm::vec3(frame.opaque.at(0).instances.at(0).model[3]);
+    };
+    EXPECT_EQ(position(), glm::vec3(0, 0, -10));
+    parent->SetPosition({1, 0, 0});
+    EXPECT_EQ(position(), glm::vec3(1, 0, -10));
+    r->offset = {0, 2, 0};
+    EXPECT_EQ(position(), glm::vec3(1, 2, -10));
+    r->GetNode()->SetLocalPosition({0, 0, -5});
+    EXPECT_EQ(position(), glm::vec3(1, 2, -5));
+    // Moved out of the view by its parent: the cached box moves too.
+    parent->SetPosition({100, 0, 0});
+    Build();
+    EXPECT_EQ(frame.MeshInstanceCount(), 0u);
+}
+
+TEST_F(DrawListBuilderTest, RoundShapesHaveLessDetailTheSmallerTheyShowOnScreen) {
+    MeshKey crate;
+    crate.shape = MeshShape::RoundedBox;
+    crate.size = glm::vec3(1.0f);
+    crate.cornerRadius = 0.05f;  // about a pixel from there
+    Add("near sphere", {0, 0, -20}, SphereKey(2.0f));
+    Add("far sphere", {0, 0, 5}, SphereKey(0.2f));
+    Add("far crate", {3, 0, 5}, crate);
+    Add("box", {-3, 0, 5}, BoxKey());
+    Build();
+    int nearDetail = -1, farDetail = -1, crateDetail = -1, boxDetail = -1;
+    for (const MeshBatch& b : frame.opaque) {
+        if (b.mesh.shape == MeshShape::Sphere) (b.mesh.radius > 1 ? nearDetail : farDetail) = b.mesh.detail;
+        if (b.mesh.shape == MeshShape::RoundedBox) crateDetail = b.mesh.detail;
+        if (b.mesh.shape == MeshShape::Box) boxDetail = b.mesh.detail;
+        EXPECT_EQ(b.trianglesPerInstance, PrimitiveMesh::Build(b.mesh).indices.size() / 3);
+    }
+    EXPECT_EQ(nearDetail, 0);
+    EXPECT_GT(farDetail, 0);
+    EXPECT_GT(crateDetail, 0);
+    EXPECT_EQ(boxDetail, 0);
+    const size_t fewer = frame.TriangleCount();
+    builder.SetOptions({.levelOfDetail = false});
+    Build();
+    for (const MeshBatch& b : frame.opaque) EXPECT_EQ(b.mesh.detail, 0);
+    EXPECT_LT(fewer, frame.TriangleCount());
+}
+
+TEST_F(DrawListBuilderTest, OfSeveralActiveCamerasTheFirstInTheTreeIsUsedWhicheverWasEnabledFirst) {
+    Node* first = scene.Find("Camera");
+    Camera* a = first->GetComponent<Camera>();
+    a->SetEnabled(false);
+    Node* later = scene.CreateNode("Later");
+    later->SetPosition({0, 50, 0});
+    later->AddComponent<Camera>();
+    a->SetEnabled(true);  // listed after the other, still first in the tree
+    Build();
+    EXPECT_EQ(frame.cameraPosition, first->Position());
 }
 
 TEST_F(DrawListBuilderTest, InterfaceQuadsAndTextKeepTheirOrderInOneBatch) {

@@ -66,6 +66,55 @@ TEST(PrimitiveMeshTest, SolidsAreClosedWoundOutwardAndOfTheirVolume) {
     }
 }
 
+TEST(PrimitiveMeshTest, EveryDetailStepStaysClosedAndOutwardWithFewerTriangles) {
+    for (const SolidCase& c : kSolids) {
+        SCOPED_TRACE(c.name);
+        const int most = PrimitiveMesh::MaxDetail(c.key.shape);
+        size_t previous = PrimitiveMesh::Build(c.key).indices.size();
+        for (int d = 1; d <= most; ++d) {
+            MeshKey k = c.key;
+            k.detail = static_cast<uint8_t>(d);
+            const MeshData m = PrimitiveMesh::Build(k);
+            EXPECT_LT(m.indices.size(), previous) << "detail " << d;
+            // Coarser polygons sag further inside the curve (an eight-sided sphere keeps about
+            // three quarters of its volume), never outside the bounds.
+            EXPECT_NEAR(SignedVolume(m), c.volume, c.volume * 0.3f) << "detail " << d;
+            for (const MeshVertex& v : m.vertices) {
+                EXPECT_TRUE(glm::all(glm::greaterThanEqual(v.position, m.boundsMin - 1e-4f)));
+                EXPECT_TRUE(glm::all(glm::lessThanEqual(v.position, m.boundsMax + 1e-4f)));
+            }
+            previous = m.indices.size();
+        }
+        MeshKey beyond = c.key;
+        beyond.detail = 200;
+        EXPECT_EQ(beyond.Normalized().detail, most);
+    }
+}
+
+TEST(PrimitiveMeshTest, DetailFitsTheSizeOnScreen) {
+    const MeshKey sphere = Key(MeshShape::Sphere, {}, 1.0f, 0, 0, 0).Normalized();  // 20 segments
+    const MeshKey crate = Key(MeshShape::RoundedBox, {1, 1, 1}, 0, 0, 0.1f).Normalized();
+    const MeshKey box = Key(MeshShape::Box, {1, 1, 1}, 0, 0).Normalized();
+    const struct {
+        MeshKey key;
+        float pixelsPerUnit;
+        int detail;
+    } cases[] = {
+        {sphere, 200.0f, 0},  // a 200-pixel radius keeps all 20 segments
+        {sphere, 4.0f, 1},    // 10 segments sag 0.2 pixels on a 4-pixel radius
+        {sphere, 1.5f, 2},
+        {sphere, 0.0f, 0},    // no size known: full detail
+        {crate, 100.0f, 0},   // a 10-pixel rounding keeps its three bands
+        {crate, 20.0f, 1},
+        {crate, 5.0f, 2},
+        {box, 1.0f, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << PrimitiveMesh::ShapeName(c.key.shape) << " " << c.pixelsPerUnit);
+        EXPECT_EQ(PrimitiveMesh::ForScreenSize(c.key, c.pixelsPerUnit, 0.25f).detail, c.detail);
+    }
+}
+
 TEST(PrimitiveMeshTest, FlatShapesFaceUpAndCoverTheirArea) {
     MeshKey quad = Key(MeshShape::Quad, {2, 0, 3}, 0, 0);
     MeshKey ring = Key(MeshShape::Ring, {}, 1.0f, 0, 0, 64);

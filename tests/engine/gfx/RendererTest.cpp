@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -149,10 +151,11 @@ protected:
         window_.reset();
     }
 
-    Picture RenderFrame() {
+    Picture RenderFrame(const DrawOptions& options = {}) {
         const glm::ivec2 drawable = window_->DrawableSize();
         const Viewport viewport = Letterbox::Fit(drawable);
         DrawListBuilder builder(font_.get());
+        builder.SetOptions(options);
         builder.Build(scene_, glm::vec2(viewport.size), ui_, frame_);
         renderer_->Draw(frame_, viewport, drawable);
         Picture img = Screenshot::Capture(window_->Gl(), viewport, drawable.y);
@@ -273,6 +276,29 @@ TEST_P(RendererTest, LetterboxLeavesBlackBarsBesideThePicture) {
     EXPECT_EQ(ToColor(all.At(50, 300)), glm::vec4(0, 0, 0, 1));
     EXPECT_EQ(ToColor(all.At(500, 300)), glm::vec4(0, 0, 0, 1));
     EXPECT_NE(ToColor(all.At(270, 300)), glm::vec4(0, 0, 0, 1));
+}
+
+TEST_P(RendererTest, CullingAndNearestFirstOrderLeaveThePictureExactlyAsItWas) {
+    // Off-screen props on every side, casters whose blobs reach in from outside, and a line
+    // lying on a slab at one depth (where the drawing order decides ties).
+    for (int i = 0; i < 40; ++i) {
+        const float a = static_cast<float>(i) * 0.157f;
+        AddMesh(scene_, "around", {std::cos(a) * 40.0f, 0.5f, -21 + std::sin(a) * 40.0f},
+                Round(MeshShape::Sphere, 0.8f), {0.4f, 0.3f, 0.8f, 1});
+    }
+    AddMesh(scene_, "edge caster", {5.6f, 0.1f, -21}, Box({2.0f, 0.2f, 2.0f}), kBoxRed);
+    AddMesh(scene_, "slab", {0, 0.02f, -26}, Box({6, 0.04f, 2}), {0.9f, 0.9f, 0.9f, 1}, false);
+    AddMesh(scene_, "line", {0, 0.042f, -26}, Box({6, 0.006f, 0.04f}), {0.8f, 0.8f, 0.8f, 1}, false);
+    const Picture whole = RenderFrame({.cull = false, .frontToBack = false, .levelOfDetail = false});
+    const Picture lean = RenderFrame({.levelOfDetail = false});
+    EXPECT_LT(frame_.MeshInstanceCount(), 20u);  // the ring of props is gone
+    ASSERT_EQ(whole.rgba.size(), lean.rgba.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < whole.rgba.size(); i += 4)
+        differing += !std::equal(whole.rgba.begin() + static_cast<long>(i),
+                                 whole.rgba.begin() + static_cast<long>(i) + 3,
+                                 lean.rgba.begin() + static_cast<long>(i));
+    EXPECT_EQ(differing, 0u);
 }
 
 // Phones and the offscreen driver give GLES 3.0; desktops may give GL 3.3 core instead.

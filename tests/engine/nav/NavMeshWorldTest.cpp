@@ -134,5 +134,35 @@ TEST(NavMeshWorldTest, PrefabParametersLoad) {
     EXPECT_FLOAT_EQ(agent->radius, 0.4f);  // default kept
 }
 
+// A ring of wall round the middle: the floor inside is on the mesh but cannot be walked to.
+TEST(NavMeshWorldTest, APathExistsOnlyToPointsAWalkerCanReach) {
+    NavTestScene t;
+    t.AddBox({0, 0, 3}, {6, 2, 0.6f});
+    t.AddBox({0, 0, -3}, {6, 2, 0.6f});
+    t.AddBox({3, 0, 0}, {0.6f, 2, 6});
+    t.AddBox({-3, 0, 0}, {0.6f, 2, 6});
+    t.AddBox({6, 0, -6}, {2, 2, 2});
+    ASSERT_TRUE(t.World().Bake(t.scene));
+    struct Case {
+        const char* what;
+        glm::vec3 to;
+        bool reachable;
+    };
+    const std::vector<Case> cases = {
+        {"open floor across the field", {7, 0, 7}, true},
+        {"round the far side of the walled yard", {0, 0, 8}, true},
+        {"inside the walled yard", {0, 0, 0}, false},
+        {"inside a solid block", {6, 0, -6}, false},
+        {"beyond the floor's edge", {12, 0, 0}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(t.World().PathExists({-7, 0, -7}, c.to, 0.3f), c.reachable) << c.what;
+}
+
+TEST(NavMeshWorldTest, NoPathIsKnownBeforeABake) {
+    NavTestScene t;
+    EXPECT_FALSE(t.World().PathExists({0, 0, 0}, {1, 0, 1}, 0.3f));
+}
+
 }  // namespace
 }  // namespace engine

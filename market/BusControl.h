@@ -1,0 +1,35 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/LifeToken.h"
+#include "engine/core/Node.h"
+
+/// The advertisement bus: drives up to the market, drops ten customers and drives away.
+class BusControl : public engine::Behaviour {
+public:
+    static constexpr int Passengers = 10;
+    static constexpr float DriveSeconds = 5.0f;
+    static constexpr float FirstDrop = 0.1f;
+    static constexpr float DropRate = 0.15f;
+
+    glm::vec3 StartPos{40.0f, 0.25f, 7.76f};
+    glm::vec3 EndPos{2.0f, 0.25f, 7.76f};
+    glm::vec3 RecPos{-36.0f, 0.25f, 7.76f};
+    /// Drop point of the customers (child "Pos").
+    engine::Handle<engine::Node> Pos;
+    int nownum = 0;
+    int nowNumMax = 0;
+
+    BusControl();
+    /// No asset-set fields.
+    void Load(const nlohmann::json& params);
+    void Awake() override;
+    /// Starts a run.
+    void OnStart();
+    void AddCus();
+    void OnceAdd();
+    void RecBack();
+    void RecThis();
+};

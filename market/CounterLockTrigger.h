@@ -1,0 +1,27 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include "engine/core/LifeToken.h"
+#include "market/UnlockPadTrigger.h"
+
+class CounterOne;
+
+/// The purchase pad of a counter ("Lock"): paying its price opens the counter and offers the
+/// next one.
+class CounterLockTrigger : public UnlockPadTrigger {
+public:
+    engine::Handle<CounterOne> counterOne;
+
+    /// No asset-set fields.
+    void Load(const nlohmann::json& params);
+
+protected:
+    void Collect() override;
+    int Price() const override;
+    void SetPrice(int value) override;
+    bool ForSale() const override;
+    void Unlock() override;
+
+private:
+    bool collected_ = false;
+};

@@ -1,0 +1,119 @@
+#include "market/CustomerMgr.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/nav/NavAgent.h"
+#include "framework/BattleMgr.h"
+#include "framework/ObjectPool.h"
+#include "market/CustomerControl.h"
+#include "market/MarketMgr.h"
+#include "player/ArrowMgr.h"
+
+void CustomerMgr::Init() {
+    speed = 0.5f;
+    CustomerPosStart.clear();
+    if (engine::Node* starts = BattleMgr::Instance().CustomerPosStart.Get())
+        for (const auto& c : starts->Children()) CustomerPosStart.emplace_back(c.get());
+    if (CustomerPosStart.empty())
+        engine::Log::Warning("CustomerMgr: no customer spawn points; no one walks in");
+}
+
+void CustomerMgr::Clear() {
+    const auto live = CustomerSum;
+    for (const auto& h : live)
+        if (engine::Node* n = h.Get()) {
+            if (auto* c = n->GetComponent<CustomerControl>()) c->Init();
+            ObjectPool::Instance().Recycle(n, true);
+        }
+    CustomerSum.clear();
+    CustomerPosStart.clear();
+    nowTime = 10.0f;
+}
+
+void CustomerMgr::OnUpdate() {
+    const int n = MarketMgr::Instance().ReturnDisplayChocolateNum();
+    if (n == 0) return;
+    speed = (0.3f * static_cast<float>(n) + 0.5f) * rate;
+    if (nowTime < maxTime) {
+        engine::Scene* scene = engine::Scene::Current();
+        nowTime += speed * (scene ? scene->Time().deltaTime : 0.0f);
+        return;
+    }
+    AddCustomer();
+    nowTime = 0.0f;
+}
+
+int CustomerMgr::LiveCount() {
+    CustomerSum.erase(std::remove_if(CustomerSum.begin(), CustomerSum.end(),
+                                     [](const auto& h) { return !h || !h->ActiveInHierarchy(); }),
+                      CustomerSum.end());
+    return static_cast<int>(CustomerSum.size());
+}
+
+void CustomerMgr::AddCustomer() {
+    if (LiveCount() >= CustomerNumMax) return;
+    const int n = MarketMgr::Instance().ReturnDisplayChocolateNum();
+    if (GetChocolateCustomerNum() > 2 * n + 3) return;
+    if (CustomerPosStart.empty()) return;
+    engine::Node* start = CustomerPosStart[static_cast<size_t>(engine::Random::Range(
+                                               0, static_cast<int>(CustomerPosStart.size())))]
+                              .Get();
+    if (!start) return;
+    int kind = 1;
+    int count = 1;
+    if (ArrowMgr::Instance().endnow) {
+        kind = MarketMgr::Instance().DisplayChocolateNeedNum();
+        if (kind == -1) kind = 1;
+        count = engine::Random::Range(0, 10) == 9 ? engine::Random::Range(4, 6) : engine::Random::Range(2, 4);
+    }
+    Spawn("customer", start->Position(), kind, count);
+}
+
+void CustomerMgr::AddCustomer(int bh, const glm::vec3& Pos) {
+    const glm::vec3 at = Pos + glm::vec3(engine::Random::Range(-rangecus, rangecus), 0.0f,
+                                         engine::Random::Range(-rangecus, rangecus));
+    const int count = std::max(MarketMgr::Instance().ReturnDisplayChocolateNum() - 1, 1);
+    Spawn("customer_AD", at, bh, count);
+}
+
+engine::Node* CustomerMgr::Spawn(const char* asset, const glm::vec3& at, int kind, int count) {
+    engine::Node* body =
+        ObjectPool::Instance().GetGO("Market", asset, MarketMgr::Instance().MarketF.Get(), false);
+    if (!body) return nullptr;
+    auto* agent = body->GetComponent<engine::NavAgent>();
+    if (agent) agent->SetEnabled(false);
+    body->SetPosition(at);
+    if (agent) {
+        agent->SetEnabled(true);
+        agent->speed = engine::Random::Range(3.0f, 4.0f);
+    }
+    if (auto* customer = body->GetComponent<CustomerControl>()) {
+        customer->ChangeNeed(kind, count);
+        customer->StopPy();
+    } else {
+        engine::Log::Warningf("CustomerMgr: {} has no CustomerControl", body->Path());
+    }
+    CustomerSum.emplace_back(body);
+    return body;
+}
+
+void CustomerMgr::RemoveCustomer(engine::Node* ObjectGo) {
+    if (!ObjectGo) return;
+    if (auto* customer = ObjectGo->GetComponent<CustomerControl>()) customer->pyActive(false);
+    ObjectPool::Instance().Recycle(ObjectGo, true);
+    const engine::Handle<engine::Node> h(ObjectGo);
+    CustomerSum.erase(std::remove(CustomerSum.begin(), CustomerSum.end(), h), CustomerSum.end());
+}
+
+int CustomerMgr::GetChocolateCustomerNum() const {
+    int n = 0;
+    for (const auto& h : CustomerSum) {
+        const engine::Node* body = h.Get();
+        const auto* c = body ? body->GetComponent<CustomerControl>() : nullptr;
+        if (c && c->chocolateNowNum > 0 && c->customerSearchCdt != CustomerSearchCdt::Home) ++n;
+    }
+    return n;
+}

@@ -1,0 +1,154 @@
+// Customers: spawning, needs, searching, giving up and never staying for good.
+#include <gtest/gtest.h>
+
+#include "engine/nav/NavAgent.h"
+#include "framework/ObjectPool.h"
+#include "market/BusControl.h"
+#include "player/ArrowMgr.h"
+#include "player/LabelText.h"
+#include "support/MarketWorld.h"
+
+namespace {
+
+class OneShelfTest : public MarketWorld {
+protected:
+    void Seed() override {
+        SeedKind(1, 1, 0, 200);
+        store.SetInt("COUNTERLV0", 1);
+    }
+    /// Seconds until the spawn clock next calls for a customer (it restarts at 0 then).
+    float SecondsToNextSpawn() {
+        auto& mgr = CustomerMgr::Instance();
+        float t = 0.0f;
+        for (float last = mgr.nowTime; t < 60.0f; t += 1.0f / 60.0f) {
+            scene->Step(1.0f / 60.0f);
+            mgr.OnUpdate();
+            if (mgr.nowTime < last) break;
+            last = mgr.nowTime;
+        }
+        return t;
+    }
+};
+
+TEST_F(OneShelfTest, TheSpawnerAddsACustomerAtOnceThenEveryTenOverTheOpenShelfRate) {
+    EXPECT_LT(SecondsToNextSpawn(), 0.05f);
+    EXPECT_EQ(CustomerMgr::Instance().LiveCount(), 1);
+    EXPECT_NEAR(SecondsToNextSpawn(), 12.5f, 0.05f);
+}
+
+TEST_F(OneShelfTest, BeforeTheGuideEndsEveryCustomerWantsOneMilkChocolate) {
+    ArrowMgr::Instance().endnow = false;
+    CustomerMgr::Instance().AddCustomer();
+    StepFrames(1);
+    const auto* c = CustomerMgr::Instance().CustomerSum.back()->GetComponent<CustomerControl>();
+    EXPECT_EQ(c->chocolateBh, 1);
+    EXPECT_EQ(c->chocolateMaxNum, 1);
+    EXPECT_EQ(c->GiveMoneyNum, 10);
+}
+
+TEST_F(OneShelfTest, ANewCustomerShowsItsNeedOnItsBubbleAndAReusedOneTheNewNeed) {
+    CustomerControl& c = SpawnCustomer(3, {30, 0, 0});
+    c.ChangeNeed(3, 5);
+    EXPECT_EQ(c.GiveMoneyNum, 150);
+    EXPECT_TRUE(c.DialogNeed->ActiveSelf());
+    EXPECT_TRUE(c.DialogNeedList[2]->ActiveSelf());
+    EXPECT_EQ(LabelText::Get(c.DialogNeedList[2]->Find("num")), "0/5");
+    c.RecycleCustomer();
+    CustomerControl& again = SpawnCustomer(2, {30, 0, 0});
+    EXPECT_EQ(&again, &c);  // the pooled body comes back
+    EXPECT_EQ(again.chocolateBh, 2);
+    EXPECT_FALSE(again.DialogNeedList[2]->ActiveSelf());
+    EXPECT_TRUE(again.DialogNeedList[1]->ActiveSelf());
+}
+
+TEST_F(OneShelfTest, AnEmptyHandedWalkerFacingEmptyShelvesGivesUpAtItsSecondSearch) {
+    CustomerMgr::Instance().AddCustomer();
+    CustomerControl& c = *CustomerMgr::Instance().CustomerSum.back()->GetComponent<CustomerControl>();
+    c.ChangeNeed(1, 2);
+    StepFrames(60 * 3 + 5);
+    EXPECT_EQ(c.customerSearchCdt, CustomerSearchCdt::Chocolate);
+    EXPECT_EQ(c.waitTimes, 1);
+    StepFrames(60 * 3 + 5);
+    EXPECT_EQ(c.customerSearchCdt, CustomerSearchCdt::Home);
+    EXPECT_EQ(c.customerFace, CustomerFace::Sad);
+}
+
+TEST_F(OneShelfTest, ACustomerHoldingSomeChocolateWaitsAtTheShelfAndIsNotCountedStuck) {
+    CustomerControl& c = SpawnCustomer(1, Shelf(1, 0).CustomerPos->Position());
+    c.ChangeNeed(1, 3);
+    c.chocolateNowNum = 2;
+    c.customerHandCdt = CustomerHandCdt::Carry;
+    StepFrames(60 * 150);
+    EXPECT_EQ(c.customerSearchCdt, CustomerSearchCdt::Chocolate);
+    EXPECT_TRUE(c.GetNode()->ActiveInHierarchy());
+}
+
+TEST_F(OneShelfTest, ACustomerWithNoWayToItsGoalGivesUpAfterAMinuteAndIsRecycled) {
+    CustomerControl& c = SpawnCustomer(1, {30, 0, 0});
+    Goods(1, 0).SetGoods(3);
+    c.Agent()->SetEnabled(false);  // stands where it is whatever it is told
+    StepFrames(60 * 62);           // it heads for the shelf at its first search, 3 s in
+    EXPECT_EQ(c.customerSearchCdt, CustomerSearchCdt::Chocolate);
+    StepFrames(60 * 2);
+    EXPECT_EQ(c.customerSearchCdt, CustomerSearchCdt::Home);
+    EXPECT_EQ(c.customerFace, CustomerFace::Sad);
+    StepFrames(60 * 61);
+    EXPECT_FALSE(c.GetNode()->ActiveInHierarchy());
+    EXPECT_EQ(CustomerMgr::Instance().LiveCount(), 0);
+}
+
+TEST_F(OneShelfTest, TheCapCountsOnlyLiveCustomers) {
+    auto& mgr = CustomerMgr::Instance();
+    for (int i = 0; i < 30; ++i) mgr.AddCustomer();
+    EXPECT_EQ(mgr.LiveCount(), 30);
+    mgr.AddCustomer();
+    EXPECT_EQ(mgr.LiveCount(), 30);
+    mgr.CustomerSum.front()->GetComponent<CustomerControl>()->RecycleCustomer();
+    mgr.AddCustomer();
+    EXPECT_EQ(mgr.LiveCount(), 30);
+}
+
+TEST_F(OneShelfTest, NoSpawnPointsMeansNoWalkersAndNoFault) {
+    CustomerMgr::Instance().CustomerPosStart.clear();
+    CustomerMgr::Instance().AddCustomer();
+    EXPECT_EQ(CustomerMgr::Instance().LiveCount(), 0);
+}
+
+struct BusCase {
+    const char* what;
+    int kinds;  ///< kinds 1..kinds bought
+    int wantedCount;
+};
+
+class BusTest : public MarketWorld, public ::testing::WithParamInterface<BusCase> {
+    void Seed() override {
+        for (int k = 1; k <= 5; ++k) SeedKind(k, k <= GetParam().kinds ? 1 : -1, 0, 0);
+    }
+};
+
+TEST_P(BusTest, TheBusDropsTenCustomersOfTheOpenKindsOnTopOfTheCap) {
+    auto& mgr = CustomerMgr::Instance();
+    for (int k = 1; k <= GetParam().kinds; ++k) Goods(k, 0).SetGoods(Goods(k, 0).SlotCount());
+    for (int i = 0; i < 30; ++i) mgr.AddCustomer();
+    const int before = mgr.LiveCount();
+    engine::Node* bus = ObjectPool::Instance().GetGO("AD", "Bus", nullptr, false);
+    ASSERT_NE(bus, nullptr);
+    bus->GetComponent<BusControl>()->OnStart();
+    StepFrames(60 * 8);
+    EXPECT_EQ(mgr.LiveCount(), before + 10) << GetParam().what;
+    for (size_t i = mgr.CustomerSum.size() - 10; i < mgr.CustomerSum.size(); ++i) {
+        const auto* c = mgr.CustomerSum[i]->GetComponent<CustomerControl>();
+        EXPECT_GE(c->chocolateBh, 1);
+        EXPECT_LE(c->chocolateBh, GetParam().kinds);
+        EXPECT_EQ(c->chocolateMaxNum, GetParam().wantedCount);
+        EXPECT_EQ(c->customerBus, CustomerBus::Is);
+    }
+    StepFrames(60 * 6);
+    EXPECT_FALSE(bus->ActiveSelf());  // drove off and went back to the pool
+}
+
+INSTANTIATE_TEST_SUITE_P(Open, BusTest,
+                         ::testing::Values(BusCase{"kind 1 only", 1, 1}, BusCase{"kinds 1 to 3", 3, 2},
+                                           BusCase{"kinds 1 to 4", 4, 3}));
+
+}  // namespace

@@ -1,0 +1,494 @@
+#!/usr/bin/env python3
+"""Writes the market's prefabs for both worlds: the shelf layout ("Market/commodity/<w>"), the
+checkout ("Market/checkOut/<w>"), the customers, the income number, the bus and the doors.
+
+Run from the repository root: python3 tools/market_assets.py
+World coordinates: the camera looks north (+z); the market lot spans x -12..20, z -12..5.
+"""
+import copy
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+
+
+def load(path):
+    with open(os.path.join(ROOT, path)) as f:
+        return json.load(f)
+
+
+def save(path, node):
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as f:
+        json.dump(node, f, indent=1)
+        f.write("\n")
+
+
+def mesh(shape, color, **kw):
+    m = {"type": "MeshRenderer", "shape": shape, "color": color}
+    m.update(kw)
+    return m
+
+
+def text(t, size, color="#ffffff", billboard=True, outline=True, **kw):
+    c = {"type": "WorldText", "text": t, "size": size, "color": color, "billboard": billboard, "outline": outline}
+    c.update(kw)
+    return c
+
+
+def node(name, position=None, components=None, children=None, **kw):
+    n = {"name": name}
+    if position is not None:
+        n["position"] = position
+    if components:
+        n["components"] = components
+    if children:
+        n["children"] = children
+    n.update(kw)
+    return n
+
+
+CHOC = load("Prefab/Player/ChocolateEnd.json")
+KIND_NAMES = ["Milk", "Dark", "White", "Berry", "Mint"]
+
+
+def kind_meshes(kind):
+    """The model of a finished chocolate of `kind` (item code 2k + 1)."""
+    code = str(2 * kind + 1)
+    for c in CHOC["children"]:
+        if c["name"] == code:
+            return copy.deepcopy(c["components"])
+    raise KeyError(code)
+
+
+def kind_color(kind):
+    return kind_meshes(kind)[0]["color"]
+
+
+def light_meshes(kind):
+    """A two-mesh chocolate bar of `kind` for the many slots that are mostly hidden: every
+    component on a hidden node still costs the frame loop a look."""
+    full = kind_meshes(kind)
+    bar = copy.deepcopy(full[0])
+    band = copy.deepcopy(full[-1])
+    return [bar, band]
+
+
+def hand_chocolate():
+    """A hand slot of a customer: one light model per item code, as the stack slots have."""
+    kids = []
+    for code in range(12):
+        comps = light_meshes((code - 1) // 2)[:1] if code % 2 == 1 and code >= 3 else []
+        kids.append(node(str(code), active=False, components=comps))
+    return node("handChocolate", components=[{"type": "ChocolateEndControl"}], children=kids)
+
+
+# ---------------------------------------------------------------- world-space panels
+PANEL_ROT = [-50, 180, 0]  # faces the camera, which looks north and 50.7 degrees down
+
+
+def rect(size, pos=(0, 0), anchor=(0.5, 0.5), pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor), "pivot": list(pivot),
+            "sizeDelta": list(size), "anchoredPosition": list(pos)}
+
+
+def ui_text(t, size, color="#ffffff", outline=True, align="center"):
+    return {"type": "Text", "text": t, "fontSize": size, "color": color, "alignment": align, "outline": outline}
+
+
+def upgrade_panel(position, second_label="Capacity:\n0", with_max=False):
+    """"UIRoot": the upgrade panel over a pad: price, progress, level and what the level gives."""
+    bg_children = [
+        node("title", components=[rect((380, 60), (0, 95)), ui_text("UPGRADE", 44, "#ffffff")]),
+        node("level", components=[rect((160, 60), (-100, 30)), ui_text("lv 1", 42, "#ffe066")]),
+        node("speed", components=[rect((200, 90), (95, 30)), ui_text(second_label, 30, "#ffffff")]),
+        node("base", components=[rect((340, 70), (0, -55)), {"type": "Image", "color": "#5b3a29", "cornerRadius": 18}],
+             children=[
+                 node("percent", components=[rect((330, 60)), {"type": "Image", "color": "#ffc83d", "cornerRadius": 15,
+                                                                 "fillMethod": "horizontal", "fillAmount": 0}]),
+                 node("coin", components=[rect((44, 44), (-130, 0)), {"type": "Image", "color": "#ffd54a",
+                                                                      "cornerRadius": 22}]),
+                 node("num", components=[rect((260, 60), (20, 0)), ui_text("0", 42, "#ffffff")]),
+             ]),
+    ]
+    if with_max:
+        bg_children.append(node("Max", active=False, components=[rect((300, 70), (0, -55)),
+                                                                   {"type": "Image", "color": "#ff7b5c",
+                                                                    "cornerRadius": 18}],
+                                 children=[node("t", components=[rect((300, 70)), ui_text("MAX", 46, "#ffffff")])]))
+    return node("UIRoot", position, rotation=PANEL_ROT, active=False,
+                components=[{"type": "Canvas", "renderMode": "world", "worldUnitsPerPixel": 0.006}, rect((420, 260))],
+                children=[node("upgradeUI", components=[rect((420, 260))], children=[
+                    node("bg", components=[rect((420, 260)), {"type": "Image", "color": "#3b82c4e6",
+                                                              "cornerRadius": 30}], children=bg_children)])])
+
+
+def pad(name, position, radius, color, label, extra_components=None, children=None, trigger=True):
+    """A floor pad: a round mat with a coloured rim and a label lying on it."""
+    comps = [
+        mesh("cylinder", "#ffffff", radius=radius, height=0.05, offset=[0, 0.025, 0], segments=40),
+        mesh("ring", color, radius=radius, innerRadius=radius - 0.16, offset=[0, 0.055, 0], segments=40),
+    ]
+    if trigger:
+        comps.append({"type": "CircleCollider", "isTrigger": True, "static": True, "radius": radius * 0.85})
+    comps += extra_components or []
+    kids = []
+    if label:
+        kids.append(node("Label", [0, 0.07, -0.1], rotation=[0, 0, 0],
+                         components=[text(label, 0.32, color, billboard=False, outline=False)]))
+    kids += children or []
+    return node(name, position, comps, kids)
+
+
+# ---------------------------------------------------------------- shelves
+SHELF_LEVELS = [  # width, tiers, slots per tier
+    (1.9, 2, 3),
+    (2.7, 2, 5),
+    (2.7, 3, 5),
+]
+
+
+def tier(t, tiers):
+    """Height and depth of tier t: the tiers step back as they rise, like a stand, so that the
+    camera looking down sees the goods on every tier."""
+    return 0.45 + 0.36 * t, (t - (tiers - 1) / 2.0) * 0.3
+
+
+def shelf_model(kind, level, world):
+    width, tiers, _ = SHELF_LEVELS[level]
+    wood = ["#c98a4f", "#b97a45", "#a86a3a"][level] if world == 0 else ["#8fa3b8", "#7d93aa", "#6c849c"][level]
+    trim = kind_color(kind)
+    top_y, top_z = tier(tiers - 1, tiers)
+    back_z = top_z + 0.22
+    height = top_y + 0.45
+    comps = [
+        mesh("roundedBox", wood, size=[width, height, 0.12], cornerRadius=0.04, offset=[0, height / 2, back_z],
+             castShadow=True),
+        mesh("roundedBox", trim, size=[0.14, height, 0.9], cornerRadius=0.04, offset=[-width / 2, height / 2, 0]),
+        mesh("roundedBox", trim, size=[0.14, height, 0.9], cornerRadius=0.04, offset=[width / 2, height / 2, 0]),
+        mesh("roundedBox", trim, size=[width + 0.3, 0.46, 0.2], cornerRadius=0.1, offset=[0, height + 0.2, back_z]),
+        mesh("roundedBox", "#ffffff", size=[width - 0.2, 0.32, 0.05], cornerRadius=0.08,
+             offset=[0, height + 0.2, back_z - 0.12]),
+        {"type": "BoxCollider", "static": True, "size": [width + 0.1, 0.9]},
+    ]
+    for t in range(tiers):
+        y, z = tier(t, tiers)
+        comps.append(mesh("roundedBox", "#fff6e6", size=[width - 0.1, 0.06, 0.34], cornerRadius=0.02,
+                          offset=[0, y, z]))
+        comps.append(mesh("roundedBox", wood, size=[width - 0.1, y, 0.06], cornerRadius=0.02,
+                          offset=[0, y / 2, z - 0.16]))
+    kids = [node("Name", [0, height + 0.22, back_z - 0.2],
+                 components=[text(KIND_NAMES[kind - 1], 0.36, "#5b3a29", billboard=True, outline=False)])]
+    if level < 2:
+        up = pad("upgradeSign", [width / 2 + 1.0, 0, -0.9], 0.75, "#3b82c4", "UP",
+                 extra_components=[{"type": "TriggerProxy"}])
+        kids.append(up)
+    return node("lv" + str(level + 1), components=comps, children=kids, active=level == 0)
+
+
+def goods_area(kind, level):
+    width, tiers, per = SHELF_LEVELS[level]
+    slots = []
+    n = 0
+    for t in range(tiers):
+        y, z = tier(t, tiers)
+        for s in range(per):
+            x = -width / 2 + 0.3 + (width - 0.6) * (s / max(per - 1, 1))
+            slots.append(node("chocolate" + str(n), [round(x, 3), round(y + 0.03, 3), round(z, 3)], rotation=[0, 0, 0],
+                              components=light_meshes(kind), active=False))
+            n += 1
+    return node("chocolateRoot_lv" + str(level + 1), active=level == 0, components=[
+        {"type": "DisplayGoodsRoot"},
+        {"type": "BoxCollider", "isTrigger": True, "static": True, "size": [3.4, 1.7], "center": [0, 0, -1.25]},
+    ], children=slots)
+
+
+def shelf(kind, num, position, world):
+    color = kind_color(kind)
+    preview = node("modelA", [0, 0, 0], active=False, components=[
+        mesh("roundedBox", color + "80", size=[1.9, 1.4, 0.8], cornerRadius=0.1, offset=[0, 0.7, 0]),
+    ])
+    sign = pad("sign", [0, 0, -0.3], 1.05, "#ffb02e", None, extra_components=[{"type": "DisplayGoodsSignTrigger"}],
+               children=[
+                   node("Icon", [0, 0.35, 0.2], rotation=[-40, 0, 0], scale=1.6, components=kind_meshes(kind)),
+                   node("Unlock", [0, 0.1, 0], children=[
+                       node("num", [0, 0.2, -0.75], components=[text("0", 0.6, "#ffffff")]),
+                   ]),
+               ])
+    stand = node("StandSign", [0, 0.012, -1.3], components=[
+        mesh("roundedBox", color, size=[3.0, 0.02, 1.3], cornerRadius=0.3, offset=[0, 0.0, 0]),
+        mesh("roundedBox", "#fffaf0", size=[2.8, 0.022, 1.1], cornerRadius=0.25, offset=[0, 0.002, 0]),
+    ])
+    return node("shelf" + str(num), position, [
+        {"type": "DisplayGoodsControl", "num": num},
+        {"type": "NavObstacle", "shape": "box", "size": [3.0, 2.0, 1.0], "center": [0, 0, 0.05]},
+    ], [
+        node("LvChocolate", children=[goods_area(kind, lv) for lv in range(3)]),
+        node("LvModel", children=[shelf_model(kind, lv, world) for lv in range(3)]),
+        sign,
+        preview,
+        stand,
+        node("CustomerPos", [0, 0, -1.35]),
+        node("PlayerPos", [1.3, 0, -1.6]),
+        upgrade_panel([0, 3.1, -0.5]),
+    ])
+
+
+SHELF_SPOTS = {  # kind -> positions of its shelves
+    1: [[-2.0, 0, -9.0], [-6.0, 0, -9.0]],
+    2: [[-10.0, 0, -9.0]],
+    3: [[-2.0, 0, -3.0]],
+    4: [[-6.0, 0, -3.0]],
+    5: [[-10.0, 0, -3.0]],
+}
+
+
+def staff_door(position):
+    """A two-leaf door the player and porters swing open (south entrance of the market)."""
+    leaf = lambda side: node("Leaf" + side, [(-1.0 if side == "L" else 1.0), 0, 0], children=[
+        node("Panel", [(0.5 if side == "L" else -0.5), 0, 0], components=[
+            mesh("roundedBox", "#ffffffcc", size=[0.95, 2.0, 0.08], cornerRadius=0.04, offset=[0, 1.05, 0]),
+            mesh("roundedBox", "#ff7b5c", size=[0.95, 0.12, 0.1], cornerRadius=0.03, offset=[0, 2.05, 0]),
+        ])])
+    return node("StaffDoor", position, [
+        {"type": "DoorControl"},
+        {"type": "BoxCollider", "isTrigger": True, "static": True, "size": [2.4, 3.0]},
+        {"type": "Animator", "controller": "door_swing"},
+        mesh("roundedBox", "#e6dccb", size=[0.25, 2.5, 0.25], cornerRadius=0.05, offset=[-1.15, 1.25, 0]),
+        mesh("roundedBox", "#e6dccb", size=[0.25, 2.5, 0.25], cornerRadius=0.05, offset=[1.15, 1.25, 0]),
+        mesh("roundedBox", "#ff7b5c", size=[2.6, 0.3, 0.3], cornerRadius=0.05, offset=[0, 2.6, 0]),
+    ], [leaf("L"), leaf("R")])
+
+
+def commodity(world):
+    groups = []
+    for kind in range(1, 6):
+        groups.append(node(str(kind), children=[shelf(kind, num, pos, world)
+                                                for num, pos in enumerate(SHELF_SPOTS[kind])]))
+    return node("commodity" + str(world), components=[{"type": "MarketControl"}],
+                children=groups + [staff_door([12.0, 0, -12.0])])
+
+
+# ---------------------------------------------------------------- checkout
+COUNTER_Z = {0: [-9.3, -5.65], 1: [-10.08, -6.43]}
+
+
+def counter_model(level, world):
+    tops = ["#f6f1e7", "#d9f0ff", "#ffe8f0", "#e8ffe0", "#ffe27a"]
+    body = ["#5fa8d3", "#4c8fc2", "#e06c9f", "#4caf7a", "#e0a000"] if world == 0 else \
+        ["#8f7fd8", "#7766c8", "#d86c6c", "#3fa39a", "#e0a000"]
+    comps = [
+        mesh("roundedBox", body[level], size=[0.9, 1.0, 2.4], cornerRadius=0.08, offset=[-1.2, 0.5, 0], castShadow=True),
+        mesh("roundedBox", tops[level], size=[1.05, 0.08, 2.55], cornerRadius=0.04, offset=[-1.2, 1.04, 0]),
+        mesh("roundedBox", "#3d4450", size=[0.45, 0.32, 0.5], cornerRadius=0.05, offset=[-1.1, 1.25, -0.5]),
+        mesh("roundedBox", "#7fe0ff", size=[0.05, 0.22, 0.38], cornerRadius=0.02, offset=[-1.35, 1.3, -0.5]),
+        {"type": "BoxCollider", "static": True, "size": [0.95, 2.45], "center": [-1.2, 0, 0]},
+    ]
+    for s in range(level):
+        comps.append(mesh("sphere", "#ffd54a", radius=0.09, offset=[-1.2, 1.15, 0.35 + 0.2 * s]))
+    return node("lv" + str(level + 1), components=comps, active=level == 0)
+
+
+def progress_bar():
+    return node("percent", [-1.2, 2.3, 0], rotation=PANEL_ROT, active=False,
+                components=[{"type": "Canvas", "renderMode": "world", "worldUnitsPerPixel": 0.006}, rect((260, 46))],
+                children=[node("BG", components=[rect((260, 46)), {"type": "Image", "color": "#3d2a1f",
+                                                                     "cornerRadius": 23}],
+                               children=[node("fill", components=[rect((250, 36)), {
+                                   "type": "Image", "color": "#6bdc5a", "cornerRadius": 18,
+                                   "fillMethod": "horizontal", "fillAmount": 0}])])])
+
+
+def counter(index, world):
+    z = COUNTER_Z[world][index]
+    pad_z = -1.1 if index == 0 else 1.1
+    lock = node("Lock", components=[{"type": "CounterLockTrigger"},
+                                    {"type": "CircleCollider", "isTrigger": True, "static": True, "radius": 0.9}],
+                children=[
+                    pad("Sign", [-0.6, 0, 0], 1.05, "#ffb02e", None, trigger=False, children=[
+                        node("Icon", [0, 0.5, 0.2], components=[
+                            mesh("roundedBox", "#3d4450", size=[0.5, 0.36, 0.4], cornerRadius=0.05),
+                            mesh("roundedBox", "#ffd54a", size=[0.3, 0.06, 0.3], cornerRadius=0.02,
+                                 offset=[0, 0.22, 0])]),
+                        node("Unlock", [0, 0.1, 0], children=[
+                            node("num", [0, 0.2, -0.75], components=[text("0", 0.6, "#ffffff")])]),
+                    ]),
+                    node("modelA", active=False, components=[
+                        mesh("roundedBox", "#5fa8d380", size=[0.9, 1.0, 2.4], cornerRadius=0.08,
+                             offset=[-1.2, 0.5, 0])]),
+                ])
+    unlock = node("UnLock", active=False, components=[{"type": "CounterUnLockTrigger", "bh": index}], children=[
+        node("model", children=[counter_model(lv, world) for lv in range(5)]),
+        node("work", components=[{"type": "TriggerProxy"},
+                                 {"type": "CircleCollider", "isTrigger": True, "static": True, "radius": 0.7},
+                                 mesh("roundedBox", "#ffffff", size=[1.2, 0.02, 1.2], cornerRadius=0.2,
+                                      offset=[0, 0.012, 0]),
+                                 mesh("ring", "#3b82c4", radius=0.55, innerRadius=0.45, offset=[0, 0.03, 0])]),
+        node("Customer", [-2.4, 0, 0], components=[{"type": "TriggerProxy"},
+                                                   {"type": "CircleCollider", "isTrigger": True, "static": True,
+                                                    "radius": 0.9}]),
+        node("CustomerPos", children=[node(str(i), [-2.4 - 1.0 * i, 0, 0]) for i in range(3)] + [
+            node("Mat", [-3.4, 0.012, 0], components=[
+                mesh("roundedBox", "#ffe9b8", size=[3.3, 0.02, 1.1], cornerRadius=0.3)])]),
+        pad("upgradeSign", [1.6, 0, pad_z], 0.75, "#3b82c4", "UP", extra_components=[{"type": "TriggerProxy"}]),
+        node("InCome", [-1.2, 2.6, 0]),
+        progress_bar(),
+        upgrade_panel([1.6, 2.6, pad_z], "Price:\n100%", with_max=True),
+    ])
+    return node(str(index), [6.5, 0, z], [
+        {"type": "CounterOne", "bh": index},
+        {"type": "NavObstacle", "shape": "box", "size": [0.9, 2.0, 2.4], "center": [-1.2, 0, 0]},
+        {"type": "Animator", "controller": "counter"},
+    ], [lock, unlock])
+
+
+def checkout(world):
+    z0, z1 = COUNTER_Z[world]
+    return node("checkOut" + str(world), components=[{"type": "CounterControl"}], children=[
+        counter(0, world),
+        counter(1, world),
+        node("StartPos", [1.6, 0, (z0 + z1) / 2]),
+        # Closes the gap between the two desks: paid customers walk round the ends, clear of the queues.
+        node("Divider", [5.3, 0, (z0 + z1) / 2], [
+            mesh("roundedBox", "#8b5a3c", size=[0.8, 0.6, abs(z1 - z0) - 2.2], cornerRadius=0.08, offset=[0, 0.3, 0]),
+            mesh("sphere", "#52b555", radius=0.42, offset=[0, 0.8, 0], scale=[1, 0.8, 1]),
+            {"type": "BoxCollider", "static": True, "size": [0.8, abs(z1 - z0) - 2.2]},
+            {"type": "NavObstacle", "shape": "box", "size": [0.9, 2.0, abs(z1 - z0) - 2.0]},
+        ]),
+    ])
+
+
+# ---------------------------------------------------------------- customers
+CHAR = load("Prefab/Player/Char.json")
+
+
+def recolor(n, mapping):
+    for c in n.get("components", []):
+        if "color" in c and c["color"] in mapping:
+            c["color"] = mapping[c["color"]]
+    for ch in n.get("children", []):
+        recolor(ch, mapping)
+
+
+def drop(n, names):
+    n["children"] = [c for c in n.get("children", []) if c.get("name") not in names]
+    for c in n["children"]:
+        drop(c, names)
+
+
+def need_bubble():
+    def entries(list_name):
+        kids = []
+        for kind in range(1, 6):
+            kids.append(node(str(kind), active=False, children=[
+                node("icon", [-0.32, 0.1, -0.08], rotation=[-90, 0, 0], scale=1.35, components=light_meshes(kind)[:1]),
+                node("name", [-0.32, -0.2, -0.1], components=[text(KIND_NAMES[kind - 1], 0.2, "#8a6a55",
+                                                                   billboard=True, outline=False)]),
+                node("num", [0.3, 0.0, -0.12], components=[text("0/0", 0.38, "#5b3a29", billboard=True,
+                                                               outline=False)]),
+            ]))
+        return node(list_name, active=False, children=kids)
+
+    return node("Dialog", [0, 2.5, 0], scale=0.85, active=False, children=[
+        node("dialogBG", components=[
+            mesh("roundedBox", "#ffffff", size=[1.3, 0.72, 0.06], cornerRadius=0.24),
+            mesh("cone", "#ffffff", radius=0.13, height=0.24, offset=[0, -0.43, 0], rotation=[180, 0, 0]),
+        ], children=[entries("List"), entries("List1")]),
+    ])
+
+
+def customer(bus):
+    body = copy.deepcopy(next(c for c in CHAR["children"] if c["name"] == "Armature"))
+    drop(body, {"axe"})
+    if bus:
+        recolor(body, {"#3f7fd8": "#5b5f6b", "#ffd54a": "#ff8a5c", "#e8453c": "#ffcf33", "#ffd3ad": "#e8b48f"})
+    else:
+        recolor(body, {"#3f7fd8": "#6b5b95", "#ffd54a": "#7fc8a9", "#e8453c": "#3d7ea6", "#ffd3ad": "#f1c7a5"})
+
+    def hands(name, world):
+        return node(name, [0, 0.82, 0.5], children=[
+            {"prefab": "Prefab/Market/handChocolate", "name": str(i), "position": [0, 0.12 * i, 0],
+             "rotation": [0, (-5 if i % 2 else 5), 0], "active": False} for i in range(5)])
+
+    happy = node("EmojiHappy", [0, 2.3, 0], components=[{
+        "type": "ParticleEffect", "burst": 14, "rate": 0, "duration": 1, "loop": False, "playOnEnable": False,
+        "lifetime": [0.6, 1.0], "startSpeed": [1.5, 3], "direction": [0, 1, 0], "coneAngle": 40,
+        "gravity": [0, -2, 0], "size": [0.16, 0.22, 0], "color": ["#ffd54a", "#ff7b9c", "#ffffff00"],
+        "maxParticles": 40, "seed": 5}], children=[
+        node("face", [0, 0.3, 0], active=False, components=[mesh("sphere", "#ffd54a", radius=0.2)])])
+    sad = node("EmojiDisappointed", [0, 2.3, 0], components=[{
+        "type": "ParticleEffect", "burst": 8, "rate": 0, "duration": 1, "loop": False, "playOnEnable": False,
+        "lifetime": [0.6, 1.0], "startSpeed": [0.5, 1.2], "direction": [0, 1, 0], "coneAngle": 25,
+        "gravity": [0, -6, 0], "size": [0.14, 0.18, 0], "color": ["#6fa8ff", "#3d6fd8", "#3d6fd800"],
+        "maxParticles": 30, "seed": 7}])
+    dialog_root = node("dialog_root", [0, 2.55, 0], active=False, children=[
+        node("Bubble", components=[mesh("roundedBox", "#ffffff", size=[1.1, 0.55, 0.08], cornerRadius=0.2)])])
+    comps = [
+        {"type": "CircleCollider", "isTrigger": True, "radius": 0.35},
+        {"type": "NavAgent", "speed": 3.5, "acceleration": 10, "stoppingDistance": 0.15, "radius": 0.4, "height": 2},
+        {"type": "Animator", "controller": "customer"},
+        {"type": "CustomerControl", "customerBus": 1 if bus else 0},
+    ]
+    return node("customer_AD" if bus else "customer", tag="Customer", layer=9, components=comps, children=[
+        body, hands("ChocolateEndF", 0), hands("ChocolateEndF1", 1), need_bubble(), happy, sad, dialog_root])
+
+
+def income_num():
+    return node("incomeNum", components=[{"type": "IncomeNumControl"}, {"type": "Animator", "controller": "income_num"}],
+                children=[node("num", components=[text("0", 0.75, "#ffd54a", billboard=True, outline=True)]),
+                          node("coin", [-0.75, 0, 0], rotation=[90, 0, 0], components=[
+                              mesh("cylinder", "#ffc83d", radius=0.2, height=0.06),
+                              mesh("cylinder", "#ffe27a", radius=0.14, height=0.07)])])
+
+
+def bus():
+    wheels = [mesh("cylinder", "#2b2b33", radius=0.45, height=0.35, rotation=[90, 0, 0], offset=[x, 0.45, z])
+              for x in (-2.6, 2.6) for z in (-1.05, 1.05)]
+    windows = [mesh("roundedBox", "#bfe9ff", size=[0.9, 0.7, 0.05], cornerRadius=0.08, offset=[x, 2.05, -1.16])
+               for x in (-2.7, -1.6, -0.5, 0.6, 1.7)]
+    return node("Bus", components=[{"type": "BusControl"},
+                                   mesh("roundedBox", "#ffb02e", size=[7.4, 2.3, 2.3], cornerRadius=0.35,
+                                        offset=[0, 1.55, 0], castShadow=True),
+                                   mesh("roundedBox", "#ffffff", size=[7.45, 0.25, 2.35], cornerRadius=0.1,
+                                        offset=[0, 1.0, 0]),
+                                   mesh("roundedBox", "#bfe9ff", size=[0.06, 0.9, 1.9], cornerRadius=0.08,
+                                        offset=[-3.71, 2.0, 0])] + wheels + windows,
+                children=[node("Pos", [0, -0.25, -3.3]),
+                          node("Ad", [0.4, 1.45, -1.2], rotation=[0, 0, 0], components=[
+                              text("CHOCO TOUR", 0.42, "#ffffff", billboard=False, outline=True)],
+                               )])
+
+
+def auto_door(world, base):
+    """The market's east doorway with two leaves that open for anyone passing."""
+    d = copy.deepcopy(base)
+    d["components"] = d.get("components", []) + [
+        {"type": "AutoDoorControl"},
+        {"type": "BoxCollider", "isTrigger": True, "static": True, "size": [3.0, 4.2]},
+        {"type": "Animator", "controller": "door_auto"},
+    ]
+    d["children"] = [c for c in d.get("children", []) if not c["name"].startswith("Leaf")]
+    for side, z in (("L", -1.75), ("R", 1.75)):
+        d["children"].append(node("Leaf" + side, [0, 0, z], children=[
+            node("Panel", [0, 0, (0.85 if side == "L" else -0.85)], components=[
+                mesh("roundedBox", "#d9f3ffb0", size=[0.08, 2.6, 1.65], cornerRadius=0.04, offset=[0, 1.35, 0]),
+                mesh("roundedBox", "#ffffff", size=[0.1, 0.12, 1.65], cornerRadius=0.03, offset=[0, 2.7, 0])])]))
+    return d
+
+
+def main():
+    for w in (0, 1):
+        save(f"Prefab/Market/commodity/{w}.json", commodity(w))
+        save(f"Prefab/Market/checkOut/{w}.json", checkout(w))
+        door = load(f"Prefab/MainRoad/door/{w}.json")
+        save(f"Prefab/MainRoad/door/{w}.json", auto_door(w, door))
+    save("Prefab/Market/customer.json", customer(False))
+    save("Prefab/Market/customer_AD.json", customer(True))
+    save("Prefab/Market/incomeNum.json", income_num())
+    save("Prefab/Market/handChocolate.json", hand_chocolate())
+    save("Prefab/AD/Bus.json", bus())
+
+
+if __name__ == "__main__":
+    main()
