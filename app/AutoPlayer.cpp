@@ -30,6 +30,17 @@ constexpr double IdleSeconds = 1.0;
 constexpr double PadPatienceSeconds = 4.0;
 /// Chopping stops after this long even when the box is not full, game seconds.
 constexpr double ChopSeconds = 12.0;
+/// Kinds of chocolate the HUD counts on the player's back ("SourceRoot/chocolate1" to 5).
+constexpr int ChocolateKinds = 5;
+/// An output table's chocolate is picked up this far in front of it (towards the market), units.
+constexpr float TableReach = 1.4f;
+/// A shelf takes its chocolate from a player standing this far in front of it, units.
+constexpr float ShelfReach = 0.3f;
+/// Standing at a counter: this long at a time, and again after this long away, game seconds.
+constexpr double ServeSeconds = 15.0;
+constexpr double ServeEverySeconds = 30.0;
+/// A pick-up or a drop is over once the load has not changed for this long, game seconds.
+constexpr double LoadSettleSeconds = 2.0;
 /// The joystick finger moves only when its point changes this much, pixels.
 constexpr float MoveThresholdPixels = 0.5f;
 /// Where the bot stands to chop: this far from the tree's centre, towards the garden's gate.
@@ -55,6 +66,51 @@ int World() {
 /// Cocoa carried, as the HUD shows it (0 when hidden).
 int Carried(engine::Scene& scene) {
     return SceneReading::Number(SceneReading::Label(scene.Root().Find(CarriedLabel))).value_or(0);
+}
+
+/// Chocolate carried, as the HUD shows it (every kind together).
+int ChocolateCarried(engine::Scene& scene) {
+    int n = 0;
+    for (int k = 1; k <= ChocolateKinds; ++k)
+        n += SceneReading::Number(
+                 SceneReading::Label(scene.Root().Find(fmt::format("{}SourceRoot/chocolate{}/num", Hud, k))))
+                 .value_or(0);
+    return n;
+}
+
+/// The nearest node to `from` for which `spot` gives a place to stand.
+template <typename Spot>
+std::optional<glm::vec3> Nearest(engine::Scene& scene, glm::vec3 from, Spot&& spot) {
+    std::optional<glm::vec3> best;
+    SceneReading::ForEachActive(scene.Root(), [&](engine::Node& node) {
+        if (const std::optional<glm::vec3> p = spot(node))
+            if (!best || GroundDistance(from, *p) < GroundDistance(from, *best)) best = p;
+    });
+    return best;
+}
+
+/// A line's output table with chocolate on it ("n/8", n > 0): where to stand to take it.
+std::optional<glm::vec3> TableSpot(engine::Node& node) {
+    if (node.Name() != "Display" || !node.Parent() || node.Parent()->Name() != "productionDisplay")
+        return std::nullopt;
+    const std::string label = SceneReading::Label(node.Find("sign/num"));
+    const auto held = SceneReading::Number(label.substr(0, label.find('/')));
+    if (!held || *held <= 0) return std::nullopt;
+    return node.Position() + glm::vec3(0.0f, 0.0f, TableReach);
+}
+
+/// An open shelf (its stand sign shows): where the player hands it chocolate.
+std::optional<glm::vec3> ShelfSpot(engine::Node& node) {
+    if (node.Name().rfind("shelf", 0) != 0 || !node.Find("StandSign") ||
+        !node.Find("StandSign")->ActiveInHierarchy())
+        return std::nullopt;
+    return node.Position() - glm::vec3(0.0f, 0.0f, ShelfReach);
+}
+
+/// An open counter's work spot.
+std::optional<glm::vec3> CounterSpot(engine::Node& node) {
+    if (node.Name() != "work" || !node.Parent() || node.Parent()->Name() != "UnLock") return std::nullopt;
+    return node.Position();
 }
 
 }  // namespace
@@ -137,6 +193,15 @@ void AutoPlayer::Decide(engine::Scene& scene, glm::vec3 player) {
         StartWalk(scene, player, dropOff->Position());
         return;
     }
+    // Chocolate on the back goes onto a shelf.
+    if (ChocolateCarried(scene) > 0 && time_ >= stockRestUntil_) {
+        if (const auto shelf = Nearest(scene, player, ShelfSpot)) {
+            errand_ = Errand::Stock;
+            lastCount_ = startCount_ = ChocolateCarried(scene);
+            StartWalk(scene, player, *shelf);
+            return;
+        }
+    }
     // The pad that buys the most for its price: a free one first, else the cheapest affordable.
     std::vector<PadWatch::Pad> pads = PadWatch::Visible(scene);
     std::stable_sort(pads.begin(), pads.end(),
@@ -149,6 +214,24 @@ void AutoPlayer::Decide(engine::Scene& scene, glm::vec3 player) {
         targetPrice_ = pad.price;
         StartWalk(scene, player, pad.node->Position());
         return;
+    }
+    // Chocolate waiting on a table, to be taken to the shelves.
+    if (Carried(scene) == 0 && Nearest(scene, player, ShelfSpot)) {
+        if (const auto table = Nearest(scene, player, TableSpot); table && time_ >= stockRestUntil_) {
+            errand_ = Errand::Fetch;
+            lastCount_ = ChocolateCarried(scene);
+            StartWalk(scene, player, *table);
+            return;
+        }
+    }
+    // A counter takes the customers' gold while someone stands at it.
+    if (time_ - lastServe_ >= ServeEverySeconds) {
+        if (const auto counter = Nearest(scene, player, CounterSpot)) {
+            errand_ = Errand::Serve;
+            lastServe_ = time_;
+            StartWalk(scene, player, *counter);
+            return;
+        }
     }
     // Chop at the open tree nearest to the player while the box is not full.
     engine::Node* tree = nullptr;
@@ -246,6 +329,23 @@ bool AutoPlayer::Continue(engine::Scene& scene, glm::vec3 player, double frameSe
         }
         case Errand::TakeBox:
             return false;
+        case Errand::Fetch:
+        case Errand::Stock: {
+            // Over once the load has settled: nothing more comes (or goes) for a moment.
+            const int load = ChocolateCarried(scene);
+            if (load != lastCount_) {
+                lastCount_ = load;
+                standTime_ = 0.0;
+            }
+            if (errand_ == Errand::Stock && load == 0) return false;
+            if (standTime_ < LoadSettleSeconds) return true;
+            // Shelves that took nothing are full: sell (serve, chop) for a while before trying again.
+            if (errand_ == Errand::Stock && load == startCount_) stockRestUntil_ = time_ + 2 * ServeSeconds;
+            return false;
+        }
+        case Errand::Serve:
+            lastServe_ = time_;
+            return standTime_ < ServeSeconds;
         default:
             return false;
     }

@@ -21,11 +21,13 @@ namespace app {
 /// the joystick (a press and drags at the joystick's anchor) and taps on the HUD, the same
 /// pointer events the platform delivers. It never calls the game's code or writes its keys.
 ///
-/// Each decision picks one errand: carry the cocoa on its back to the factory's drop-off; pay
-/// into the pad whose purchase it can afford (a free pad first, then the cheapest); chop at an
-/// open tree until its box is full and walk off with the box; buy and enter the second world
-/// from the map once the gold is there; or pay part of the cheapest pad when nothing else is
-/// to be done. It walks on navmesh paths and prints a progress line for every purchase and
+/// Each decision picks one errand: buy and enter the second world from the map once the gold
+/// is there; carry the cocoa on its back to the factory's drop-off; put the chocolate it carries
+/// on an open shelf; pay into the pad whose purchase it can afford (a free pad first, then the
+/// cheapest); fetch chocolate from a line's output table; serve at an open counter for a while
+/// (until staff serve there, the counter takes gold only with someone at it); chop at an open
+/// tree until its box is full and walk off with the box; or pay part of the cheapest pad when
+/// nothing else is to be done. It walks on navmesh paths and prints a progress line for every purchase and
 /// every game minute, and a summary at the end.
 class AutoPlayer {
 public:
@@ -48,7 +50,7 @@ public:
     void PrintSummary(engine::Scene& scene) const;
 
 private:
-    enum class Errand { None, Carry, Pay, Chop, TakeBox, World };
+    enum class Errand { None, Carry, Pay, Chop, TakeBox, World, Fetch, Stock, Serve };
 
     void Decide(engine::Scene& scene, glm::vec3 player);
     void StartWalk(engine::Scene& scene, glm::vec3 player, glm::vec3 target);
@@ -77,6 +79,10 @@ private:
     double time_ = 0.0;
     double nextStatus_ = StatusEverySeconds;
     double thinkAt_ = 0.0;
+    double lastServe_ = -1e9;      ///< when the bot last stood at a counter
+    int lastCount_ = 0;            ///< what the errand watches (chocolate carried), last frame
+    int startCount_ = 0;           ///< chocolate carried when the errand began
+    double stockRestUntil_ = 0.0;  ///< full shelves: no stocking before then
     bool reachedSecondWorld_ = false;
     PadWatch pads_;
     struct Purchase {
