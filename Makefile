@@ -7,7 +7,7 @@ FUZZ_BUILD ?= build-fuzz
 # Seconds each fuzz target runs (side by side); 0 runs them until stopped.
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build run test bench fuzz clean format web test-web serve-web bench-web market-shots market-two-hours
+.PHONY: deps configure build run test bench fuzz clean format web test-web serve-web bench-web market-shots market-two-hours journey economy-report
 
 deps:
 	@scripts/install-deps
@@ -58,6 +58,20 @@ fuzz: deps
 		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOCOA_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# The bot plays a fresh save headless until the second world is bought and entered; the run's
+# log must hold no warning or error. Writes $(JOURNEY)/report.png and prints each milestone.
+JOURNEY ?= $(BUILD)/journey
+journey: build
+	@scripts/install-report-deps
+	@scripts/journey $(BUILD)/cocoaloop $(JOURNEY)
+
+# The economy report of any trace: make economy-report TRACE=run.jsonl REPORT=run.png
+TRACE ?= $(JOURNEY)/trace.jsonl
+REPORT ?= $(JOURNEY)/report.png
+economy-report:
+	@scripts/install-report-deps
+	@tools/economy-report $(TRACE) $(REPORT)
 
 # Pictures of a busy market in both worlds at both phone sizes, into $(SHOTS).
 SHOTS ?= /tmp/cocoa-market-shots

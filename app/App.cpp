@@ -9,7 +9,10 @@
 #include <optional>
 #include <vector>
 
+#include "app/AutoPlayer.h"
+#include "app/EconomyTrace.h"
 #include "app/FrameStats.h"
+#include "app/InputRecord.h"
 #include "app/SceneDump.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
@@ -51,6 +54,10 @@ constexpr double WindowFramePace = 0.008;
 /// before the store.
 struct App::Running {
     std::optional<ScriptRunner> script;
+    std::optional<InputReplayer> replay;
+    std::optional<InputRecorder> recording;
+    std::optional<AutoPlayer> bot;
+    bool botPlaying = false;
     std::filesystem::path saveFile;
     std::unique_ptr<engine::SqliteStore> store;
     // Between the store and the scene: once the scene (and whatever it saves while it goes) is
@@ -70,6 +77,8 @@ struct App::Running {
     struct AnalyticsFolderReset {
         ~AnalyticsFolderReset() { SDKBundle::SetDataFolder(""); }
     } analyticsFolderReset;
+    // Listens to the analytics front while the run lasts (--trace).
+    std::optional<EconomyTrace> trace;
 
     bool realTime = false;
     bool untilScriptEnds = false;
@@ -105,6 +114,27 @@ bool App::Start() {
     std::ostream& err = *err_;
     if (!options_.logLevel.empty()) engine::Log::SetLevel(options_.logLevel);
 
+    std::optional<InputReplayer> replay;
+    if (!options_.replayPath.empty()) {
+        InputRecordLoad load = InputRecord::Load(options_.replayPath);
+        if (!load.record) {
+            err << "cocoaloop: replay " << options_.replayPath;
+            if (load.errorLine > 0) err << " line " << load.errorLine;
+            err << ": " << load.error << "\n";
+            exitCode_ = CannotStart;
+            return false;
+        }
+        if (!load.record->freshSave)
+            engine::Log::Warning(
+                "replay: the run was recorded on an existing save; played on a new one it may differ");
+        replay.emplace(std::move(*load.record));
+    }
+    // A script's change of the ad mode is part of the run's input: the record notes it.
+    auto setAdMode = [this](const std::string& word) {
+        SetAdMode(word);
+        if (running_ && running_->recording) running_->recording->AdMode(running_->frame, word);
+    };
+
     std::optional<ScriptRunner> script;
     if (!options_.scriptPath.empty()) {
         ScriptParse parse = Script::Load(options_.scriptPath);
@@ -115,7 +145,7 @@ bool App::Start() {
             exitCode_ = CannotStart;
             return false;
         }
-        script.emplace(std::move(*parse.script), ScriptRunner::Hooks{PlayerPosition, nullptr, SetAdMode});
+        script.emplace(std::move(*parse.script), ScriptRunner::Hooks{PlayerPosition, nullptr, setAdMode});
     }
 
     const auto location = engine::SaveLocation::FromEnvironment(options_.savePath, SaveFolder, SaveFileName);
@@ -130,6 +160,14 @@ bool App::Start() {
         exitCode_ = CannotStart;
         return false;
     }
+    std::error_code ignored;
+    const bool freshSave = !std::filesystem::exists(location.file, ignored);
+    if (replay && !freshSave) {
+        err << "cocoaloop: replay needs a save that does not exist yet, and " << location.file.string()
+            << " exists\n";
+        exitCode_ = CannotStart;
+        return false;
+    }
     engine::SqliteStoreOpening opening = engine::SqliteStore::Open(location.file);
     if (!opening.store) {
         err << "cocoaloop: " << opening.error << "\n";
@@ -138,10 +176,12 @@ bool App::Start() {
     }
     engine::Log::Infof("save file: {}", location.file.string());
 
-    engine::Random::Seed(options_.seed);
+    const uint64_t seed = replay ? replay->Record().seed : options_.seed;
+    engine::Random::Seed(seed);
     running_ = std::make_unique<Running>();
     Running& run = *running_;
     run.script = std::move(script);
+    run.replay = std::move(replay);
     run.saveFile = location.file;
     run.store = std::move(opening.store);
     run.saveFrontReset.store = run.store.get();
@@ -173,7 +213,29 @@ bool App::Start() {
         WindowLoop* loop = run.window.get();
         run.script->SetWindowToViewport([loop](glm::vec2 p) { return loop->WindowToViewport(p); });
     }
-    SetAdMode(options_.adMode);
+    if (run.replay) run.input->screenSize = run.replay->Record().screen;
+    const std::string adMode = run.replay ? run.replay->Record().adMode : options_.adMode;
+    SetAdMode(adMode);
+    if (!options_.recordPath.empty()) {
+        run.recording.emplace(options_.recordPath, seed, adMode, run.input->screenSize, freshSave);
+        if (!run.recording->Problem().empty()) {
+            err << "cocoaloop: record " << options_.recordPath << ": " << run.recording->Problem() << "\n";
+            running_.reset();
+            exitCode_ = CannotStart;
+            return false;
+        }
+    }
+    if (!options_.tracePath.empty()) {
+        run.trace.emplace(options_.tracePath);
+        if (!run.trace->Problem().empty()) {
+            err << "cocoaloop: trace " << options_.tracePath << ": " << run.trace->Problem() << "\n";
+            running_.reset();
+            exitCode_ = CannotStart;
+            return false;
+        }
+    }
+    if (options_.autoplay) run.bot.emplace(*out_);
+    run.botPlaying = run.bot.has_value();
     SDKBundle::SetDataFolder(location.file.parent_path().string());
     if (installGame_) installGame_(run.scene, *run.store);
 
@@ -181,15 +243,15 @@ bool App::Start() {
     // a display runs on the wall clock until it is closed (or the asked frames are done). A
     // script with neither --frames nor --seconds ends the run once it has played out.
     run.realTime = run.window && !run.window->Offscreen();
-    run.untilScriptEnds = run.script && !options_.HasFrameLimit();
-    run.bounded = (!run.realTime || options_.HasFrameLimit()) && !run.untilScriptEnds;
+    run.untilScriptEnds = (run.script || run.bot) && !options_.HasFrameLimit();
+    run.bounded = (!run.realTime || options_.HasFrameLimit() || run.replay) && !run.untilScriptEnds;
     // A screenshot costs a read-back and a PNG: only when asked, by name or (from `make run`)
     // for a run that found no display.
     run.screenshot = options_.screenshotPath;
     run.offscreenShot =
         run.window && run.window->Offscreen() && run.screenshot.empty() && options_.screenshotIfOffscreen;
     if (run.offscreenShot) run.screenshot = (location.file.parent_path() / "offscreen.png").string();
-    run.frameCount = options_.FrameCount();
+    run.frameCount = run.replay ? run.replay->Record().frames : options_.FrameCount();
     run.wallStart = std::chrono::steady_clock::now();
     run.last = run.wallStart;
     return true;
@@ -208,17 +270,26 @@ bool App::Frame() {
             run.last = now;
         }
     }
-    const float dt = static_cast<float>(frameSeconds);
     // The game sets itself up on its first frame; the script plays from the second on, so
     // that the player and the world exist when it starts.
     if (run.script && run.frame > 0) {
         if (run.untilScriptEnds && run.script->Finished()) return false;
         if (!run.script->BeforeFrame(run.scene, frameSeconds)) return false;
     }
+    // The bot plays as the script does; done, it ends a run without a length of its own.
+    if (run.botPlaying && run.frame > 0 && !run.bot->BeforeFrame(run.scene, frameSeconds)) {
+        run.botPlaying = false;
+        if (run.untilScriptEnds) return false;
+    }
+    if (run.replay)
+        frameSeconds = run.replay->Frame(run.frame, *run.input, AppOptions::FrameSeconds, SetAdMode);
+    if (run.recording) run.recording->Frame(run.frame, *run.input, frameSeconds, AppOptions::FrameSeconds);
+    const float dt = static_cast<float>(frameSeconds);
     // The clock is read only for --stats: a headless frame takes a few microseconds.
     using Clock = std::chrono::steady_clock;
     const Clock::time_point stepStart = options_.stats ? Clock::now() : Clock::time_point();
     run.scene.Step(dt);
+    if (run.trace) run.trace->AfterFrame(run.scene);
     FrameSample sample;
     if (options_.stats) sample.logicSeconds = std::chrono::duration<double>(Clock::now() - stepStart).count();
     if (run.recorder) run.recorder->RenderUntil(run.scene.Time().unscaledTime);
@@ -251,6 +322,9 @@ int App::Finish() {
         run.unwritten.push_back(run.screenshot);
 
     if (run.recorder && !run.recorder->Finish()) run.unwritten.push_back(options_.audioOutPath);
+    if (run.bot) run.bot->PrintSummary(run.scene);
+    if (run.recording && !run.recording->Finish(run.frame)) run.unwritten.push_back(options_.recordPath);
+    if (run.trace && !run.trace->Finish()) run.unwritten.push_back(options_.tracePath);
     if (!options_.dumpScenePath.empty() &&
         !SceneDump::Write(SceneDump::Nodes(run.scene), options_.dumpScenePath))
         run.unwritten.push_back(options_.dumpScenePath);

@@ -96,13 +96,25 @@ void AppOptions::Declare(CLI::App& cli) {
     cli.add_option("--audio-out", audioOutPath,
                    "Render the game's mixed sound offline into a 16-bit stereo WAV file")
         ->type_name("FILE.wav");
-    cli.add_option_function<std::string>(
-           "--script",
-           [this](const std::string& v) {
-               if (v.empty()) throw CLI::ValidationError("--script", "expects a file path");
-               scriptPath = v;
-           },
-           "Play timed input from FILE (wait, down, drag, up, stick, walkto, tap, ads, quit)")
+    auto* scriptOption =
+        cli.add_option_function<std::string>(
+               "--script",
+               [this](const std::string& v) {
+                   if (v.empty()) throw CLI::ValidationError("--script", "expects a file path");
+                   scriptPath = v;
+               },
+               "Play timed input from FILE (wait, down, drag, up, stick, walkto, tap, ads, quit)")
+            ->type_name("FILE");
+    auto* autoplayOption =
+        cli.add_flag("--autoplay", autoplay, "A bot plays the game (until the second world is entered)")
+            ->excludes(scriptOption);
+    cli.add_option("--record", recordPath, "Record the run's seed, options and input for --replay")
+        ->type_name("FILE");
+    auto* replayOption = cli.add_option("--replay", replayPath,
+                                        "Play a recorded run back headless (needs --save PATH of a new file)")
+                             ->type_name("FILE");
+    replayOption->excludes(scriptOption)->excludes(autoplayOption);
+    cli.add_option("--trace", tracePath, "Write a JSON line per purchase and per game minute")
         ->type_name("FILE");
     cli.add_option_function<std::string>(
            "--ads",
@@ -131,6 +143,16 @@ AppOptionsParse AppOptions::Parse(const std::vector<std::string>& args) {
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         cli.parse(reversed);
+        // A replay repeats the recorded run: its seed, ads, length and input come from the file.
+        if (!options.replayPath.empty()) {
+            for (const char* flag : {"--frames", "--seconds", "--seed", "--ads", "--record", "--size"})
+                if (cli.count(flag) > 0)
+                    throw CLI::ValidationError("--replay", fmt::format("takes {} from the file, not {}",
+                                                                       std::string(flag).substr(2), flag));
+            if (options.savePath.empty())
+                throw CLI::ValidationError("--replay", "needs --save PATH (a file that does not exist yet)");
+            options.headless = true;
+        }
     } catch (const CLI::CallForHelp&) {
         return {std::nullopt, 0, cli.help()};
     } catch (const CLI::ParseError& e) {

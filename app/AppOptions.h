@@ -41,6 +41,17 @@ public:
     /// ends when the script has played out.
     std::string scriptPath;
     std::string adMode = "ready";  ///< --ads ready|never|instant: how the ad network behaves
+    /// --record FILE: write what the run needs to repeat itself (seed, ad mode, screen size,
+    /// every input with its frame) for --replay.
+    std::string recordPath;
+    /// --replay FILE: play a recorded run back headless, with the file's seed, ad mode, screen
+    /// and length, into a save that does not exist yet.
+    std::string replayPath;
+    /// --trace FILE: a JSON line per purchase and per game minute (tools/economy-report).
+    std::string tracePath;
+    /// --autoplay: a bot plays the game through the joystick and the HUD. Without --frames
+    /// or --seconds it plays until the second world is bought and entered.
+    bool autoplay = false;
     bool stats = false;            ///< --stats: a line of frame statistics at exit
     /// --screenshot-if-offscreen: a run that finds no display writes its last frame beside
     /// the save and says where (what `make run` asks for on such a machine).

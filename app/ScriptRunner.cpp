@@ -49,16 +49,6 @@ glm::vec2 ScriptRunner::StickPoint(glm::vec2 anchor, glm::vec2 deflection) {
     return anchor + glm::vec2(deflection.x, -deflection.y) * StickRadius;
 }
 
-glm::vec2 ScriptRunner::SteerDeflection(glm::vec3 from, glm::vec3 to, float unitsPerSecond,
-                                        float frameSeconds) {
-    const glm::vec2 d(to.x - from.x, to.z - from.z);
-    const float distance = glm::length(d);
-    if (distance < 1e-6f) return glm::vec2(0.0f);
-    const float fullStep = unitsPerSecond * frameSeconds;
-    const float share = fullStep > 0.0f ? std::min(1.0f, distance / fullStep) : 1.0f;
-    return d / distance * share;
-}
-
 engine::Node* ScriptRunner::Resolve(engine::Scene& scene, const ScriptNodeRef& ref) {
     int skip = ref.index;
     engine::Node* node = FindNamed(scene.Root(), ref.name, skip);
@@ -161,15 +151,21 @@ bool ScriptRunner::Start(engine::Scene& scene, const ScriptCommand& c) {
             } else {
                 target_ = glm::vec3(c.x, 0.0f, c.y);
             }
-            if (!hooks_.playerPosition || !hooks_.playerPosition()) {
+            const std::optional<glm::vec3> player =
+                hooks_.playerPosition ? hooks_.playerPosition() : std::nullopt;
+            if (!player) {
                 Fail(c.line, "there is no player to walk");
+                return false;
+            }
+            if (const auto result = walker_.Start(scene, *player, target_);
+                result != engine::NavMeshWorld::PathResult::Found) {
+                Fail(c.line, fmt::format("walkto ({:.2f}, {:.2f}) {}", target_.x, target_.z,
+                                         PathWalker::Describe(result)));
                 return false;
             }
             Press(scene, StickAnchor(screen));
             active_ = Activity::Walk;
             length_ = Script::WalkToLimitSeconds;
-            lastPlayer_.reset();
-            lastDeflection_ = 0.0f;
             return true;
         }
         case Kind::Tap: {
@@ -234,20 +230,10 @@ bool ScriptRunner::Continue(engine::Scene& scene, double frameSeconds) {
                 Release(scene);
                 return false;
             }
-            // Learn the walking speed from the last step, so that a slow player is not
-            // slowed further and a fast one does not overshoot near the target.
-            if (lastPlayer_ && lastDeflection_ > 0.05f && lastFrameSeconds_ > 0.0f) {
-                const float moved = GroundDistance(*lastPlayer_, *player);
-                if (moved > 1e-4f)
-                    speedEstimate_ = std::clamp(moved / (lastDeflection_ * lastFrameSeconds_), 0.5f, 100.0f);
-            }
-            const float dt = static_cast<float>(frameSeconds);
-            const glm::vec2 deflection = SteerDeflection(*player, target_, speedEstimate_, dt);
+            walker_.Retarget(target_);
+            const glm::vec2 deflection = walker_.Steer(scene, *player, static_cast<float>(frameSeconds));
             const glm::vec2 anchor = StickAnchor(scene.GetOrAddSystem<engine::InputState>().screenSize);
             Move(scene, StickPoint(anchor, deflection));
-            lastPlayer_ = player;
-            lastDeflection_ = glm::length(deflection);
-            lastFrameSeconds_ = dt;
             elapsed_.Add(frameSeconds);
             return true;
         }

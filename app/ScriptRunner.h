@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/PathWalker.h"
 #include "app/Script.h"
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
@@ -26,9 +27,7 @@ public:
     /// Knob radius of the on-screen joystick: a full deflection, pixels.
     static constexpr float StickRadius = 40.0f;
     /// A walkto ends within this distance of its target on the ground plane, world units.
-    static constexpr float ArriveDistance = 0.4f;
-    /// Walking speed assumed before the first step is seen (the fastest upgrade), units/s.
-    static constexpr float AssumedTopSpeed = 10.4f;
+    static constexpr float ArriveDistance = PathWalker::ArriveDistance;
 
     /// What the runner needs from the program around it.
     struct Hooks {
@@ -63,9 +62,10 @@ public:
     static glm::vec2 StickAnchor(glm::vec2 screenSize);
     /// The pointer position of deflection (dx, dy) (each in -1..1, dy screen-up) from `anchor`.
     static glm::vec2 StickPoint(glm::vec2 anchor, glm::vec2 deflection);
-    /// The deflection that steers from `from` towards `to` on the ground plane (x, z): full
-    /// towards the target, shortened when one frame at `unitsPerSecond` would pass it.
-    static glm::vec2 SteerDeflection(glm::vec3 from, glm::vec3 to, float unitsPerSecond, float frameSeconds);
+    /// The deflection that steers from `from` towards `to` (see PathWalker::SteerDeflection).
+    static glm::vec2 SteerDeflection(glm::vec3 from, glm::vec3 to, float unitsPerSecond, float frameSeconds) {
+        return PathWalker::SteerDeflection(from, to, unitsPerSecond, frameSeconds);
+    }
     /// The node `ref` names in `scene` now, or null.
     static engine::Node* Resolve(engine::Scene& scene, const ScriptNodeRef& ref);
 
@@ -107,10 +107,7 @@ private:
     // Joystick state of a walk.
     glm::vec3 target_{0.0f};
     engine::Handle<engine::Node> targetNode_;
-    std::optional<glm::vec3> lastPlayer_;
-    float lastDeflection_ = 0.0f;  ///< length of the deflection sent last frame (0..1)
-    float lastFrameSeconds_ = 0.0f;
-    float speedEstimate_ = AssumedTopSpeed;
+    PathWalker walker_;
     // The touch this runner holds down.
     bool touchDown_ = false;
     glm::vec2 touchPoint_{0.0f};

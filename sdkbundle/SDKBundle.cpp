@@ -62,11 +62,15 @@ namespace {
 [[maybe_unused]] const bool kSinkInstalled = (EventMgr::SetSink(&SDKBundle::SetEvent), true);
 }  // namespace
 
-void SDKBundle::SetEvent(const std::string& name, const EventProperties& props) {
-    if (g_folder.empty()) return;
+nlohmann::ordered_json SDKBundle::PropertiesJson(const EventProperties& props) {
     nlohmann::ordered_json values = nlohmann::ordered_json::object();
     for (const auto& [key, value] : props) values[key] = ValueOf(value);
-    Append(name, values);
+    return values;
+}
+
+void SDKBundle::SetEvent(const std::string& name, const EventProperties& props) {
+    if (g_folder.empty()) return;
+    Append(name, PropertiesJson(props));
 }
 
 void SDKBundle::SetDataFolder(const std::filesystem::path& folder) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <string>
 
@@ -19,6 +21,9 @@ public:
     /// Records the event `name` with its properties (integers, booleans, floats, strings;
     /// anything else is written as null).
     static void SetEvent(const std::string& name, const EventProperties& props);
+
+    /// An event's properties as the log writes them (a type it cannot spell becomes null).
+    static nlohmann::ordered_json PropertiesJson(const EventProperties& props);
 
     /// The folder events are written to; empty stops writing.
     static void SetDataFolder(const std::filesystem::path& folder);

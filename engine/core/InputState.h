@@ -32,6 +32,8 @@ public:
         out.swap(pending_);
         return out;
     }
+    /// The pointer events queued for the next frame, oldest first (recorders read them).
+    const std::vector<PointerEvent>& PendingPointers() const { return pending_; }
     void SetKey(Key key, bool down) { keys_[static_cast<size_t>(key)] = down; }
     bool IsKeyDown(Key key) const { return keys_[static_cast<size_t>(key)]; }
     /// Viewport size in pixels; the headless default is the portrait reference window.

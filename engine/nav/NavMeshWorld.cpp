@@ -351,24 +351,48 @@ bool NavMeshWorld::NearestPoint(const glm::vec3& point, float maxDistance, glm::
     return true;
 }
 
-bool NavMeshWorld::PathExists(const glm::vec3& from, const glm::vec3& to, float maxDistance) const {
-    unsigned int startRef = 0, endRef = 0;
-    glm::vec3 start, end;
-    if (!Snap(from, std::max(maxDistance, 0.0f), start, startRef) ||
-        GroundDistance(start, from) > maxDistance)
-        return false;
-    if (!Snap(to, std::max(maxDistance, 0.0f), end, endRef) || GroundDistance(end, to) > maxDistance)
-        return false;
+NavMeshWorld::PathResult NavMeshWorld::FindPath(const glm::vec3& from, const glm::vec3& to, float maxSnap,
+                                                std::vector<glm::vec3>& corners) const {
+    corners.clear();
+    if (!query_) return PathResult::NoMesh;
+    const float snap = std::max(maxSnap, 0.0f);
+    glm::vec3 start, goal;
+    unsigned int startRef = 0, goalRef = 0;
+    if (!Snap(from, snap, start, startRef) || GroundDistance(start, from) > snap)
+        return PathResult::StartOffMesh;
+    if (!Snap(to, snap, goal, goalRef) || GroundDistance(goal, to) > snap) return PathResult::GoalOffMesh;
+
+    // Polygon corridor, then the string-pulled corners through it. A corridor that ends short
+    // of the goal's polygon is Detour's partial result: the goal lies on another island.
     constexpr int kMaxPolys = 512;
-    dtPolyRef path[kMaxPolys];
-    int count = 0;
+    constexpr int kMaxCorners = 256;
+    std::vector<dtPolyRef> polys(kMaxPolys);
+    int polyCount = 0;
     const float s[3] = {start.x, start.y, start.z};
-    const float e[3] = {end.x, end.y, end.z};
+    const float g[3] = {goal.x, goal.y, goal.z};
+    const dtQueryFilter* filter = crowd_->getFilter(0);
     const dtStatus status =
-        query_->findPath(startRef, endRef, s, e, crowd_->getFilter(0), path, &count, kMaxPolys);
-    // A partial path stops at the closest polygon it can reach: the goal polygon must be last.
-    return dtStatusSucceed(status) && !dtStatusDetail(status, DT_PARTIAL_RESULT) && count > 0 &&
-           path[count - 1] == endRef;
+        query_->findPath(startRef, goalRef, s, g, filter, polys.data(), &polyCount, kMaxPolys);
+    if (dtStatusFailed(status) || dtStatusDetail(status, DT_PARTIAL_RESULT) || polyCount == 0 ||
+        polys[static_cast<size_t>(polyCount - 1)] != goalRef)
+        return PathResult::Unreachable;
+    std::vector<float> straight(kMaxCorners * 3);
+    int cornerCount = 0;
+    if (dtStatusFailed(query_->findStraightPath(s, g, polys.data(), polyCount, straight.data(), nullptr,
+                                                nullptr, &cornerCount, kMaxCorners)))
+        return PathResult::Unreachable;
+    for (int i = 0; i < cornerCount; ++i) {
+        const glm::vec3 c = ToVec(&straight[static_cast<size_t>(i) * 3]);
+        if (i == 0 && GroundDistance(c, start) < 1e-4f) continue;  // the start itself
+        corners.push_back(c);
+    }
+    if (corners.empty()) corners.push_back(goal);
+    return PathResult::Found;
+}
+
+bool NavMeshWorld::PathExists(const glm::vec3& from, const glm::vec3& to, float maxDistance) const {
+    std::vector<glm::vec3> corners;
+    return FindPath(from, to, maxDistance, corners) == PathResult::Found;
 }
 
 void NavMeshWorld::Register(NavAgent& agent) {

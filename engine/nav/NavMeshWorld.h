@@ -60,6 +60,20 @@ public:
     /// metres up or down); false without a mesh or when nothing is that close.
     bool NearestPoint(const glm::vec3& point, float maxDistance, glm::vec3& out) const;
 
+    /// What a path query found.
+    enum class PathResult {
+        Found,         ///< `corners` lead from the start to the goal
+        NoMesh,        ///< nothing is baked
+        StartOffMesh,  ///< no walkable point within the snap distance of the start
+        GoalOffMesh,   ///< no walkable point within the snap distance of the goal
+        Unreachable,   ///< both lie on the mesh but no walk joins them
+    };
+    /// The shortest walk over the mesh from `from` to `to`, as the corners to steer through in
+    /// order (the last is the goal snapped onto the mesh; the start is not included). Each end
+    /// may lie up to `maxSnap` off the mesh in the ground plane. `corners` is cleared first and
+    /// filled only when the result is Found.
+    PathResult FindPath(const glm::vec3& from, const glm::vec3& to, float maxSnap,
+                        std::vector<glm::vec3>& corners) const;
     /// Whether a walker standing at `from` can walk to `to`: both lie within `maxDistance` of the
     /// mesh (in the ground plane) and a path joins them that ends at `to` itself, not at the
     /// nearest reachable point short of it. False without a mesh.

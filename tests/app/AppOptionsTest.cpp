@@ -101,6 +101,13 @@ TEST(AppOptionsTest, BadCommandLinesExitWithCodeTwoAndShowTheUsage) {
         {{"--ads"}, "--ads"},
         {{"--script"}, "--script"},
         {{"--script", ""}, "--script"},
+        {{"--autoplay", "--script", "s.txt"}, "--script"},
+        {{"--replay", "r.replay"}, "needs --save PATH"},
+        {{"--replay", "r.replay", "--save", "n.db", "--script", "s.txt"}, "--script"},
+        {{"--replay", "r.replay", "--save", "n.db", "--autoplay"}, "--autoplay"},
+        {{"--replay", "r.replay", "--save", "n.db", "--seed", "3"}, "takes seed from the file, not --seed"},
+        {{"--replay", "r.replay", "--save", "n.db", "--frames", "3"}, "not --frames"},
+        {{"--replay", "r.replay", "--save", "n.db", "--record", "x"}, "not --record"},
     };
     for (const BadLine& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -110,6 +117,15 @@ TEST(AppOptionsTest, BadCommandLinesExitWithCodeTwoAndShowTheUsage) {
         EXPECT_NE(parse.message.find(c.named), std::string::npos) << parse.message;
         EXPECT_NE(parse.message.find("Usage: cocoaloop"), std::string::npos) << parse.message;
     }
+}
+
+TEST(AppOptionsTest, AReplayRunsHeadlessWhatEverElseTheCommandLineSays) {
+    const AppOptionsParse parse =
+        AppOptions::Parse({"--replay", "r.replay", "--save", "n.db", "--dump-scene", "s.json"});
+    ASSERT_TRUE(parse.options) << parse.message;
+    EXPECT_TRUE(parse.options->headless);
+    EXPECT_EQ(parse.options->replayPath, "r.replay");
+    EXPECT_EQ(parse.options->dumpScenePath, "s.json");
 }
 
 TEST(AppOptionsTest, AdModeIsReadyUnlessAskedAndReadInAnyLetterCase) {

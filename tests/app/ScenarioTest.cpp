@@ -18,14 +18,11 @@ namespace {
 
 using testing_support::DumpEntry;
 using testing_support::ProgramRun;
+using testing_support::ScriptFile;
 using testing_support::TempFolder;
 
 const std::string Hud = "UIRoot/normalCanvas/Win_BattleWindow/";
 const std::string Tree = "GardenF/garden/0(Clone)/cocoaBase(Clone)";
-
-std::string ScriptFile(const std::string& name) {
-    return std::string(COCOA_TEST_DATA) + "/scripts/" + name;
-}
 
 /// One save played by one or more scripted runs, each leaving its dumps.
 class ScenarioTest : public ::testing::Test {

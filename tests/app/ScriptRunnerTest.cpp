@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/core/InputState.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/nav/NavMeshWorld.h"
+#include "engine/nav/NavObstacle.h"
+#include "engine/nav/NavSurface.h"
 
 namespace app {
 namespace {
@@ -23,10 +27,23 @@ Script Parsed(const std::string& text) {
     return parse.script ? *parse.script : Script{};
 }
 
-/// A scene with only its input, and a stand-in player that walks as the joystick says: a full
-/// deflection walks `fullSpeed` units a second, screen-up towards +z.
+/// A scene with its input and a 40 x 40 floor baked into a navmesh round the origin, and a
+/// stand-in player that walks as the joystick says: a full deflection walks `fullSpeed` units
+/// a second, screen-up towards +z.
 class ScriptRunnerTest : public ::testing::Test {
 protected:
+    void SetUp() override {
+        floor = scene.CreateNode("floor");
+        floor->AddComponent<engine::NavSurface>()->size = {40.0f, 0.0f, 40.0f};
+        Bake();
+    }
+    void Bake() { ASSERT_TRUE(scene.GetOrAddSystem<engine::NavMeshWorld>().Bake(scene)); }
+    /// A wall footprint from (x0, z0) to (x1, z1), two metres high.
+    void AddWall(float x0, float z0, float x1, float z1) {
+        engine::Node* wall = scene.CreateNode("wall");
+        wall->SetPosition({(x0 + x1) / 2, 0.0f, (z0 + z1) / 2});
+        wall->AddComponent<engine::NavObstacle>()->size = {x1 - x0, 2.0f, z1 - z0};
+    }
     ScriptRunner Runner(const std::string& text) {
         ScriptRunner::Hooks hooks;
         hooks.playerPosition = [this]() -> std::optional<glm::vec3> {
@@ -53,6 +70,7 @@ protected:
     }
 
     engine::Scene scene;
+    engine::Node* floor = nullptr;
     glm::vec3 player{0.0f};
     bool hasPlayer = true;
     float fullSpeed = 5.6f;
@@ -261,6 +279,52 @@ TEST_F(ScriptRunnerTest, CommandsThatCannotRunEndTheRunWithTheirLine) {
         EXPECT_EQ(runner.ErrorLine(), c.line);
         EXPECT_NE(runner.Error().find(c.reason), std::string::npos) << runner.Error();
         EXPECT_FALSE(runner.QuitRequested());
+    }
+}
+
+TEST_F(ScriptRunnerTest, WalkToGoesRoundAWallAlongTheNavmeshPath) {
+    // A wall across the straight line from the start (0, -5) to the goal (0, 5).
+    AddWall(-6.0f, -0.5f, 6.0f, 0.5f);
+    Bake();
+    player = glm::vec3(0.0f, 0.0f, -5.0f);
+    ScriptRunner runner = Runner("walkto 0 5\n");
+    int frames = 0;
+    while (!runner.Finished() && frames < 3000) {
+        Frame(runner);
+        ++frames;
+        const bool insideWall = std::abs(player.x) < 6.0f && std::abs(player.z) < 0.5f;
+        ASSERT_FALSE(insideWall) << "at (" << player.x << ", " << player.z << ") after " << frames
+                                 << " frames";
+    }
+    EXPECT_TRUE(runner.Finished());
+    EXPECT_EQ(runner.ErrorLine(), 0);
+    EXPECT_LE(glm::length(glm::vec2(player.x, player.z - 5.0f)), ScriptRunner::ArriveDistance);
+}
+
+TEST_F(ScriptRunnerTest, WalkToAPointOffTheNavmeshOrCutOffFromItEndsTheRunWithItsLine) {
+    // A closed ring of walls round (15, 15): its inside is an island of its own.
+    AddWall(10.0f, 10.0f, 20.0f, 11.0f);
+    AddWall(10.0f, 19.0f, 20.0f, 20.0f);
+    AddWall(10.0f, 10.0f, 11.0f, 20.0f);
+    AddWall(19.0f, 10.0f, 20.0f, 20.0f);
+    Bake();
+    struct Case {
+        std::string script;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"wait 0.1\nwalkto 50 0\n", "(50.00, 0.00) is off the navmesh"},
+        {"wait 0.1\nwalkto 15 15\n", "(15.00, 15.00) cannot be reached over the navmesh"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        player = glm::vec3(0.0f);
+        ScriptRunner runner = Runner(c.script);
+        bool goOn = true;
+        for (int i = 0; i < 100 && goOn; ++i) goOn = Frame(runner);
+        EXPECT_FALSE(goOn);
+        EXPECT_EQ(runner.ErrorLine(), 2);
+        EXPECT_NE(runner.Error().find(c.reason), std::string::npos) << runner.Error();
     }
 }
 

@@ -54,6 +54,11 @@ inline ProgramRun RunProgram(const TempFolder& folder, const std::vector<std::st
     return RunBinary(COCOA_BINARY, folder, args);
 }
 
+/// The path of the test script `name` in the test data's scripts folder.
+inline std::string ScriptFile(const std::string& name) {
+    return (std::filesystem::path(COCOA_TEST_DATA) / "scripts" / name).string();
+}
+
 /// The JSON in `file`, or null when it is missing or not JSON.
 inline nlohmann::json ReadJson(const std::filesystem::path& file) {
     return nlohmann::json::parse(ReadFile(file), nullptr, false);
