@@ -58,8 +58,8 @@ public:
     /// A silent buffer of `seconds` at `sampleRate`.
     Synth(int sampleRate, float seconds, bool wrap = false);
 
-    void Tone(const ToneSpec& spec);
-    void Noise(const NoiseSpec& spec);
+    void Tone(const ToneSpec& tone);
+    void Noise(const NoiseSpec& noise);
     /// Scales every sample.
     void Gain(float factor);
     /// Scales the buffer so that its largest absolute sample is `peak` (a silent one stays silent).
