@@ -316,6 +316,79 @@ void PrimitiveMesh::Bounds(const MeshKey& key, glm::vec3& min, glm::vec3& max) {
     max = h;
 }
 
+SharedMesh PrimitiveMesh::SharedOf(const MeshKey& key) {
+    const MeshKey k = key.Normalized();
+    SharedMesh s;
+    MeshKey& t = s.key;
+    t.shape = k.shape;
+    t.size = glm::vec3(0.0f);
+    // Segment counts after the detail step, so that a coarse big mesh and a full small one
+    // with as many segments share one mesh.
+    t.segments = RoundSegments(k.segments, k.detail);
+    switch (k.shape) {
+        case MeshShape::Box:
+        case MeshShape::Quad:
+            t.shape = k.shape;
+            t.size = k.shape == MeshShape::Quad ? glm::vec3(1.0f, 0.0f, 1.0f) : glm::vec3(1.0f);
+            t.segments = 0;
+            s.scale = k.shape == MeshShape::Quad ? glm::vec3(k.size.x, 1.0f, k.size.z) : k.size;
+            break;
+        case MeshShape::RoundedBox:
+            t.segments = 0;
+            if (k.cornerRadius <= kMinExtent) {  // built as a plain box
+                t.shape = MeshShape::Box;
+                t.size = glm::vec3(1.0f);
+                s.scale = k.size;
+                break;
+            }
+            // A 4-wide box rounded by 1: its inner box, where the corner centres lie, spans -1..1.
+            t.size = glm::vec3(4.0f);
+            t.cornerRadius = 1.0f;
+            t.detail = k.detail;
+            s.shape = glm::vec4(k.size * 0.5f - glm::vec3(k.cornerRadius), k.cornerRadius);
+            break;
+        case MeshShape::Cylinder:
+        case MeshShape::Cone:
+            t.radius = 1.0f;
+            t.height = 1.0f;
+            s.scale = {k.radius, k.height, k.radius};
+            break;
+        case MeshShape::Sphere:
+            t.radius = 1.0f;
+            s.scale = glm::vec3(k.radius);
+            break;
+        case MeshShape::Capsule:
+            // Cap centres one unit above and below the middle, caps of radius 1.
+            t.radius = 1.0f;
+            t.height = 4.0f;
+            s.shape = glm::vec4(1.0f, k.height * 0.5f - k.radius, 1.0f, k.radius);
+            break;
+        case MeshShape::Ring:
+            t.radius = 1.0f;
+            t.innerRadius = k.innerRadius / k.radius;
+            s.scale = {k.radius, 1.0f, k.radius};
+            break;
+    }
+    t = t.Normalized();
+    return s;
+}
+
+MeshData PrimitiveMesh::BuildShared(const MeshKey& sharedKey) {
+    MeshData m = Build(sharedKey);
+    const MeshKey k = sharedKey.Normalized();
+    if (k.shape != MeshShape::RoundedBox && k.shape != MeshShape::Capsule) return m;
+    // Built with unit radii, every vertex is its corner's centre plus its normal: keep the
+    // corner, the instance's own radius is added back by the vertex shader.
+    for (MeshVertex& v : m.vertices) {
+        const glm::vec3 corner =
+            v.position - v.normal * (k.shape == MeshShape::RoundedBox ? k.cornerRadius : k.radius);
+        v.position = glm::round(corner);
+    }
+    m.boundsMin = glm::vec3(-1.0f);
+    m.boundsMax = glm::vec3(1.0f);
+    return m;
+}
+
 MeshData PrimitiveMesh::Build(const MeshKey& key) {
     const MeshKey k = key.Normalized();
     MeshData m;

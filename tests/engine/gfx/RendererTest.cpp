@@ -262,7 +262,8 @@ TEST_P(RendererTest, FadedMeshBlendsWithWhatIsBehindIt) {
 TEST_P(RendererTest, BatchesOneDrawCallPerMeshPlusShadowsTextAndInterface) {
     RenderFrame();
     EXPECT_EQ(renderer_->LastDrawCalls(), frame_.DrawCallCount());
-    EXPECT_EQ(renderer_->MeshCount(), 9u);  // the two cylinders differ in size
+    // Nine meshes of the scene, but its two cylinders differ only in size: they share one.
+    EXPECT_EQ(renderer_->MeshCount(), 8u);
 }
 
 TEST_P(RendererTest, LetterboxLeavesBlackBarsBesideThePicture) {
