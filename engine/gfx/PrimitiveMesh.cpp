@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 
 namespace engine {
 namespace {
@@ -106,8 +107,9 @@ void BuildBox(Builder& b, glm::vec3 h) {
 }
 
 // Bands across the quarter circle of a rounded box's edge at full detail; each detail step
-// takes one away.
+// takes one away, and the step after one band is a plain box.
 constexpr int kFullBands = 3;
+constexpr int kPlainBoxDetail = kFullBands;
 // Fewest segments a round shape keeps at any detail.
 constexpr int kMinRoundSegments = 6;
 
@@ -115,13 +117,27 @@ int RoundedBoxBands(int detail) {
     return std::max(kFullBands - detail, 1);
 }
 
+// Segments a round shape keeps at each detail step, twelfths of its full count: steps fine
+// enough that a shape a little too small for full detail need not drop to half.
+constexpr int kSegmentTwelfths[] = {12, 9, 6, 4};
+constexpr int kRoundDetails = static_cast<int>(std::size(kSegmentTwelfths)) - 1;
+
 int RoundSegments(int segments, int detail) {
-    return std::max(segments >> detail, std::min(segments, kMinRoundSegments));
+    const int twelfths = kSegmentTwelfths[std::clamp(detail, 0, kRoundDetails)];
+    return std::max(segments * twelfths / 12, std::min(segments, kMinRoundSegments));
 }
 
 // How far a polygon of `steps` sides over `angle` radians sags inside its arc, per unit radius.
 float Sag(float angle, int steps) {
     return 1.0f - std::cos(angle / (2.0f * static_cast<float>(steps)));
+}
+
+// The same for a rounded box's edge at `bands`: each face's grid reaches half way round the
+// edge, its points at even steps of the tangent (the widest step, atan(1 / bands), next to
+// the face); one band is a plain box, whose corners stand sqrt(3) - 1 radii off the round.
+float RoundedBoxSag(int detail) {
+    if (detail >= kPlainBoxDetail) return std::sqrt(3.0f) - 1.0f;
+    return 1.0f - std::cos(0.5f * std::atan(1.0f / static_cast<float>(RoundedBoxBands(detail))));
 }
 
 void BuildRoundedBox(Builder& b, glm::vec3 h, float r, int kBand) {
@@ -219,13 +235,13 @@ MeshKey MeshKey::Normalized() const {
 int PrimitiveMesh::MaxDetail(MeshShape shape) {
     switch (shape) {
         case MeshShape::RoundedBox:
-            return kFullBands - 1;
+            return kPlainBoxDetail;
         case MeshShape::Cylinder:
         case MeshShape::Cone:
         case MeshShape::Sphere:
         case MeshShape::Capsule:
         case MeshShape::Ring:
-            return 2;
+            return kRoundDetails;
         case MeshShape::Box:
         case MeshShape::Quad:
             break;
@@ -245,8 +261,7 @@ MeshKey PrimitiveMesh::ForScreenSize(const MeshKey& key, float pixelsPerUnit, fl
     const float radius = (rounded ? k.cornerRadius : std::max(k.radius, k.innerRadius)) * pixelsPerUnit;
     for (int d = most; d > 0; --d) {
         const int segments = RoundSegments(k.segments, d);
-        float sag =
-            rounded ? Sag(glm::half_pi<float>(), RoundedBoxBands(d)) : Sag(glm::two_pi<float>(), segments);
+        float sag = rounded ? RoundedBoxSag(d) : Sag(glm::two_pi<float>(), segments);
         // A capsule's caps bend over a quarter turn in their own, fewer steps.
         if (k.shape == MeshShape::Capsule)
             sag = std::max(sag, Sag(glm::half_pi<float>(), std::max(2, segments / 4)));
@@ -335,7 +350,7 @@ SharedMesh PrimitiveMesh::SharedOf(const MeshKey& key) {
             break;
         case MeshShape::RoundedBox:
             t.segments = 0;
-            if (k.cornerRadius <= kMinExtent) {  // built as a plain box
+            if (k.cornerRadius <= kMinExtent || k.detail >= kPlainBoxDetail) {  // built as a plain box
                 t.shape = MeshShape::Box;
                 t.size = glm::vec3(1.0f);
                 s.scale = k.size;
@@ -399,7 +414,7 @@ MeshData PrimitiveMesh::Build(const MeshKey& key) {
             BuildBox(b, k.size * 0.5f);
             break;
         case MeshShape::RoundedBox:
-            if (k.cornerRadius <= kMinExtent)
+            if (k.cornerRadius <= kMinExtent || k.detail >= kPlainBoxDetail)
                 BuildBox(b, k.size * 0.5f);
             else
                 BuildRoundedBox(b, k.size * 0.5f, k.cornerRadius, RoundedBoxBands(k.detail));
