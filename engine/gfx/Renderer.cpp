@@ -105,13 +105,17 @@ vec4 Glyph(vec2 uv, vec4 color, bool outlined, vec2 reach) {
     float texelsPerPixel = max(fwidth(uv.x) * uAtlasSize.x, 1e-4);
     float sharpen = max(1.0 / texelsPerPixel, 1.0);
     float ink = clamp((texture(uAtlas, uv).r - 0.5) * sharpen + 0.5, 0.0, 1.0);
-    if (!outlined || ink >= 1.0) return vec4(color.rgb, color.a * ink);
+    // The tests sit in the loop's condition, not in a return before it: a software driver
+    // runs both sides of a branch for a block of pixels, but leaves a loop as soon as every
+    // pixel of the block is done with it.
+    bool ring = outlined && ink < 1.0;
     float rim = 0.0;
-    for (int i = 0; i < 12 && rim < kRimFull; ++i) {
+    for (int i = 0; ring && i < 12 && rim < kRimFull; ++i) {
         vec2 d = kRing[i];
         rim = max(rim, texture(uAtlas, uv + d * reach).r);
         rim = max(rim, texture(uAtlas, uv + d * reach * 0.5).r);
     }
+    if (!outlined) return vec4(color.rgb, color.a * ink);
     rim = clamp(rim * 1.6, 0.0, 1.0);
     float alpha = ink + rim * (1.0 - ink);
     vec3 rgb = (color.rgb * ink + kOutlineColor * rim * (1.0 - ink)) / max(alpha, 1e-4);
