@@ -434,8 +434,10 @@ def hall0(world):
         node("cover2", [rx, 0, gz], [mesh("roundedBox", look["lock"], size=[1.8, 1.5, 1.6], cornerRadius=0.2, offset=[0, 0.75, 0])]),
         label("title", "FACTORY", 0.5, [gx, 2.4, gz], "#ffffff"),
     ])
-    lock_pad = pad("Lock", look, [2.2, 0, -18.6], radius=1.1, ring=look["pad"], icon="lock",
-                   comps=[{"type": "FactoryLockTrigger"}, trigger_box([2.0, 2.0])],
+    # The hall's pad lies where the cocoa will be dropped, so that a farmer hired before the hall
+    # opens waits on it with its box (it must open nothing) and delivers once the hall is open.
+    lock_pad = pad("Lock", look, [2.1, 0, -18.2], radius=1.1, ring=look["pad"], icon="lock",
+                   comps=[{"type": "FactoryLockTrigger"}, trigger_box([2.0, 2.4])],
                    children=[node("Unlock", [0, 0, 0], [], [
                        label("num", "0", 0.6, [0, 0.3, -0.75]),
                        node("Lock", [0, 0.8, 0], [mesh("roundedBox", "#ffc83d", size=[0.55, 0.45, 0.18], cornerRadius=0.09),
