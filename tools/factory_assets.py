@@ -551,14 +551,16 @@ def line(world, n):
     display = node("productionDisplay", L(tx, TABLE_Z), [], [
         node("Display", [0, 0, 0], [{"type": "DisplayControl"}], [
             node("production", [0, 0, 0], [], slots),
-            # the count stands beside the table, clear of the porters' mat with its kind
-            node("sign", [0, 0, 0], [], [label("num", "0/8", 0.42, [1.45, 1.05, 0.0], "#ffffff")]),
+            # The count lies on the porters' mat under its kind: a raised label over the table
+            # ran into the mat's kind, and either side of the table holds a table pad.
+            node("sign", [0, 0, 1.45], [], [node("num", [0, PAD_Y + 0.07, -0.2], [
+                {"type": "WorldText", "text": "0/8", "size": 0.3, "color": "#ffffff", "billboard": False, "outline": True}])]),
             node("intake", [0, 0, -0.55], [{"type": "DisplayProductionTrigger"},
                                            {"type": "CircleCollider", "isTrigger": True, "static": True, "radius": 0.14}], layer=13),
             node("signC", [0, 0, 1.45], [{"type": "DisplaySignTrigger"}, trigger_box([1.8, 1.3]),
                                          mesh("roundedBox", "#ffffff", size=[1.7, 0.04, 1.1], cornerRadius=0.2, offset=[0, PAD_Y + 0.02, 0]),
                                          mesh("roundedBox", kc, size=[1.5, 0.05, 0.9], cornerRadius=0.18, offset=[0, PAD_Y + 0.03, 0])],
-                 [node("kind", [0, PAD_Y + 0.07, 0], [{"type": "WorldText", "text": kind_names[n - 1], "size": 0.3, "color": "#ffffff",
+                 [node("kind", [0, PAD_Y + 0.07, 0.2], [{"type": "WorldText", "text": kind_names[n - 1], "size": 0.26, "color": "#ffffff",
                                                "billboard": False, "outline": True}])]),
         ]),
         node("DisplayModel", [0, 0, 0], [], models),
