@@ -516,9 +516,10 @@ def line(world, n):
             node("mech_6_root", [0, 0, 0], [{"type": "Animator", "controller": press_clip("nozzle", 0.0, -0.3), "speed": 0}], [
                 node("nozzle", [0, 0, 0], [mesh("cone", look["metal"], radius=0.2, height=0.35, offset=[0, 1.0, 0], rotation=[180, 0, 0], segments=12),
                                            mesh("sphere", kc, radius=0.1, offset=[0, 0.8, 0])])]),
-            node("padLook", [-0.05, 0, 2.45], [mesh("cylinder", "#3a414b", radius=0.5, height=0.03, offset=[0, PAD_Y + 0.015, 0], segments=30),
-                                               mesh("cylinder", "#ffffff", radius=0.45, height=0.05, offset=[0, PAD_Y + 0.025, 0], segments=30),
-                                               mesh("ring", look["accent2"], radius=0.45, innerRadius=0.36, offset=[0, PAD_Y + 0.055, 0], segments=30),
+            # the player's half of the machine's volume, clear of the belt running north beside it
+            node("padLook", [0.05, 0, 2.45], [mesh("cylinder", "#3a414b", radius=0.47, height=0.03, offset=[0, PAD_Y + 0.015, 0], segments=30),
+                                              mesh("cylinder", "#ffffff", radius=0.42, height=0.05, offset=[0, PAD_Y + 0.025, 0], segments=30),
+                                              mesh("ring", look["accent2"], radius=0.42, innerRadius=0.34, offset=[0, PAD_Y + 0.055, 0], segments=30),
                                                mesh("cone", look["accent2"], radius=0.2, height=0.24, offset=[0, PAD_Y + 0.07, 0.1], rotation=[90, 0, 0], segments=3)],
                  [label("title", "Packer", 0.3, [0, 0.3, -0.62])]),
             panel(look, 2.6),
