@@ -53,6 +53,19 @@ TEST_F(ChocolateControlTest, AnItemTakenAgainFromThePoolShowsItemCodeZero) {
     EXPECT_EQ(again->nowbh, 0);
 }
 
+TEST_F(ChocolateControlTest, ARidingItemStandsWhereItsFollowerIsAfterEveryFrame) {
+    OpenHall();
+    ChocolateControl* item = Ride(0);
+    ASSERT_TRUE(item);
+    for (int i = 0; i < 30; ++i) {
+        StepFrames(1);
+        ASSERT_TRUE(item->EndTrans);
+        const glm::vec3 d = item->GetNode()->Position() - item->EndTrans->Position();
+        EXPECT_LT(glm::length(d), 1e-4f) << "frame " << i;
+    }
+    EXPECT_GT(item->splineFollower->Distance(), 0.0f) << "the item moved on";
+}
+
 TEST_F(ChocolateControlTest, AnItemLeftAtTheEndOfASplineGoesBackToThePool) {
     OpenHall();
     // Spline 3 leads to line 2, which is still locked: nobody takes the item there.
