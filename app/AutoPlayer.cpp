@@ -55,6 +55,19 @@ constexpr double PadPatienceSeconds = 4.0;
 constexpr double ChopSeconds = 12.0;
 /// The grinder runs low below this much cocoa in store: time to bring more.
 constexpr int GrinderLow = 12;
+/// An upgrade panel's price label counts to its number over a second; read after this, game seconds.
+constexpr double LabelSettleSeconds = 1.2;
+/// A sleeping worker is walked up to from at least this far, so that the reach meets it, units.
+constexpr float WakeBackOff = 2.5f;
+/// Standing by a sleeping worker this long slaps it awake, game seconds.
+constexpr double WakeSeconds = 1.0;
+/// Longest turn at a shelf, game seconds.
+constexpr double StockSeconds = 10.0;
+/// The player stands on a pad within this distance of its centre, units.
+constexpr float PadReach = 0.8f;
+/// A pad that took no gold on a visit (no panel, a machine that takes nothing now) is left
+/// alone this long, game seconds.
+constexpr double PadRestSeconds = 90.0;
 /// Kinds of chocolate the HUD counts on the player's back ("SourceRoot/chocolate1" to 5).
 constexpr int ChocolateKinds = 5;
 /// An output table's chocolate is picked up this far in front of it (towards the market), units.
@@ -150,6 +163,32 @@ int NameNumber(const std::string& name) {
     return digits == std::string::npos ? 0 : SceneReading::Number(name.substr(digits)).value_or(0);
 }
 
+/// The upgrade panel of the pad the player stands on, as shown.
+struct UpgradePanel {
+    bool shown = false;
+    bool atMax = false;
+    std::string level;
+    std::optional<int> price;
+};
+
+/// The panel shown nearest to the pad at `pad` (neighbouring pads may show theirs too).
+UpgradePanel ReadUpgradePanel(engine::Scene& scene, glm::vec3 pad) {
+    UpgradePanel panel;
+    float nearest = 1e9f;
+    SceneReading::ForEachActive(scene.Root(), [&](engine::Node& node) {
+        if (node.Name() != "upgradeUI") return;
+        const float d = GroundDistance(node.Position(), pad);
+        if (d >= nearest) return;
+        nearest = d;
+        panel = UpgradePanel{};
+        panel.shown = true;
+        if (engine::Node* max = node.Find("bg/Max"); max && max->ActiveInHierarchy()) panel.atMax = true;
+        panel.level = SceneReading::Label(node.Find("bg/level"));
+        panel.price = SceneReading::Number(SceneReading::Label(node.Find("bg/base/num")));
+    });
+    return panel;
+}
+
 /// A node path without the folders and clone marks every pad shares, for the progress lines.
 std::string ShortName(std::string path) {
     for (const std::string drop :
@@ -184,6 +223,7 @@ struct Sight {
     std::vector<Counter> counters;
     engine::Node* dropOff = nullptr;
     int grinderStore = 0;
+    std::vector<engine::Node*> sleepers;  ///< farmers and porters asleep (their "Zzz" shows)
 
     int ShelfRoom(int kind) const {
         int room = 0;
@@ -209,7 +249,9 @@ Sight Look(engine::Scene& scene) {
         const std::string& name = node.Name();
         if (node.tag == "Customer") customers.push_back(node.Position());
         if (node.tag == "Player" && node.layer == 7) staff.push_back(node.Position());
-        if (name == "cocoaBase(Clone)") {
+        if (name.rfind("SleepFX", 0) == 0 && node.Parent() && node.Parent()->layer == 7) {
+            sight.sleepers.push_back(node.Parent());
+        } else if (name == "cocoaBase(Clone)") {
             if (const engine::Node* tree = node.Find("cocoaTree"); tree && tree->ActiveInHierarchy())
                 sight.trees.push_back(
                     {&node, SceneReading::Label(node.Find("woodBacket/sign/num")) == "Max"});
@@ -371,6 +413,7 @@ void AutoPlayer::StartWalk(engine::Scene& scene, glm::vec3 player, glm::vec3 tar
 std::vector<AutoPlayer::Offer> AutoPlayer::Offers(engine::Scene& scene) const {
     std::vector<Offer> offers;
     for (const PadWatch::Pad& pad : PadWatch::Visible(scene)) {
+        if (Resting(pad.what)) continue;
         Offer o;
         o.key = pad.node->Path();
         o.what = pad.what;
@@ -386,6 +429,7 @@ std::vector<AutoPlayer::Offer> AutoPlayer::Offers(engine::Scene& scene) const {
         o.key = node.Path();
         const auto seen = upgradePrices_.find(o.key);
         if (seen != upgradePrices_.end() && seen->second < 0) return;  // at its last level
+        if (Resting(o.key)) return;
         o.price = seen != upgradePrices_.end() ? seen->second : GuessedUpgradePrice * (World() + 1);
         o.kind = PadKind(o.key);
         o.what = ShortName(o.key);
@@ -395,6 +439,11 @@ std::vector<AutoPlayer::Offer> AutoPlayer::Offers(engine::Scene& scene) const {
     });
     for (const auto& [key, offer] : hudOffers_) offers.push_back(offer);
     return offers;
+}
+
+bool AutoPlayer::Resting(const std::string& key) const {
+    const auto rest = restUntil_.find(key);
+    return rest != restUntil_.end() && rest->second > time_;
 }
 
 std::optional<AutoPlayer::Offer> AutoPlayer::Choose(const std::vector<Offer>& offers, int gold) const {
@@ -428,15 +477,20 @@ void AutoPlayer::StartOffer(engine::Scene& scene, glm::vec3 player, const Offer&
         return;
     }
     errand_ = offer.upgradePad ? Errand::Upgrade : Errand::Pay;
+    restKey_ = offer.upgradePad ? offer.key : offer.what;
+    startGold_ = Gold();
     target_ = offer.pad;
     targetName_ = offer.upgradePad ? offer.key : offer.what;
-    if (offer.upgradePad) targetPrice_ = -1;  // read once standing on it
+    patience_ = 0.0;
+    shownPrice_ = offer.price;
+    lastCount_ = Gold();
+    levelSeen_.clear();
     StartWalk(scene, player, offer.pad->Position());
 }
 
 void AutoPlayer::Decide(engine::Scene& scene, glm::vec3 player) {
     errand_ = Errand::None;
-    errandTime_ = standTime_ = 0.0;
+    errandTime_ = standTime_ = patience_ = 0.0;
     target_.Reset();
     const int gold = Gold();
 
@@ -461,6 +515,27 @@ void AutoPlayer::Decide(engine::Scene& scene, glm::vec3 player) {
         errand_ = Errand::Carry;
         target_ = sight.dropOff;
         StartWalk(scene, player, sight.dropOff->Position());
+        return;
+    }
+    // A worker asleep works no more until slapped: walk up to it.
+    if (!sight.sleepers.empty()) {
+        engine::Node* nearest = sight.sleepers.front();
+        for (engine::Node* w : sight.sleepers)
+            if (GroundDistance(player, w->Position()) < GroundDistance(player, nearest->Position()))
+                nearest = w;
+        // The slap comes as the axe's reach meets the worker: step back first if already there.
+        errand_ = Errand::Wake;
+        target_ = nearest;
+        glm::vec3 away = player - nearest->Position();
+        away.y = 0.0f;
+        step_ = 0;
+        if (glm::length(away) < WakeBackOff) {
+            away = glm::length(away) > 0.01f ? glm::normalize(away) : glm::vec3(0.0f, 0.0f, 1.0f);
+            StartWalk(scene, player, nearest->Position() + away * WakeBackOff);
+            if (walking_) return;
+        }
+        step_ = 1;
+        StartWalk(scene, player, nearest->Position());
         return;
     }
     // Customers queue at a counter nobody staffs: serve them.
@@ -681,7 +756,15 @@ bool AutoPlayer::Continue(engine::Scene& scene, glm::vec3 player, double frameSe
         }
     }
     if (walking_) {
-        if (engine::Node* node = target_.Get(); node && errand_ != Errand::Chop && errand_ != Errand::TakeBox)
+        // An upgrade pad's panel shows on stepping onto it; no gold is taken while walking.
+        if (errand_ == Errand::Upgrade && levelSeen_.empty() && target_ &&
+            GroundDistance(player, target_->Position()) <= PadReach) {
+            const UpgradePanel panel = ReadUpgradePanel(scene, target_ ? target_->Position() : player);
+            if (panel.shown) levelSeen_ = panel.level;
+        }
+        if (engine::Node* node = target_.Get(); node && errand_ != Errand::Chop &&
+                                                errand_ != Errand::TakeBox &&
+                                                !(errand_ == Errand::Wake && step_ == 0))
             walker_.Retarget(node->Position());
         if (walker_.Arrived(player)) {
             walking_ = false;
@@ -722,35 +805,33 @@ bool AutoPlayer::Continue(engine::Scene& scene, glm::vec3 player, double frameSe
                 upgradePrices_[targetName_] = -1;
                 return false;
             }
-            std::optional<int> price;
-            bool atMax = false;
-            SceneReading::ForEachActive(scene.Root(), [&](engine::Node& node) {
-                if (node.Name() != "upgradeUI" || price || atMax) return;
-                if (engine::Node* max = node.Find("bg/Max"); max && max->ActiveInHierarchy()) atMax = true;
-                price = SceneReading::Number(SceneReading::Label(node.Find("bg/base/num")));
-            });
-            if (atMax) {
+            const UpgradePanel panel = ReadUpgradePanel(scene, pad->Position());
+            if (panel.atMax) {
                 upgradePrices_[targetName_] = -1;
                 return false;
             }
-            if (!price) return standTime_ < PadPatienceSeconds;
-            upgradePrices_[targetName_] = *price;
-            if (targetPrice_ < 0) {  // the first look at its price
-                targetPrice_ = *price;
-                lastCount_ = Gold();
-                standTime_ = 0.0;
-                return *price <= Gold();
+            if (!panel.shown) {
+                // No panel: not a pad for the player now; look again later.
+                return standTime_ < PadPatienceSeconds;
             }
-            if (*price > targetPrice_) {  // the next level's price: this level is bought
+            if (levelSeen_.empty()) levelSeen_ = panel.level;
+            if (!panel.level.empty() && panel.level != levelSeen_) {
+                // The level label moved on: a level is bought (one a visit); its next price is
+                // read on the next visit.
                 purchases_.push_back({time_, ShortName(targetName_)});
-                Note(scene, fmt::format("bought a level of {} for {}", ShortName(targetName_), targetPrice_));
+                Note(scene, fmt::format("bought {} of {}", panel.level, ShortName(targetName_)));
+                if (panel.price) upgradePrices_[targetName_] = std::max(*panel.price, targetPrice_);
                 return false;
             }
-            if (*price < targetPrice_) {  // paid in part
-                targetPrice_ = *price;
-                standTime_ = 0.0;
-            }
-            return standTime_ < PadPatienceSeconds && Gold() > 0;
+            // The price label counts to the price for a second after stepping on.
+            if (standTime_ < LabelSettleSeconds || !panel.price) return true;
+            upgradePrices_[targetName_] = *panel.price;
+            if (*panel.price < shownPrice_) patience_ = 0.0;  // being paid
+            shownPrice_ = *panel.price;
+            targetPrice_ = std::max(targetPrice_, *panel.price);
+            patience_ += frameSeconds;
+            return patience_ < PadPatienceSeconds && Gold() > 0 &&
+                   (*panel.price <= Gold() || patience_ < 0.1);
         }
         case Errand::Chop: {
             engine::Node* tree = target_.Get();
@@ -766,6 +847,13 @@ bool AutoPlayer::Continue(engine::Scene& scene, glm::vec3 player, double frameSe
         }
         case Errand::TakeBox:
             return false;
+        case Errand::Wake:
+            if (step_ == 0 && target_) {
+                step_ = 1;
+                StartWalk(scene, player, target_->Position());
+                return walking_;
+            }
+            return standTime_ < WakeSeconds;
         case Errand::Fetch:
         case Errand::Stock: {
             // Over once the load has settled: nothing more comes (or goes) for a moment.
@@ -775,7 +863,10 @@ bool AutoPlayer::Continue(engine::Scene& scene, glm::vec3 player, double frameSe
                 lastCount_ = load;
                 standTime_ = 0.0;
             }
-            if (errand_ == Errand::Stock && load == 0) return false;
+            // Customers take from a shelf while the bot stands there, so it could stock for ever:
+            // a turn lasts at most StockSeconds.
+            patience_ += frameSeconds;
+            if (errand_ == Errand::Stock && (load == 0 || patience_ > StockSeconds)) return false;
             if (errand_ == Errand::Stock) {
                 // A shelf that is full takes no more: stop at once.
                 const Sight sight = Look(scene);
@@ -812,6 +903,9 @@ bool AutoPlayer::BeforeFrame(engine::Scene& scene, double frameSeconds) {
     }
     if (errand_ != Errand::None) {
         if (Continue(scene, player, frameSeconds)) return true;
+        if ((errand_ == Errand::Pay || errand_ == Errand::Upgrade) && Gold() >= startGold_ &&
+            targetPrice_ != 0)
+            restUntil_[restKey_] = time_ + PadRestSeconds;
         Release(scene);
         walking_ = false;
         errand_ = Errand::None;

@@ -27,7 +27,7 @@ namespace app {
 /// Each decision picks one errand, the first of these that applies:
 /// 1. buy and enter the second world from the map once the gold is there;
 /// 2. tap the flying reward and watch its ad (the gold or the bus);
-/// 3. carry the cocoa on its back to the grinder's drop-off;
+/// 3. carry the cocoa on its back to the grinder's drop-off, wake a sleeping farmer or porter;
 /// 4. serve at an open counter where customers queue and no seller stands;
 /// 5. put the chocolate it carries on a shelf of its kind that has room;
 /// 6. buy what brings the most income for its price (below), on a pad or in the staff panel;
@@ -88,7 +88,21 @@ public:
     static Buy PadKind(const std::string& path);
 
 private:
-    enum class Errand { None, Carry, Pay, Upgrade, Chop, TakeBox, World, Fetch, Stock, Serve, Shop, Reward };
+    enum class Errand {
+        None,
+        Carry,
+        Pay,
+        Upgrade,
+        Chop,
+        TakeBox,
+        World,
+        Fetch,
+        Stock,
+        Serve,
+        Shop,
+        Reward,
+        Wake
+    };
 
     /// Something on offer: a pad to stand on or a staff panel button to tap.
     struct Offer {
@@ -104,6 +118,7 @@ private:
     void Decide(engine::Scene& scene, glm::vec3 player);
     std::vector<Offer> Offers(engine::Scene& scene) const;
     /// The offer to buy now (see the class comment), or nothing.
+    bool Resting(const std::string& key) const;
     std::optional<Offer> Choose(const std::vector<Offer>& offers, int gold) const;
     void StartOffer(engine::Scene& scene, glm::vec3 player, const Offer& offer);
     void StartWalk(engine::Scene& scene, glm::vec3 player, glm::vec3 target);
@@ -130,6 +145,9 @@ private:
     int targetKind_ = 0;  ///< chocolate kind of a fetch or stock errand
     double errandTime_ = 0.0;
     double standTime_ = 0.0;  ///< time spent standing at the errand's spot
+    double patience_ = 0.0;   ///< time on an upgrade pad since it last took gold
+    int shownPrice_ = 0;      ///< an upgrade pad's price label, last frame
+    std::string levelSeen_;   ///< an upgrade pad's level label on stepping on
     int step_ = 0;            ///< step of a world, shop or reward errand
     double stepWait_ = 0.0;
     size_t shopPage_ = 0;
@@ -147,6 +165,10 @@ private:
     std::map<std::string, Offer> hudOffers_;
     /// Prices seen on upgrade pads (key: pad path); -1 once the pad showed its last level.
     std::map<std::string, int> upgradePrices_;
+    /// Pads that took nothing on the last visit, and when to try them again.
+    std::map<std::string, double> restUntil_;
+    std::string restKey_;  ///< the key of the errand's pad in restUntil_
+    int startGold_ = 0;    ///< gold when the errand began
     struct Purchase {
         double t;
         std::string what;
