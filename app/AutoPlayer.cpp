@@ -61,6 +61,8 @@ constexpr double LabelSettleSeconds = 1.2;
 constexpr float WakeBackOff = 2.5f;
 /// Standing by a sleeping worker this long slaps it awake, game seconds.
 constexpr double WakeSeconds = 1.0;
+/// A pad's sign hidden this long while stood on means it is bought, game seconds.
+constexpr double HiddenPadSeconds = 1.0;
 /// Longest turn at a shelf, game seconds.
 constexpr double StockSeconds = 10.0;
 /// The player stands on a pad within this distance of its centre, units.
@@ -542,6 +544,8 @@ void AutoPlayer::Decide(engine::Scene& scene, glm::vec3 player) {
     const Sight::Counter* queueing = nullptr;
     for (const Sight::Counter& c : sight.counters)
         if (!c.staffed && c.queue > 0 && (!queueing || c.queue > queueing->queue)) queueing = &c;
+    // After a long turn the queue waits for one other errand (a purchase, stock, cocoa).
+    if (queueing && servedLast_) queueing = nullptr;
     if (queueing) {
         errand_ = Errand::Serve;
         targetKind_ = 0;
@@ -780,8 +784,15 @@ bool AutoPlayer::Continue(engine::Scene& scene, glm::vec3 player, double frameSe
         case Errand::Carry:
             return Carried(scene) > 0 && standTime_ < PadPatienceSeconds * 2;
         case Errand::Pay: {
+            // Some pads hide their sign while stood on (a preview of the purchase shows): only a
+            // sign gone for a moment means the purchase is made.
             engine::Node* pad = target_.Get();
-            if (!pad || !pad->ActiveInHierarchy()) return false;
+            if (!pad) return false;
+            if (!pad->ActiveInHierarchy()) {
+                patience_ += frameSeconds;
+                return patience_ < HiddenPadSeconds;
+            }
+            patience_ = 0.0;
             const auto price = SceneReading::Number(SceneReading::Label(pad->Find("num")));
             if (!price) return false;
             if (*price != targetPrice_) {
@@ -903,6 +914,7 @@ bool AutoPlayer::BeforeFrame(engine::Scene& scene, double frameSeconds) {
     }
     if (errand_ != Errand::None) {
         if (Continue(scene, player, frameSeconds)) return true;
+        if (errand_ == Errand::Serve && errandTime_ > ErrandLimitSeconds) servedLast_ = true;
         if ((errand_ == Errand::Pay || errand_ == Errand::Upgrade) && Gold() >= startGold_ &&
             targetPrice_ != 0)
             restUntil_[restKey_] = time_ + PadRestSeconds;
@@ -914,6 +926,7 @@ bool AutoPlayer::BeforeFrame(engine::Scene& scene, double frameSeconds) {
     if (time_ < thinkAt_) return true;
     NoticePurchases(scene);
     Decide(scene, player);
+    if (errand_ != Errand::None && errand_ != Errand::Wake && errand_ != Errand::Serve) servedLast_ = false;
     if (time_ >= GiveUpSeconds) {
         Note(scene, "giving up: the second world is not reached");
         return false;

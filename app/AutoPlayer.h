@@ -167,8 +167,9 @@ private:
     std::map<std::string, int> upgradePrices_;
     /// Pads that took nothing on the last visit, and when to try them again.
     std::map<std::string, double> restUntil_;
-    std::string restKey_;  ///< the key of the errand's pad in restUntil_
-    int startGold_ = 0;    ///< gold when the errand began
+    std::string restKey_;      ///< the key of the errand's pad in restUntil_
+    int startGold_ = 0;        ///< gold when the errand began
+    bool servedLast_ = false;  ///< the last errand was a full turn at a counter
     struct Purchase {
         double t;
         std::string what;
