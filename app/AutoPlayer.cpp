@@ -915,8 +915,7 @@ bool AutoPlayer::BeforeFrame(engine::Scene& scene, double frameSeconds) {
     if (errand_ != Errand::None) {
         if (Continue(scene, player, frameSeconds)) return true;
         if (errand_ == Errand::Serve && errandTime_ > ErrandLimitSeconds) servedLast_ = true;
-        if ((errand_ == Errand::Pay || errand_ == Errand::Upgrade) && Gold() >= startGold_ &&
-            targetPrice_ != 0)
+        if ((errand_ == Errand::Pay || errand_ == Errand::Upgrade) && Gold() >= startGold_)
             restUntil_[restKey_] = time_ + PadRestSeconds;
         Release(scene);
         walking_ = false;
