@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/store/SqliteStore.h"
@@ -34,7 +35,31 @@ TEST(AutoPlayerTest, FromAFreshSaveTheBotBuysATreeOpensTheFactoryAndCarriesCocoa
 
     engine::SqliteStoreOpening opening = engine::SqliteStore::Open(save);
     ASSERT_TRUE(opening.store) << opening.error;
-    EXPECT_EQ(opening.store->GetInt("GARDENLV0", 0), 1);
+    EXPECT_GE(opening.store->GetInt("GARDENLV0", 0), 1) << "the first tree is bought (more may follow)";
+}
+
+// The shortened journey CI plays: a fresh save to the first gold a customer pays at a counter and
+// the first worker hired from the staff panel, both within twelve game minutes.
+TEST(AutoPlayerTest, AShortJourneyEarnsTheFirstCounterGoldAndHiresTheFirstWorker) {
+    TempFolder folder;
+    const std::string save = (folder / "progress.db").string();
+    const std::string trace = (folder / "trace.jsonl").string();
+    const ProgramRun run =
+        testing_support::RunProgram(folder, {"--headless", "--autoplay", "--seconds", "720", "--save", save,
+                                             "--trace", trace, "--log-level", "warn"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(run.err.empty()) << "no warning or error: " << run.err;
+    const std::string lines = testing_support::ReadFile(trace);
+    // A counter's payment is a "currency" event; hiring sends "UnlockFarmer0", "UnlockPorter0" or
+    // "UnlockSeller0".
+    const size_t gold = lines.find("\"event\":\"currency\"");
+    EXPECT_NE(gold, std::string::npos) << "no gold paid at a counter";
+    const size_t hire =
+        std::min({lines.find("\"event\":\"UnlockFarmer0\""), lines.find("\"event\":\"UnlockPorter0\""),
+                  lines.find("\"event\":\"UnlockSeller0\"")});
+    EXPECT_NE(hire, std::string::npos) << "no worker hired";
+    EXPECT_NE(run.out.find(": hired row1 (List_"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("autoplay summary: 0:11:59 game time"), std::string::npos) << run.out;
 }
 
 }  // namespace
