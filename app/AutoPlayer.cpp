@@ -63,6 +63,8 @@ constexpr float WakeBackOff = 2.5f;
 constexpr double WakeSeconds = 1.0;
 /// A pad's sign hidden this long while stood on means it is bought, game seconds.
 constexpr double HiddenPadSeconds = 1.0;
+/// While standing at a shelf or a counter the bot looks over the scene this often, game seconds.
+constexpr double LookEverySeconds = 0.25;
 /// Longest turn at a shelf, game seconds.
 constexpr double StockSeconds = 10.0;
 /// The player stands on a pad within this distance of its centre, units.
@@ -308,14 +310,20 @@ Sight Look(engine::Scene& scene) {
 double AutoPlayer::IncomePerMinute(Buy kind) {
     // Rough gold per game minute each purchase adds once the business runs, from watching the
     // bot's runs: a seller keeps a counter serving all the time (the bot can stand at one at a
-    // time, and not while it carries); a new line brings a dearer kind of chocolate and its
-    // customers; a counter level adds half of the counter's take; shelves and staff keep the
-    // chocolate moving; machine levels and the player's own upgrades speed one step of many.
+    // time, and not while it carries); a kind's first shelf lets its line sell a dearer kind
+    // (10 gold a chocolate per kind number) and, as every open shelf does, brings customers
+    // more often; a new line makes that kind; a counter level adds half of the counter's take;
+    // staff keep the chocolate moving; machine levels and the player's own upgrades speed one
+    // step of many.
     switch (kind) {
         case Buy::Seller:
-            return 120.0;
+            return 400.0;
+        case Buy::KindShelf:
+            return 200.0;
         case Buy::Line:
             return 100.0;
+        case Buy::Shelf:
+            return 80.0;
         case Buy::Counter:
             return 60.0;
         case Buy::CounterUpgrade:
@@ -324,8 +332,6 @@ double AutoPlayer::IncomePerMinute(Buy kind) {
             return 60.0;
         case Buy::Farmer:
             return 50.0;
-        case Buy::Shelf:
-            return 40.0;
         case Buy::ShelfUpgrade:
             return 30.0;
         case Buy::Tree:
@@ -351,7 +357,9 @@ double AutoPlayer::IncomePerMinute(Buy kind) {
 AutoPlayer::Buy AutoPlayer::PadKind(const std::string& path) {
     const bool upgrade = Contains(path, "upgradeSign") || Contains(path, "padLook");
     if (Contains(path, "checkOut")) return upgrade ? Buy::CounterUpgrade : Buy::Counter;
-    if (Contains(path, "commodity")) return upgrade ? Buy::ShelfUpgrade : Buy::Shelf;
+    // A kind's first shelf ("shelf0") is what lets its line's chocolate sell at all.
+    if (Contains(path, "commodity"))
+        return upgrade ? Buy::ShelfUpgrade : Contains(path, "/shelf0/") ? Buy::KindShelf : Buy::Shelf;
     if (upgrade) return Buy::Machine;
     if (Contains(path, "cocoaBase")) return Buy::Tree;
     if (Contains(path, "flowLine")) return Buy::Line;
@@ -441,6 +449,15 @@ std::vector<AutoPlayer::Offer> AutoPlayer::Offers(engine::Scene& scene) const {
     });
     for (const auto& [key, offer] : hudOffers_) offers.push_back(offer);
     return offers;
+}
+
+bool AutoPlayer::LookAgain(double frameSeconds) {
+    // Looking over the whole scene costs as much as a frame of the game: a few times a second
+    // is as often as a person glances at it.
+    sinceLook_ += frameSeconds;
+    if (sinceLook_ < LookEverySeconds) return false;
+    sinceLook_ = 0.0;
+    return true;
 }
 
 bool AutoPlayer::Resting(const std::string& key) const {
@@ -878,7 +895,7 @@ bool AutoPlayer::Continue(engine::Scene& scene, glm::vec3 player, double frameSe
             // a turn lasts at most StockSeconds.
             patience_ += frameSeconds;
             if (errand_ == Errand::Stock && (load == 0 || patience_ > StockSeconds)) return false;
-            if (errand_ == Errand::Stock) {
+            if (errand_ == Errand::Stock && LookAgain(frameSeconds)) {
                 // A shelf that is full takes no more: stop at once.
                 const Sight sight = Look(scene);
                 if (sight.ShelfRoom(targetKind_) == 0) return false;
@@ -888,9 +905,11 @@ bool AutoPlayer::Continue(engine::Scene& scene, glm::vec3 player, double frameSe
         case Errand::Serve: {
             // Stay while customers queue here; an empty queue ends the turn after a moment (a
             // wait for customers, with nothing else to do, lasts a little longer).
-            const Sight sight = Look(scene);
-            for (const Sight::Counter& c : sight.counters)
-                if (GroundDistance(c.work, player) <= StaffReach && c.queue > 0) standTime_ = 0.0;
+            if (LookAgain(frameSeconds)) {
+                const Sight sight = Look(scene);
+                for (const Sight::Counter& c : sight.counters)
+                    if (GroundDistance(c.work, player) <= StaffReach && c.queue > 0) standTime_ = 0.0;
+            }
             return standTime_ < (targetKind_ > 0 ? IdleServeSeconds : EmptyQueueSeconds);
         }
         default:

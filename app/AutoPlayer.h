@@ -67,6 +67,7 @@ public:
     enum class Buy {
         Tree,
         Line,
+        KindShelf,  ///< the first shelf of a chocolate kind
         Shelf,
         ShelfUpgrade,
         Counter,
@@ -119,6 +120,8 @@ private:
     std::vector<Offer> Offers(engine::Scene& scene) const;
     /// The offer to buy now (see the class comment), or nothing.
     bool Resting(const std::string& key) const;
+    /// Whether a standing errand looks over the scene again this frame.
+    bool LookAgain(double frameSeconds);
     std::optional<Offer> Choose(const std::vector<Offer>& offers, int gold) const;
     void StartOffer(engine::Scene& scene, glm::vec3 player, const Offer& offer);
     void StartWalk(engine::Scene& scene, glm::vec3 player, glm::vec3 target);
@@ -167,8 +170,9 @@ private:
     std::map<std::string, int> upgradePrices_;
     /// Pads that took nothing on the last visit, and when to try them again.
     std::map<std::string, double> restUntil_;
-    std::string restKey_;      ///< the key of the errand's pad in restUntil_
-    int startGold_ = 0;        ///< gold when the errand began
+    std::string restKey_;  ///< the key of the errand's pad in restUntil_
+    int startGold_ = 0;    ///< gold when the errand began
+    double sinceLook_ = 0.0;
     bool servedLast_ = false;  ///< the last errand was a full turn at a counter
     struct Purchase {
         double t;
