@@ -146,6 +146,7 @@ void CustomerControl::Init() {
     customerHandCdt = CustomerHandCdt::None;
     customerSearchCdt = CustomerSearchCdt::Chocolate;
     AnimatorParams::SetBool(animator_.Get(), "carrying", false);
+    animRate_ = -1.0f;
     waitTimes = 0;
     SetHandModels();
     nowNum = 0.0f;
@@ -278,8 +279,12 @@ void CustomerControl::Update() {
         const glm::vec3 vel = agent->Velocity();
         const float v = glm::length(vel);
         const float rate = agent->speed > 0.0f ? v / agent->speed : 0.0f;
-        AnimatorParams::SetFloat(animator_.Get(), "speed", rate);
-        AnimatorParams::SetFloat(animator_.Get(), "movespeed", rate);
+        // A standing customer's rate stays 0: the animator already holds it.
+        if (rate != animRate_) {
+            animRate_ = rate;
+            AnimatorParams::SetFloat(animator_.Get(), "speed", rate);
+            AnimatorParams::SetFloat(animator_.Get(), "movespeed", rate);
+        }
         // Walkers face where they go; a turn of less than a degree is not worth a new pose.
         if (v > kStandingSpeed) {
             const float yaw = std::atan2(vel.x, vel.z);

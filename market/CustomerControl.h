@@ -121,4 +121,6 @@ private:
     /// Heading last given to the body (radians), and whether the bubbles hold their orientation.
     float yaw_ = 100.0f;
     bool bubbleSet_ = false;
+    /// Walking rate last handed to the animator (-1: none yet this life).
+    float animRate_ = -1.0f;
 };

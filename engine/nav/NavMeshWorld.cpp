@@ -46,6 +46,12 @@ constexpr float kArriveEpsilon = 0.05f;
 // shies away from mesh edges and would stall an agent short of a goal near a wall or obstacle.
 // Separation from other agents stays on.
 constexpr float kFinalApproach = 1.0f;
+// Other agents and mesh edges an agent heeds lie within this many of its radii; the walls and
+// the six nearest others within it are what its velocity sampling and collisions test against,
+// so the range prices every agent's step (a shop floor is crowded: the nearest six stand close).
+constexpr float kQueryRangeRadii = 8.0f;
+// Straight shortcuts along the path are looked for this many radii ahead.
+constexpr float kOptimizeRangeRadii = 30.0f;
 // An arrived agent pushed this much further than its stopping distance walks back.
 constexpr float kReturnSlack = 0.5f;
 // The node moved by someone else when it is this far from where the crowd put it.
@@ -101,7 +107,8 @@ float GroundDistance(const glm::vec3& a, const glm::vec3& b) {
 }
 
 void FillAvoidance(dtObstacleAvoidanceParams& p) {
-    // Between the library's "medium" and "good" presets: enough for busy shop floors.
+    // The library's "medium" preset (11 samples a step, against 30 for "good"), with a longer
+    // look ahead: enough for walkers on a shop floor, and the sampling is most of the crowd's cost.
     p.velBias = 0.5f;
     p.weightDesVel = 2.0f;
     p.weightCurVel = 0.75f;
@@ -109,9 +116,9 @@ void FillAvoidance(dtObstacleAvoidanceParams& p) {
     p.weightToi = 2.5f;
     p.horizTime = 2.5f;
     p.gridSize = 33;
-    p.adaptiveDivs = 7;
+    p.adaptiveDivs = 5;
     p.adaptiveRings = 2;
-    p.adaptiveDepth = 2;
+    p.adaptiveDepth = 1;
 }
 
 }  // namespace
@@ -430,11 +437,12 @@ void NavMeshWorld::AddToCrowd(NavAgent& agent) {
     p.height = agent.height;
     p.maxAcceleration = std::max(agent.acceleration, 0.0f);
     p.maxSpeed = std::max(agent.speed, 0.0f);
-    p.collisionQueryRange = agent.radius * 12.0f;
-    p.pathOptimizationRange = agent.radius * 30.0f;
+    p.collisionQueryRange = agent.radius * kQueryRangeRadii;
+    p.pathOptimizationRange = agent.radius * kOptimizeRangeRadii;
     p.separationWeight = 2.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                    DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    // Velocity sampling starts with a destination (SendTarget).
+    p.updateFlags =
+        DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     p.userData = &agent;
@@ -452,7 +460,7 @@ void NavMeshWorld::AddToCrowd(NavAgent& agent) {
     agent.appliedHeight_ = agent.height;
     if (GroundDistance(onMesh, at) > kMovedEpsilon) node->SetPosition({onMesh.x, at.y, onMesh.z});
     agent.written_ = node->Position();
-    agent.finalApproach_ = false;
+    agent.avoiding_ = false;
     if (agent.hasDestination_ && !SendTarget(agent)) agent.hasDestination_ = false;
 }
 
@@ -474,11 +482,14 @@ bool NavMeshWorld::SendTarget(NavAgent& agent) {
     if (!crowd_->requestMoveTarget(agent.crowdIndex_, ref, pos)) return false;
     agent.destination_ = target;
     agent.arrived_ = false;
+    SetAvoidance(agent, true);
     return true;
 }
 
 void NavMeshWorld::ResetTarget(NavAgent& agent) {
-    if (crowd_ && agent.crowdIndex_ >= 0) crowd_->resetMoveTarget(agent.crowdIndex_);
+    if (!crowd_ || agent.crowdIndex_ < 0) return;
+    crowd_->resetMoveTarget(agent.crowdIndex_);
+    SetAvoidance(agent, false);
 }
 
 void NavMeshWorld::ApplyParams(NavAgent& agent) {
@@ -490,8 +501,8 @@ void NavMeshWorld::ApplyParams(NavAgent& agent) {
     p.maxAcceleration = std::max(agent.acceleration, 0.0f);
     p.radius = agent.radius;
     p.height = agent.height;
-    p.collisionQueryRange = agent.radius * 12.0f;
-    p.pathOptimizationRange = agent.radius * 30.0f;
+    p.collisionQueryRange = agent.radius * kQueryRangeRadii;
+    p.pathOptimizationRange = agent.radius * kOptimizeRangeRadii;
     crowd_->updateAgentParameters(agent.crowdIndex_, &p);
     agent.appliedSpeed_ = agent.speed;
     agent.appliedAcceleration_ = agent.acceleration;
@@ -499,14 +510,14 @@ void NavMeshWorld::ApplyParams(NavAgent& agent) {
     agent.appliedHeight_ = agent.height;
 }
 
-void NavMeshWorld::SetFinalApproach(NavAgent& agent, bool on) {
-    if (agent.finalApproach_ == on) return;
-    agent.finalApproach_ = on;
+void NavMeshWorld::SetAvoidance(NavAgent& agent, bool on) {
+    if (agent.avoiding_ == on) return;
+    agent.avoiding_ = on;
     dtCrowdAgentParams p = crowd_->getAgent(agent.crowdIndex_)->params;
     if (on)
-        p.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
-    else
         p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    else
+        p.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
     crowd_->updateAgentParameters(agent.crowdIndex_, &p);
 }
 
@@ -547,12 +558,12 @@ void NavMeshWorld::Step(float dt) {
         }
         if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) continue;
         const float remaining = AgentRemainingDistance(*a);
-        SetFinalApproach(*a, remaining < std::max(kFinalApproach, stop));
+        SetAvoidance(*a, remaining >= std::max(kFinalApproach, stop));
         if (remaining > stop) continue;
         a->arrived_ = true;
         a->destination_ = ToVec(ag->corridor.getTarget());  // the reachable end of a partial path
         crowd_->resetMoveTarget(a->crowdIndex_);
-        SetFinalApproach(*a, false);
+        SetAvoidance(*a, false);
         dtVset(ag->vel, 0, 0, 0);
         dtVset(ag->nvel, 0, 0, 0);
         dtVset(ag->dvel, 0, 0, 0);
