@@ -108,6 +108,8 @@ private:
     bool started_ = false;
     /// Gave up (blocked or nothing to buy): leaves sad whatever it holds.
     bool gaveUp_ = false;
+    /// Stands in the crowd at the checkout entry until a queue spot is assigned.
+    bool waitingAtEntry_ = false;
     engine::Handle<engine::Node> dialogRoot_;
     engine::Handle<engine::Node> animator_;
     engine::Handle<engine::NavAgent> agent_;
