@@ -52,6 +52,12 @@ constexpr float kFinalApproach = 1.0f;
 constexpr float kQueryRangeRadii = 8.0f;
 // Straight shortcuts along the path are looked for this many radii ahead.
 constexpr float kOptimizeRangeRadii = 30.0f;
+// The crowd's step, seconds: steering, avoidance and collisions thirty times a second are
+// plenty for walkers, at half the cost of every frame at 60 Hz. A step never covers more than
+// kMaxCrowdStep (a long frame is not integrated in one leap). kStepSlack absorbs frame-time jitter.
+constexpr float kCrowdStep = 1.0f / 30.0f;
+constexpr float kMaxCrowdStep = 0.1f;
+constexpr float kStepSlack = 1e-3f;
 // An arrived agent pushed this much further than its stopping distance walks back.
 constexpr float kReturnSlack = 0.5f;
 // The node moved by someone else when it is this far from where the crowd put it.
@@ -326,6 +332,8 @@ bool NavMeshWorld::Bake(Scene& scene) {
     query_ = std::move(query);
     crowd_ = std::move(crowd);
     polyCount_ = pmesh->npolys;
+    pending_ = 0.0f;
+    stepNow_ = true;
     bakedAgentRadius_ = settings.agentRadius;
     lastBakeMs_ =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
@@ -540,7 +548,23 @@ void NavMeshWorld::Step(float dt) {
         }
         ApplyParams(*a);
     }
-    crowd_->update(dt, nullptr);
+    // The crowd steps at most every kCrowdStep; frames in between carry each agent on along its
+    // velocity, and the next step puts it where the crowd has it.
+    pending_ += dt;
+    if (!stepNow_ && pending_ < kCrowdStep - kStepSlack) {
+        for (NavAgent* a : agents_) {
+            if (a->crowdIndex_ < 0) continue;
+            const float* v = crowd_->getAgent(a->crowdIndex_)->vel;
+            if (v[0] == 0.0f && v[2] == 0.0f) continue;
+            Node* node = a->GetNode();
+            node->SetPosition({a->written_.x + v[0] * dt, a->written_.y, a->written_.z + v[2] * dt});
+            a->written_ = node->Position();
+        }
+        return;
+    }
+    crowd_->update(std::min(pending_, kMaxCrowdStep), nullptr);
+    pending_ = 0.0f;
+    stepNow_ = false;
     for (NavAgent* a : agents_) {
         if (a->crowdIndex_ < 0) continue;
         dtCrowdAgent* ag = crowd_->getEditableAgent(a->crowdIndex_);

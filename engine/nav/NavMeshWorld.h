@@ -31,7 +31,8 @@ struct NavBakeSettings {
 
 /// The navmesh of a scene and the crowd that steers its NavAgents. `Bake` builds a single-tile
 /// mesh from the scene's active NavSurfaces minus its NavObstacles; agents move in the physics
-/// step of each frame. Owned by the scene (`scene.GetOrAddSystem<NavMeshWorld>()`).
+/// step of each frame (the crowd steers thirty times a second, carrying agents along their
+/// velocity in the frames between). Owned by the scene (`scene.GetOrAddSystem<NavMeshWorld>()`).
 class NavMeshWorld : public SceneSystem {
 public:
     NavMeshWorld();
@@ -121,6 +122,10 @@ private:
     double lastBakeMs_ = 0.0;
     float bakedAgentRadius_ = 0.4f;
     std::vector<NavAgent*> agents_;
+    /// Frame time not yet stepped by the crowd, seconds.
+    float pending_ = 0.0f;
+    /// A fresh crowd steps in its first frame.
+    bool stepNow_ = true;
 };
 
 }  // namespace engine
