@@ -52,10 +52,11 @@ constexpr float kFinalApproach = 1.0f;
 constexpr float kQueryRangeRadii = 8.0f;
 // Straight shortcuts along the path are looked for this many radii ahead.
 constexpr float kOptimizeRangeRadii = 30.0f;
-// The crowd's step, seconds: steering, avoidance and collisions thirty times a second are
-// plenty for walkers, at half the cost of every frame at 60 Hz. A step never covers more than
+// The crowd's step, seconds: steering, avoidance and collisions twenty times a second are
+// plenty for walkers (a shopper at 4 m/s covers 20 cm a step), at a third of the cost of every
+// frame at 60 Hz. A step never covers more than
 // kMaxCrowdStep (a long frame is not integrated in one leap). kStepSlack absorbs frame-time jitter.
-constexpr float kCrowdStep = 1.0f / 30.0f;
+constexpr float kCrowdStep = 1.0f / 20.0f;
 constexpr float kMaxCrowdStep = 0.1f;
 constexpr float kStepSlack = 1e-3f;
 // An arrived agent pushed this much further than its stopping distance walks back.

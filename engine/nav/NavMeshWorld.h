@@ -31,7 +31,7 @@ struct NavBakeSettings {
 
 /// The navmesh of a scene and the crowd that steers its NavAgents. `Bake` builds a single-tile
 /// mesh from the scene's active NavSurfaces minus its NavObstacles; agents move in the physics
-/// step of each frame (the crowd steers thirty times a second, carrying agents along their
+/// step of each frame (the crowd steers twenty times a second, carrying agents along their
 /// velocity in the frames between). Owned by the scene (`scene.GetOrAddSystem<NavMeshWorld>()`).
 class NavMeshWorld : public SceneSystem {
 public:
