@@ -54,8 +54,8 @@ constexpr float kQueryRangeRadii = 8.0f;
 constexpr float kOptimizeRangeRadii = 30.0f;
 // The crowd's step, seconds: steering, avoidance and collisions twenty times a second are
 // plenty for walkers (a shopper at 4 m/s covers 20 cm a step), at a third of the cost of every
-// frame at 60 Hz. A step never covers more than
-// kMaxCrowdStep (a long frame is not integrated in one leap). kStepSlack absorbs frame-time jitter.
+// frame at 60 Hz. A step never covers more than kMaxCrowdStep (a long frame is not integrated
+// in one leap); kStepSlack absorbs frame-time jitter.
 constexpr float kCrowdStep = 1.0f / 20.0f;
 constexpr float kMaxCrowdStep = 0.1f;
 constexpr float kStepSlack = 1e-3f;
