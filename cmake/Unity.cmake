@@ -9,6 +9,8 @@ if(COCOA_UNITY)
 endif()
 
 set(COCOA_UNITY_ALONE
+  factory/Factory0Control.cpp
+  factory/DisplayControl.cpp
   tests/app/ScenarioTest.cpp
   tests/app/ReplayTest.cpp
   tests/garden/EmployFarmerControlTest.cpp
