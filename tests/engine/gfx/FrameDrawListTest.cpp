@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 namespace engine {
-namespace {
+// Named, not anonymous: unity batches put this file beside others with helpers of these names.
+namespace frame_draw_list_test {
 
 MeshKey Box(glm::vec3 size) {
     MeshKey k;
@@ -60,5 +61,5 @@ TEST(FrameDrawListTest, TransparentBatchesJoinOnlyTheirNeighboursSoBackToFrontHo
     EXPECT_EQ(frame.DrawCallCount(), 6u);
 }
 
-}  // namespace
+}  // namespace frame_draw_list_test
 }  // namespace engine
