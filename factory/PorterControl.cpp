@@ -31,16 +31,6 @@ void Show(const engine::Handle<engine::Node>& n, bool shown) {
     if (engine::Node* node = n.Get()) node->SetActive(shown);
 }
 
-void PlayFx(const engine::Handle<engine::Node>& n, bool play) {
-    engine::Node* node = n.Get();
-    auto* fx = node ? node->GetComponent<engine::ParticleEffect>() : nullptr;
-    if (!fx) return;
-    if (play)
-        fx->Play();
-    else
-        fx->Stop();
-}
-
 void Collect(engine::Node* holder, std::vector<engine::Handle<engine::Node>>& slots,
              std::vector<engine::Handle<ChocolateEndControl>>& views) {
     slots.clear();
@@ -200,21 +190,12 @@ int PorterControl::GetEndChocolatebh2D() const {
 
 void PorterControl::AdddizzyFx() {
     engine::Log::Infof("PorterControl: porter {} fell asleep", bh);
-    AnimatorParams::SetBool(animator.Get(), "dizzy", true);
-    PlayFx(fxhit, false);
-    if (FxDizzy) return;
-    if (engine::Node* fx = ObjectPool::Instance().GetGO("Fx", "SleepFX", GetNode(), true)) {
-        FxDizzy = fx;
-        PlayFx(FxDizzy, true);
-    }
+    ShowAsleep(animator.Get(), fxhit);
 }
 
 void PorterControl::RemovedizzyFx() {
     engine::Log::Infof("PorterControl: porter {} woke up", bh);
-    AnimatorParams::SetBool(animator.Get(), "dizzy", false);
-    PlayFx(fxhit, true);
-    if (engine::Node* fx = FxDizzy.Get()) ObjectPool::Instance().Recycle(fx, true);
-    FxDizzy.Reset();
+    ShowAwake(animator.Get(), fxhit);
     // Straight to the shelf with the load (or back to collecting with none).
     porterCondition = PorterCondition::Display;
     nowTime = nextTime;

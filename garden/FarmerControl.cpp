@@ -31,16 +31,6 @@ void Show(const engine::Handle<engine::Node>& n, bool shown) {
     if (engine::Node* node = n.Get()) node->SetActive(shown);
 }
 
-void PlayFx(const engine::Handle<engine::Node>& n, bool play) {
-    engine::Node* node = n.Get();
-    auto* fx = node ? node->GetComponent<engine::ParticleEffect>() : nullptr;
-    if (!fx) return;
-    if (play)
-        fx->Play();
-    else
-        fx->Stop();
-}
-
 /// Returns `fx` to the pool after `seconds`; the wait dies with the effect node.
 void RecycleAfter(engine::Node* fx, float seconds) {
     engine::Handle<engine::Node> h(fx);
@@ -256,21 +246,12 @@ void FarmerControl::JudgeAttrackTree() {
 
 void FarmerControl::AdddizzyFx() {
     engine::Log::Infof("FarmerControl: farmer {} fell asleep", bh);
-    AnimatorParams::SetBool(animator.Get(), "dizzy", true);
-    PlayFx(fxhit, false);
-    if (FxDizzy) return;
-    engine::Node* fx = ObjectPool::Instance().GetGO("Fx", "SleepFX", GetNode(), true);
-    if (!fx) return;
-    FxDizzy = fx;
-    PlayFx(FxDizzy, true);
+    ShowAsleep(animator.Get(), fxhit);
 }
 
 void FarmerControl::RemovedizzyFx() {
     engine::Log::Infof("FarmerControl: farmer {} woke up", bh);
-    AnimatorParams::SetBool(animator.Get(), "dizzy", false);
-    PlayFx(fxhit, true);
-    if (engine::Node* fx = FxDizzy.Get()) ObjectPool::Instance().Recycle(fx, true);
-    FxDizzy.Reset();
+    ShowAwake(animator.Get(), fxhit);
     farmerCondition = FarmerCondition::None;
     nowTime = 0.0f;
 }
