@@ -5,7 +5,6 @@
 #include "engine/anim/ParticleEffect.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "factory/FactoryMgr.h"
 #include "framework/LevelMgr.h"
@@ -133,7 +132,7 @@ void PorterControl::Update() {
 }
 
 void PorterControl::SetOff(bool immediate) {
-    if (engine::Random::Range(1, 10) == 1) {
+    if (DrawsSleep()) {
         porterCondition = PorterCondition::Sleep;
         AdddizzyFx();
         nowTime = 0.0f;

@@ -6,7 +6,6 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/JsonRead.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "framework/EMath.h"
 #include "framework/ObjectPool.h"
@@ -95,8 +94,13 @@ void FarmerControl::Update() {
     const float r = glm::length(glm::vec2(v.x, v.z)) / top;
     if (AttrackControl_Farmer* reach = attrackControl_Farmer.Get()) reach->IsMove = r > 0.1f;
     AnimatorParams::SetFloat(animator.Get(), "speed", r);
-    // The character faces where it walks; standing, it keeps its last facing.
-    if (r > 0.1f) GetNode()->SetLocalEulerAngles(glm::vec3(0.0f, glm::degrees(std::atan2(v.x, v.z)), 0.0f));
+    // The character faces where it walks. Standing at its tree it faces the tree, whatever way
+    // it came or was jostled: the chopping range lies in front of it and must touch the tree,
+    // or the farmer would stand there for good (a passer-by pushing it round is enough).
+    if (r > 0.1f)
+        Face(GetNode()->Position() + v);
+    else if (engine::Node* tree = tree_.Get(); tree && farmerCondition == FarmerCondition::AttrackTree)
+        Face(tree->Position());
 
     const float wait = ConditionTime[static_cast<size_t>(farmerCondition)];
     if (nowTime < wait) {
@@ -104,6 +108,12 @@ void FarmerControl::Update() {
         return;
     }
     Decide();
+}
+
+void FarmerControl::Face(const glm::vec3& target) {
+    const glm::vec3 d = target - GetNode()->Position();
+    if (d.x * d.x + d.z * d.z < 1e-6f) return;
+    GetNode()->SetLocalEulerAngles(glm::vec3(0.0f, glm::degrees(std::atan2(d.x, d.z)), 0.0f));
 }
 
 void FarmerControl::GoToBox(engine::Node* holder) {
@@ -118,6 +128,7 @@ void FarmerControl::Decide() {
         case FarmerCondition::None:
             if (engine::Node* tree = garden.GetMoreCocoasTree(bh)) {
                 SetDestination(tree->Position() + kTreeSide);
+                tree_ = tree;
                 farmerCondition = FarmerCondition::AttrackTree;
                 nowTime = 0.0f;
             } else if (engine::Node* box = garden.GetMoreCocoasBox(bh)) {
@@ -144,7 +155,7 @@ void FarmerControl::Decide() {
             break;
         case FarmerCondition::MoveBox:
             if (hasBox) return;  // still on the way: the test repeats every frame
-            if (engine::Random::Range(1, 10) == 1) {
+            if (DrawsSleep()) {
                 farmerCondition = FarmerCondition::Sleep;
                 AdddizzyFx();
             } else {

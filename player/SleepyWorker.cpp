@@ -1,8 +1,14 @@
 #include "player/SleepyWorker.h"
 
 #include "engine/anim/ParticleEffect.h"
+#include "engine/core/Random.h"
 #include "framework/ObjectPool.h"
 #include "player/AnimatorParams.h"
+
+bool SleepyWorker::DrawsSleep() {
+    // An integer from 1 to 9 (the upper bound is exclusive); 1 sends the worker to sleep.
+    return engine::Random::Range(1, 10) == 1 && !neverSleeps;
+}
 
 void SleepyWorker::PlayFx(const engine::Handle<engine::Node>& node, bool play) {
     engine::Node* n = node.Get();

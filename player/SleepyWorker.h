@@ -15,6 +15,13 @@ public:
     /// Wakes the worker: the sleep effect goes, work resumes.
     virtual void RemovedizzyFx() = 0;
 
+    /// Tests only: while set, no worker falls asleep (the draw below always says awake).
+    static inline bool neverSleeps = false;
+
+    /// The one-in-nine draw a farmer makes after each delivery and a porter each time it sets
+    /// off loaded: true means it falls asleep now.
+    static bool DrawsSleep();
+
     /// Plays (or stops) the particle effect on `node`, if it has one.
     static void PlayFx(const engine::Handle<engine::Node>& node, bool play);
 
