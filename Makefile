@@ -85,8 +85,10 @@ market-two-hours: build
 
 # Half an hour of game time of the whole business at its peak with no input: the gold per game
 # minute, the sleepers and the log's warnings, in process and in the real program (long).
+# SEED picks the game's random numbers (default 1).
+SEED ?= 1
 idle-half-hour: build
-	@cd $(BUILD) && COCOA_LONG_RUNS=1 tests/game_tests --gtest_filter='IdleHalfHour*'
+	@cd $(BUILD) && COCOA_LONG_RUNS=1 COCOA_IDLE_SEED=$(SEED) tests/game_tests --gtest_filter='IdleHalfHour*'
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

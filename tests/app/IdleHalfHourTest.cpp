@@ -44,6 +44,12 @@ bool LongRuns() {
     return std::getenv("COCOA_LONG_RUNS") != nullptr;
 }
 
+/// The seed of the game's random numbers: COCOA_IDLE_SEED, 1 by default.
+int Seed() {
+    const char* seed = std::getenv("COCOA_IDLE_SEED");
+    return seed ? std::atoi(seed) : 1;
+}
+
 /// Every behaviour of type T below `n`.
 template <typename T>
 void Collect(engine::Node& n, std::vector<T*>& out) {
@@ -99,14 +105,14 @@ protected:
 
     /// Boots the grown business and lets it run alone for `Minutes`; prints a line per minute.
     std::vector<MinuteRow> RunAlone(const char* title) {
-        engine::Random::Seed(1);
+        engine::Random::Seed(static_cast<uint64_t>(Seed()));
         SeedGrownBusiness(store, StartGold);
         Boot();
         std::vector<MinuteRow> rows{Look()};
         std::printf(
-            "%s\n minute   gold  earned  farmers asleep  porters asleep  carried  grinder  tables  "
+            "%s (seed %d)\n minute   gold  earned  farmers asleep  porters asleep  carried  grinder  tables  "
             "shelves  customers\n",
-            title);
+            title, Seed());
         for (int minute = 1; minute <= Minutes; ++minute) {
             StepFrames(60 * 60);
             const MinuteRow r = Look();
@@ -153,12 +159,15 @@ TEST_F(IdleHalfHourTest, AsTheGameHasItOnlySleepStopsTheBusinessAndTheLogHoldsNo
         const MinuteRow& before = rows[m - 1];
         EXPECT_GE(rows[m].gold, before.gold) << "minute " << m;
         // With at least half of each kind awake the chain still runs from tree to counter.
-        if (2 * before.farmersAsleep <= before.farmers && 2 * before.portersAsleep <= before.porters)
+        if (2 * before.farmersAsleep <= before.farmers && 2 * before.portersAsleep <= before.porters) {
             EXPECT_GT(rows[m].gold, before.gold) << "minute " << m << ", most workers awake";
+        }
     }
     // A business that has stopped for good has every farmer asleep: nothing else stalls it.
     const size_t n = rows.size();
-    if (rows[n - 1].gold == rows[n - 2].gold) EXPECT_EQ(rows[n - 1].farmersAsleep, rows[n - 1].farmers);
+    if (rows[n - 1].gold == rows[n - 2].gold) {
+        EXPECT_EQ(rows[n - 1].farmersAsleep, rows[n - 1].farmers);
+    }
     EXPECT_EQ(Complaints(), "");
 }
 
@@ -173,10 +182,11 @@ TEST(IdleHalfHourProgramTest, TheRealProgramLeftAloneForHalfAnHourLogsNoWarning)
     }
     const std::string trace = (folder / "trace.jsonl").string();
     const ProgramRun run = testing_support::RunProgram(
-        folder, {"--headless", "--seconds", std::to_string(Minutes * 60), "--save", save, "--trace", trace});
+        folder, {"--headless", "--seconds", std::to_string(Minutes * 60), "--seed", std::to_string(Seed()),
+                 "--save", save, "--trace", trace});
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
-    std::printf("the real program (seed 1):\n minute   gold  earned\n");
+    std::printf("the real program (seed %d):\n minute   gold  earned\n", Seed());
     std::istringstream lines(testing_support::ReadFile(trace));
     int minutes = 0;
     std::vector<int> gold{StartGold};
