@@ -1,8 +1,5 @@
 #include "garden/FarmerControl.h"
 
-#include <cmath>
-
-#include "engine/anim/ParticleEffect.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/JsonRead.h"
 #include "engine/core/Log.h"
@@ -13,29 +10,18 @@
 #include "garden/AttrackControl_Farmer.h"
 #include "garden/GardenMgr.h"
 #include "player/AnimatorParams.h"
-#include "player/RecycleFx.h"
 
 CL_REGISTER_COMPONENT(FarmerControl);
 
 namespace {
 
 constexpr float kTurnSeconds = 0.4f;
-/// Seconds the level-up effect stays.
-constexpr float kFxSeconds = 2.0f;
 /// A farmer walks to this side of its tree to chop.
 constexpr glm::vec3 kTreeSide{1.5f, 0.0f, 0.0f};
 constexpr const char* kFxLv = "AddFxLvTrue";
 
 void Show(const engine::Handle<engine::Node>& n, bool shown) {
     if (engine::Node* node = n.Get()) node->SetActive(shown);
-}
-
-/// Returns `fx` to the pool after `seconds`; the wait dies with the effect node.
-void RecycleAfter(engine::Node* fx, float seconds) {
-    engine::Handle<engine::Node> h(fx);
-    engine::Tween::Float([] { return 0.0f; }, [](float) {}, 1.0f, seconds).SetTarget(fx).OnComplete([h] {
-        if (engine::Node* n = h.Get()) ObjectPool::Instance().Recycle(n, true);
-    });
 }
 
 }  // namespace
@@ -88,18 +74,13 @@ void FarmerControl::Update() {
     if (!started_) return;
     engine::Scene* scene = GetScene();
     const float dt = scene ? scene->Time().deltaTime : 0.0f;
-    engine::NavAgent* agent = m_Agent.Get();
-    const glm::vec3 v = agent ? agent->Velocity() : glm::vec3(0.0f);
-    const float top = agent && agent->speed > 0.0f ? agent->speed : 1.0f;
-    const float r = glm::length(glm::vec2(v.x, v.z)) / top;
+    const float r = ShowWalk(m_Agent.Get(), animator.Get());
     if (AttrackControl_Farmer* reach = attrackControl_Farmer.Get()) reach->IsMove = r > 0.1f;
-    AnimatorParams::SetFloat(animator.Get(), "speed", r);
-    // The character faces where it walks. Standing at its tree it faces the tree, whatever way
-    // it came or was jostled: the chopping range lies in front of it and must touch the tree,
-    // or the farmer would stand there for good (a passer-by pushing it round is enough).
-    if (r > 0.1f)
-        Face(GetNode()->Position() + v);
-    else if (engine::Node* tree = tree_.Get(); tree && farmerCondition == FarmerCondition::AttrackTree)
+    // Standing at its tree it faces the tree, whatever way it came or was jostled: the chopping
+    // range lies in front of it and must touch the tree, or the farmer would stand there for
+    // good (a passer-by pushing it round is enough).
+    if (engine::Node* tree = tree_.Get();
+        tree && r <= 0.1f && farmerCondition == FarmerCondition::AttrackTree)
         Face(tree->Position());
 
     const float wait = ConditionTime[static_cast<size_t>(farmerCondition)];
@@ -108,12 +89,6 @@ void FarmerControl::Update() {
         return;
     }
     Decide();
-}
-
-void FarmerControl::Face(const glm::vec3& target) {
-    const glm::vec3 d = target - GetNode()->Position();
-    if (d.x * d.x + d.z * d.z < 1e-6f) return;
-    GetNode()->SetLocalEulerAngles(glm::vec3(0.0f, glm::degrees(std::atan2(d.x, d.z)), 0.0f));
 }
 
 void FarmerControl::GoToBox(engine::Node* holder) {
@@ -272,12 +247,7 @@ void FarmerControl::AddFxLv(float waitTime) {
 }
 
 void FarmerControl::AddFxLvTrue() {
-    engine::Node* fx = ObjectPool::Instance().GetGO("Fx", "levelUp", GetNode(), true);
-    if (!fx) return;
-    if (auto* burst = fx->GetComponent<RecycleFx>())
-        burst->OnceDemo(kFxSeconds);
-    else
-        RecycleAfter(fx, kFxSeconds);
+    ShowLevelUp();
 }
 
 void FarmerControl::SetSpeedSmoke(bool value) {

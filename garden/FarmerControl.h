@@ -81,8 +81,6 @@ private:
     void Decide();
     void GoToBox(engine::Node* holder);
     void SetDestination(const glm::vec3& target);
-    /// Turns the character about the vertical axis to face world point `target`.
-    void Face(const glm::vec3& target);
     void AddFxLvTrue();
 
     bool started_ = false;

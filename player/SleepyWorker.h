@@ -1,10 +1,17 @@
 #pragma once
+#include <glm/glm.hpp>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
 
-/// A worker that may fall asleep on the job (a farmer or a porter) and is woken by the slap of
-/// the player's axe reach. The reach finds it on a body of the worker layer.
+namespace engine {
+class NavAgent;
+}
+
+/// A worker that walks the navmesh and may fall asleep on the job (a farmer or a porter), woken
+/// by the slap of the player's axe reach. The reach finds it on a body of the worker layer.
+/// Holds what both kinds share: the walk's look, the level-up effect and the sleep's look.
 class SleepyWorker : public engine::Behaviour {
 public:
     /// The pooled sleep effect ("Fx"/"SleepFX") while asleep.
@@ -26,6 +33,17 @@ public:
     static void PlayFx(const engine::Handle<engine::Node>& node, bool play);
 
 protected:
+    /// Seconds the level-up effect stays.
+    static constexpr float LevelUpSeconds = 2.0f;
+
+    /// Once a frame: r = the agent's ground speed / its top speed goes to the animation float
+    /// "speed" on `animator`; walking (r > 0.1) the character faces where it goes, standing it
+    /// keeps its facing. Returns r.
+    float ShowWalk(const engine::NavAgent* agent, engine::Node* animator);
+    /// Turns the character about the vertical axis to face world point `target`.
+    void Face(const glm::vec3& target);
+    /// The level-up effect ("Fx"/"levelUp") at the worker's feet for LevelUpSeconds.
+    void ShowLevelUp();
     /// The sleep's look: bool "dizzy" on `animator`, the hit effect `fxhit` stopped, the sleep
     /// effect on the worker (one at a time).
     void ShowAsleep(engine::Node* animator, const engine::Handle<engine::Node>& fxhit);
