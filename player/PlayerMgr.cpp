@@ -17,6 +17,7 @@
 #include "framework/Util.h"
 #include "framework/WorldKey.h"
 #include "player/AnimatorParams.h"
+#include "player/ArrowMgr.h"
 #include "player/AttrackControl.h"
 #include "player/PlayerControl.h"
 #include "sdkbundle/AdManager.h"
@@ -194,7 +195,7 @@ void PlayerMgr::OnUpdate() {
     if (!canMove) return;
     engine::Node* character = Player.Get();
     if (!character) return;
-    // The guide-arrow step joins here with the guide arrows.
+    ArrowMgr::Instance().PlayerStep(ArrowRoot.Get());
     const float a = glm::dot(nowDirection, nowDirection) / (JoystickRadius * JoystickRadius);
     PlayerControl* pc = playerControl.Get();
     engine::Node* animator = pc ? pc->AnimatorNode() : nullptr;
