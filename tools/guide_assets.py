@@ -40,16 +40,17 @@ def mesh(shape, color, **kw):
 
 
 def marker():
-    """A glowing ring on the ground and a big arrow bobbing above it, pointing down."""
+    """A pulsing ring on the ground, wider than any pad so it shows around the pad it marks,
+    and a big arrow bobbing above it, pointing down."""
     ring = {"name": "Ring", "position": [0, 0, 0], "components": [
-        mesh("ring", GUIDE_DARK, radius=1.22, innerRadius=1.08, offset=[0, 0.05, 0], segments=40),
-        mesh("ring", GUIDE, radius=1.12, innerRadius=0.88, offset=[0, 0.065, 0], segments=40),
-        mesh("cylinder", GUIDE + "55", radius=0.88, height=0.01, offset=[0, 0.06, 0], segments=40),
+        mesh("ring", GUIDE_DARK, radius=1.62, innerRadius=1.3, offset=[0, 0.07, 0], segments=48),
+        mesh("ring", GUIDE, radius=1.55, innerRadius=1.36, offset=[0, 0.08, 0], segments=48),
     ]}
     pointer = {"name": "Pointer", "position": [0, 2.6, 0], "components": [
-        mesh("cone", GUIDE_DARK, radius=0.5, height=0.72, offset=[0, -0.04, 0], rotation=[180, 0, 0], segments=24),
-        mesh("cone", GUIDE, radius=0.44, height=0.64, offset=[0, 0, 0], rotation=[180, 0, 0], segments=24),
-        mesh("roundedBox", GUIDE, size=[0.3, 0.6, 0.3], cornerRadius=0.06, offset=[0, 0.6, 0]),
+        mesh("cone", GUIDE_DARK, radius=0.66, height=0.92, offset=[0, -0.05, 0], rotation=[180, 0, 0], segments=24),
+        mesh("cone", GUIDE, radius=0.6, height=0.84, offset=[0, 0, 0], rotation=[180, 0, 0], segments=24),
+        mesh("roundedBox", GUIDE_DARK, size=[0.44, 0.8, 0.44], cornerRadius=0.08, offset=[0, 0.8, 0]),
+        mesh("roundedBox", GUIDE, size=[0.38, 0.78, 0.38], cornerRadius=0.08, offset=[0, 0.82, 0]),
     ]}
     return {"name": "marker", "components": [{"type": "Animator", "controller": "guide_marker"}],
             "children": [ring, pointer]}
@@ -73,8 +74,8 @@ def keys(*pairs):
 def marker_anim():
     return looping("bob", 0.9, [
         {"path": "Pointer", "property": "position",
-         "keys": keys((0, [0, 2.35, 0]), (0.45, [0, 2.95, 0]), (0.9, [0, 2.35, 0]))},
-        {"path": "Ring", "property": "scale", "keys": keys((0, 0.92), (0.45, 1.12), (0.9, 0.92))},
+         "keys": keys((0, [0, 2.4, 0]), (0.45, [0, 3.1, 0]), (0.9, [0, 2.4, 0]))},
+        {"path": "Ring", "property": "scale", "keys": keys((0, 0.9), (0.45, 1.1), (0.9, 0.9))},
     ])
 
 
