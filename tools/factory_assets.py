@@ -611,11 +611,18 @@ def effects():
         node("sparks", [0, 0.2, 0], [{"type": "ParticleEffect", "burst": 24, "duration": 0.7, "lifetime": [0.3, 0.6],
                                      "startSpeed": [3, 4], "direction": [0, 0.2, 0], "coneAngle": 90,
                                      "size": [0.1, 0.05], "color": ["#ffffff", "#ffd23f00"], "maxParticles": 30, "seed": 24}])]))
+    # The pads place this at (0, -19.3) under their panel; its bar sits bar_y lower, over the
+    # panel's own price bar (y -48 on machine panels, -55 on counters), and its opaque backing
+    # covers that bar and its number while the paid price counts down.
+    bar_y = -28.7
     write("Prefab/Fx/UpGradeAni.json", node("UpGradeAni", None, [
-        rect(330, 74), {"type": "UpGradeAniControl", "percent": "percent", "numtxt": "num"}], [
-        node("percent", [0, 0, 0], [rect(322, 66), {"type": "Image", "color": [1, 0.9, 0.3, 1], "cornerRadius": 33,
-                                                    "fillMethod": "horizontal", "fillAmount": 0, "raycastTarget": False}]),
-        ui_text("num", "0", 52, (12, 0), 220, 66, (1, 1, 1, 1))]))
+        rect(350, 84), {"type": "UpGradeAniControl", "percent": "percent", "numtxt": "num"}], [
+        node("back", [0, bar_y - 3, 0], [rect(352, 90), {"type": "Image", "color": [0.16, 0.1, 0.07, 1],
+                                                          "cornerRadius": 42, "raycastTarget": False}]),
+        node("percent", [0, bar_y - 3, 0], [rect(336, 74), {"type": "Image", "color": [1, 0.82, 0.2, 1],
+                                                             "cornerRadius": 37, "fillMethod": "horizontal",
+                                                             "fillAmount": 0, "raycastTarget": False}]),
+        ui_text("num", "0", 48, (16, bar_y - 3), 240, 66, (1, 1, 1, 1))]))
 
 
 def main():
