@@ -599,10 +599,10 @@ def effects():
         {"type": "RecycleFx"},
         {"type": "ParticleEffect", "burst": 26, "duration": 0.8, "playOnEnable": False, "lifetime": [0.5, 0.9],
          "startSpeed": [1.5, 3.0], "direction": [0, 1, 0], "coneAngle": 55, "gravity": [0, -4, 0],
-         "size": [0.09, 0.07, 0.0], "color": ["#ffe066", "#ffb02e", "#ffffff00"], "maxParticles": 40, "seed": 21}], [
+         "size": [0.18, 0.13, 0.0], "color": ["#ffe066", "#ffb02e", "#ffffff00"], "maxParticles": 40, "seed": 21}], [
         node("ring", [0, 0.1, 0], [{"type": "ParticleEffect", "burst": 18, "duration": 0.6, "lifetime": [0.35, 0.5],
                                    "startSpeed": [2.0, 2.4], "direction": [0, 0.15, 0], "coneAngle": 90,
-                                   "size": [0.08, 0.04], "color": ["#7cf0d0", "#ffffff00"], "maxParticles": 24, "seed": 22}])]))
+                                   "size": [0.15, 0.07], "color": ["#7cf0d0", "#ffffff00"], "maxParticles": 24, "seed": 22}])]))
     write("Prefab/Fx/levelUpFX.json", node("levelUpFX", None, [
         {"type": "RecycleFx"},
         {"type": "ParticleEffect", "burst": 40, "duration": 1.0, "lifetime": [0.6, 1.1], "startSpeed": [2.5, 4.5],
