@@ -270,10 +270,12 @@ TEST_F(PayPadTest, CoinsFlyToThePadsPriceLabelWhileItIsShownAndToThePadOtherwise
         pad->pad.Tick();
         StepFrames(80);  // every coin of the tick has landed
         std::vector<glm::vec3> out;
-        for (const auto& coin : ObjectPool::Instance().PoolTrans()->Children()) out.push_back(coin->Position());
+        for (const auto& coin : ObjectPool::Instance().PoolTrans()->Children())
+            out.push_back(coin->Position());
         return out;
     };
-    for (const glm::vec3& at : landings()) EXPECT_NEAR(glm::distance(at, glm::vec3(3, 0.3f, -21.7f)), 0.0f, 1e-4f);
+    for (const glm::vec3& at : landings())
+        EXPECT_NEAR(glm::distance(at, glm::vec3(3, 0.3f, -21.7f)), 0.0f, 1e-4f);
     Gold(10);
     unlock->SetActive(false);
     for (const glm::vec3& at : landings()) EXPECT_NEAR(glm::distance(at, glm::vec3(3, 0, -21)), 0.0f, 1e-4f);
