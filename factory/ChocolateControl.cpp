@@ -34,6 +34,9 @@ ChocolateControl* ChocolateControl::Spawn(engine::Spline* spline, float speed, g
         return nullptr;
     }
     follower->SetPosition(followerPos);
+    // The item moves its follower itself, right before copying its place: one call per item
+    // and frame instead of two, and the model never trails its follower by a frame.
+    f->SetEnabled(false);
     f->followSpeed = speed;
     f->SetSpline(spline);
     f->SetDistance(0.0f);
@@ -91,24 +94,34 @@ void ChocolateControl::ChangRotate(bool isdefault) {
 void ChocolateControl::Update() {
     engine::Node* follower = EndTrans.Get();
     if (!follower) return;
-    // Model and follower share the pool's root: local positions spare two matrix inversions.
-    if (follower->Parent() == GetNode()->Parent())
-        GetNode()->SetLocalPosition(follower->LocalPosition());
-    else
-        GetNode()->SetPosition(follower->Position());
-    if (!TouchZones()) return;
-    const engine::SplineFollower* f = splineFollower.Get();
-    if (!f || !f->ReachedEnd()) {
+    engine::Scene* scene = GetScene();
+    const float dt = scene ? scene->Time().deltaTime : 0.0f;
+    engine::SplineFollower* f = splineFollower.Get();
+    if (f && !f->Enabled()) f->SetDistance(f->Distance() + f->followSpeed * dt);
+    // Model and follower share the pool's root: local positions spare two matrix inversions,
+    // and the world point is the parent's (cached) matrix applied once, rather than the model's
+    // whole matrix built again after every move.
+    engine::Node* self = GetNode();
+    glm::vec3 p;
+    if (engine::Node* parent = self->Parent(); parent == follower->Parent()) {
+        const glm::vec3 local = follower->LocalPosition();
+        self->SetLocalPosition(local);
+        p = parent ? glm::vec3(parent->WorldMatrix() * glm::vec4(local, 1.0f)) : local;
+    } else {
+        p = follower->Position();
+        self->SetPosition(p);
+    }
+    if (!TouchZones(p)) return;
+    const engine::Spline* s = f ? f->GetSpline() : nullptr;
+    if (!s || f->Distance() < s->Length()) {
         stranded_ = 0.0f;
         return;
     }
-    engine::Scene* scene = GetScene();
-    stranded_ += scene ? scene->Time().deltaTime : 0.0f;
+    stranded_ += dt;
     if (stranded_ >= StrandedSeconds) Discard();
 }
 
-bool ChocolateControl::TouchZones() {
-    const glm::vec3 p = GetNode()->Position();
+bool ChocolateControl::TouchZones(glm::vec3 p) {
     // Leaves first, then enters, as the physics would report a step.
     for (size_t i = 0; i < touching_.size();) {
         if (ConveyorZones::Touches(touching_[i], p)) {

@@ -62,8 +62,9 @@ public:
     int SplineIndex() const { return splineIndex_; }
 
 private:
-    /// Enters and leaves the zones of its spline by its footprint; false once the item left the belt.
-    bool TouchZones();
+    /// Enters and leaves the zones of its spline by its footprint at world point `p`; false once
+    /// the item left the belt.
+    bool TouchZones(glm::vec3 p);
     void LeaveAllZones();
     void Deliver(engine::Node& zone, bool enter);
     float stranded_ = 0.0f;

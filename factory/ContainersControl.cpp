@@ -1,5 +1,4 @@
 #include "factory/ContainersControl.h"
-#include "framework/Contact.h"
 
 #include <string>
 
@@ -7,32 +6,40 @@
 #include "engine/core/Scene.h"
 #include "factory/ChocolateControl.h"
 #include "factory/ConveyorMgr.h"
-#include "factory/FactoryMgr.h"
 #include "factory/FactoryUtil.h"
 #include "factory/LineRouting.h"
 #include "factory/MoldControl.h"
+#include "factory/ProcessControl.h"
 #include "player/LabelText.h"
 
 CL_REGISTER_COMPONENT(ContainersControl);
+
+namespace {
+constexpr const char* kOwner = "ContainersControl";
+}
 
 void ContainersControl::Load(const nlohmann::json& params) {
     (void)params;
 }
 
 void ContainersControl::Start() {
-    bh = FactoryUtil::NameNumber(FactoryUtil::Ancestor(GetNode(), 3), 1, FactoryMgr::LineCount,
-                                 "ContainersControl")
-             .value_or(0);
-    numtxt = FactoryUtil::Find(GetNode(), "Canvas/Text", "ContainersControl");
-    engine::Node* mold =
-        FactoryUtil::Find(FactoryUtil::Ancestor(GetNode(), 2), "moldingMachine/Mold", "ContainersControl");
+    bh = LineEntryNumber(GetNode(), kOwner);
+    numtxt = FactoryUtil::Find(GetNode(), "Canvas/Text", kOwner);
+    engine::Node* line = FactoryUtil::Ancestor(GetNode(), 2);
+    engine::Node* mold = FactoryUtil::Find(line, "moldingMachine/Mold", kOwner);
     moldControl = mold ? mold->GetComponent<MoldControl>() : nullptr;
+    engine::Node* process = FactoryUtil::Find(line, "processMachine/Process", kOwner);
+    processControl = process ? process->GetComponent<ProcessControl>() : nullptr;
     ReSetUI();
 }
 
 void ContainersControl::Update() {
     const MoldControl* mold = moldControl.Get();
-    chocolateSpeednow = chocolateSpeed + (mold ? mold->GetSpeed() : 0.0f);
+    const ProcessControl* process = processControl.Get();
+    // The mold's staff adds 15 % per level; the processing machine's staff then speeds the
+    // whole line by its shown 20 % per level.
+    chocolateSpeednow =
+        (chocolateSpeed + (mold ? mold->GetSpeed() : 0.0f)) * (1.0f + (process ? process->GetSpeed() : 0.0f));
     if (nowNum <= 0) return;
     if (nowTime < maxTime) {
         engine::Scene* scene = GetScene();
@@ -44,23 +51,12 @@ void ContainersControl::Update() {
 }
 
 void ContainersControl::OnTriggerEnter(engine::Node& other) {
-    if (other.tag != Contact::ChocolateTag || bh == 0) return;
-    auto* item = other.GetComponent<ChocolateControl>();
-    if (!item) return;
-    shunt = item->ShuntNum == bh;
-    switch (RouteAtLine(bh, FactoryMgr::Instance().FactoryLv(), item->ShuntNum)) {
-        case LineRoute::PassOn:
-            item->ChangeSpline(ConveyorMgr::Instance().Spline(2 * bh + 1));
-            break;
-        case LineRoute::Take:
-            item->Discard();
-            ++nowNum;
-            ReSetUI();
-            break;
-        case LineRoute::Discard:
-            item->Discard();
-            break;
-    }
+    // A taken item goes into the bin: its riding pair returns to the pool.
+    RouteArrival(other, bh, shunt, [this](ChocolateControl& item) {
+        item.Discard();
+        ++nowNum;
+        ReSetUI();
+    });
 }
 
 void ContainersControl::Release() {

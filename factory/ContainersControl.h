@@ -6,9 +6,11 @@
 #include "engine/core/Node.h"
 
 class MoldControl;
+class ProcessControl;
 
 /// A line's entry container: takes the line's items off the distribution belt, holds them and
-/// releases one every 3 s (faster with the mold's staff level) onto the line's own belt.
+/// releases one every 3 s onto the line's own belt, faster with the staff levels of the line's
+/// mold and processing machine.
 class ContainersControl : public engine::Behaviour {
 public:
     /// Line number (the great-grandparent's name); 0 when the name is not a line number.
@@ -22,9 +24,12 @@ public:
     float nowTime = 0.0f;
     float maxTime = 3.0f;
     float chocolateSpeed = 1.0f;
-    /// Release rate, 1 + the mold's GetSpeed().
+    /// Release rate and the released items' follow speed: (1 + the mold's GetSpeed()) x
+    /// (1 + the processing machine's GetSpeed()).
     float chocolateSpeednow = 1.0f;
     engine::Handle<MoldControl> moldControl;
+    /// The line's processing machine at "processMachine/Process" under the grandparent.
+    engine::Handle<ProcessControl> processControl;
 
     /// No asset-set fields.
     void Load(const nlohmann::json& params);

@@ -79,8 +79,10 @@ const std::vector<ConveyorZones::Zone>& ConveyorZones::Of(int index) const {
 }
 
 bool ConveyorZones::Touches(const Zone& zone, glm::vec3 p) {
+    // The footprint first: most zones of a spline are far from a given item, and the test on
+    // the zone's own copy spares visiting its node and collider.
+    if (!Overlaps(zone, p, ItemRadius)) return false;
     const engine::Node* n = zone.node.Get();
     const engine::Collider* c = zone.collider.Get();
-    if (!n || !c || !n->ActiveInHierarchy() || !c->Enabled()) return false;
-    return Overlaps(zone, p, ItemRadius);
+    return n && c && n->ActiveInHierarchy() && c->Enabled();
 }

@@ -12,6 +12,7 @@
 #include "factory/FactoryMgr.h"
 #include "factory/FactoryUtil.h"
 #include "factory/RoasterTrigger.h"
+#include "factory/disintegratorControl.h"
 #include "framework/LocalSave.h"
 #include "framework/WorldKey.h"
 #include "garden/FarmerControl.h"
@@ -50,6 +51,8 @@ void Factory0Control::OnStart() {
     cocoaText = FactoryUtil::Find(machine, "disintegrator/sign/num", kOwner);
     engine::Node* roaster = FactoryUtil::Find(machine, "roaster/roaster", kOwner);
     roasterTrigger = roaster ? roaster->GetComponent<RoasterTrigger>() : nullptr;
+    engine::Node* grinderStaff = FactoryUtil::Find(machine, "disintegratorStaff", kOwner);
+    disintegrator = grinderStaff ? grinderStaff->GetComponent<disintegratorControl>() : nullptr;
     if (auto* pad = hall->GetComponentInChildren<FactoryLockTrigger>(true)) lockPad_ = pad->GetNode();
     FactoryUtil::Show(FxCocoaSmoke, false);
     FactoryUtil::Show(FxCocoa, false);
@@ -66,7 +69,9 @@ void Factory0Control::cocoaNum(int value) {
 void Factory0Control::Update() {
     if (!started_) return;
     const RoasterTrigger* roaster = roasterTrigger.Get();
-    speedRate = 1.0f + (roaster ? roaster->GetSpeedRate() : 0.0f);
+    const disintegratorControl* grinder = disintegrator.Get();
+    speedRate =
+        (1.0f + (roaster ? roaster->GetSpeedRate() : 0.0f)) * (1.0f + (grinder ? grinder->GetSpeed() : 0.0f));
     engine::Scene* scene = GetScene();
     const float dt = scene ? scene->Time().deltaTime : 0.0f;
     if (machineCondition == MachineCondition::StartDecrease) {

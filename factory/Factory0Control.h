@@ -8,6 +8,7 @@
 #include "factory/MachineCondition.h"
 
 class RoasterTrigger;
+class disintegratorControl;
 
 /// The first hall ("flowLine/0"): the grinder's cocoa store and its work and release cycles
 /// that put chocolate items onto spline 0, numbered over the open lines in turn; and the
@@ -35,9 +36,12 @@ public:
     int LongChocolateTimesMax = 2;
     float nowTime2 = 1.5f;
     float maxTime2 = 1.5f;
-    /// Production rate factor, 1 + 0.8 x roaster staff level.
+    /// Production rate factor of both cycles and of the released items' follow speed:
+    /// (1 + 0.8 x roaster staff level) x (1 + 0.2 x grinder staff level).
     float speedRate = 1.0f;
     engine::Handle<RoasterTrigger> roasterTrigger;
+    /// The grinder's staff level at "disintegratorStaff" under "UnlockMachine".
+    engine::Handle<disintegratorControl> disintegrator;
     /// Line the next item is meant for.
     int ShutNowNum = 1;
     /// World point where items are released.

@@ -13,8 +13,9 @@ class Animator;
 }
 
 /// A line's processing machine: follows each passing item like the mold and finishes it; one
-/// volume on its node is both the items' pass zone and the player's upgrade pad (instalments),
-/// whose level changes only the panel.
+/// volume on its node is both the items' pass zone and the player's upgrade pad (instalments).
+/// Its staff level speeds the whole line by the 20 % per level its panel shows (the line's
+/// container reads GetSpeed()).
 class ProcessControl : public engine::Behaviour {
 public:
     static constexpr const char* PROCESSEMPLOYMONEY = "PROCESSEMPLOYMONEY";
@@ -37,6 +38,8 @@ public:
     void ProcessEmployMoney(int value) { staff.Money(value); }
     int ProcessEmployLv() const { return staff.Lv(); }
     void ProcessEmployLv(int value) { staff.Lv(value); }
+    /// 0.2 x staff level: the line's extra speed factor.
+    float GetSpeed() const { return 0.2f * static_cast<float>(staff.Lv()); }
     /// One instalment run.
     void DecreaseGold() { staff.pad.Tick(); }
 

@@ -1,5 +1,4 @@
 #include "factory/corner1Control.h"
-#include "framework/Contact.h"
 
 #include "engine/assets/ComponentRegistry.h"
 #include "factory/ChocolateControl.h"
@@ -16,9 +15,7 @@ void corner1Control::Load(const nlohmann::json& params) {
 }
 
 void corner1Control::Start() {
-    bh = FactoryUtil::NameNumber(FactoryUtil::Ancestor(GetNode(), 3), 1, FactoryMgr::LineCount,
-                                 "corner1Control")
-             .value_or(0);
+    bh = LineEntryNumber(GetNode(), "corner1Control");
     corner1 = FactoryUtil::Find(GetNode(), "mech_corner_1", "corner1Control");
     corner2 = FactoryUtil::Find(GetNode(), "mech_corner_2", "corner1Control");
     Send::RegisterMsg(SendType::FactoryLvChange, BroadcastCallBack(this, &corner1Control::OnFactoryLvChange));
@@ -42,20 +39,9 @@ void corner1Control::SetView() {
 }
 
 void corner1Control::OnTriggerEnter(engine::Node& other) {
-    if (other.tag != Contact::ChocolateTag || bh == 0) return;
-    auto* item = other.GetComponent<ChocolateControl>();
-    if (!item) return;
-    shunt = item->ShuntNum == bh;
-    switch (RouteAtLine(bh, FactoryMgr::Instance().FactoryLv(), item->ShuntNum)) {
-        case LineRoute::PassOn:
-            item->ChangeSpline(ConveyorMgr::Instance().Spline(2 * bh + 1));
-            break;
-        case LineRoute::Take:
-            item->ChangRotate(false);
-            item->ChangeSpline(ConveyorMgr::Instance().Spline(2 * bh));
-            break;
-        case LineRoute::Discard:
-            item->Discard();
-            break;
-    }
+    // A taken item turns straight onto the line's own belt, keeping its speed.
+    RouteArrival(other, bh, shunt, [this](ChocolateControl& item) {
+        item.ChangRotate(false);
+        item.ChangeSpline(ConveyorMgr::Instance().Spline(2 * bh));
+    });
 }

@@ -16,6 +16,7 @@ ITEM_Y = 0.58             # world y items ride at (model origin on the belt)
 RELEASE = (6.6, -17.17)   # where the grinder lets items out
 CORNER0 = (12.2, -17.17)
 DIST_Z = -24.0            # the distribution belt
+PAD_Y = 0.05              # pads, mats and the drop-off lie this far up, above the floors (top 0.07)
 LINE_Z = -21.5            # the lines' westward stretch through mold and processing machine
 LINE_X = [17.4 + 3.6 * i for i in range(5)]
 JOG = 2.6                 # length of the westward stretch
@@ -105,14 +106,15 @@ def marks(prefix, look, base, spacing=0.22, parent_y=0.05):
 def pad(name, look, pos, radius=0.85, ring=None, comps=None, children=None, icon="up"):
     """A pad on the floor: white disc, coloured ring, an arrow or lock icon."""
     ring = ring or look["accent"]
-    m = [mesh("cylinder", "#3a414b", radius=radius + 0.06, height=0.03, offset=[0, 0.015, 0], segments=36),
-         mesh("cylinder", "#ffffff", radius=radius, height=0.05, offset=[0, 0.025, 0], segments=36),
-         mesh("ring", ring, radius=radius, innerRadius=radius * 0.8, offset=[0, 0.055, 0], segments=36),
+    y = PAD_Y
+    m = [mesh("cylinder", "#3a414b", radius=radius + 0.06, height=0.03, offset=[0, y + 0.015, 0], segments=36),
+         mesh("cylinder", "#ffffff", radius=radius, height=0.05, offset=[0, y + 0.025, 0], segments=36),
+         mesh("ring", ring, radius=radius, innerRadius=radius * 0.8, offset=[0, y + 0.055, 0], segments=36),
          mesh("cylinder", "#f2fbfa" if icon == "up" else "#fff2cf", radius=radius * 0.76, height=0.01,
-              offset=[0, 0.054, 0], segments=36)]
+              offset=[0, y + 0.054, 0], segments=36)]
     if icon == "up":
-        m += [mesh("cone", ring, radius=0.26, height=0.3, offset=[0, 0.07, 0.12], rotation=[90, 0, 0], segments=3),
-              mesh("box", ring, size=[0.16, 0.02, 0.3], offset=[0, 0.07, -0.16])]
+        m += [mesh("cone", ring, radius=0.26, height=0.3, offset=[0, y + 0.07, 0.12], rotation=[90, 0, 0], segments=3),
+              mesh("box", ring, size=[0.16, 0.02, 0.3], offset=[0, y + 0.07, -0.16])]
     return node(name, pos, (comps or []) + m, children)
 
 
@@ -348,18 +350,18 @@ def hall0(world):
                          active=False)])])])
         ]),
         node("sign", [-0.2, 0, -1.35], [mesh("cylinder", look["dark"], radius=0.05, height=1.55, offset=[0, 0.78, 0]),
-                                        mesh("roundedBox", "#fff6df", size=[1.0, 0.62, 0.06], cornerRadius=0.14, offset=[0, 1.9, 0])],
-             [label("num", "0", 0.5, [0, 1.9, -0.1], "#6b3f1f", False),
-              node("icon", [-0.38, 1.9, -0.05], [mesh("sphere", "#7a4a2a", radius=0.09, scale=[1, 1.3, 1])])]),
+                                        mesh("roundedBox", "#fff6df", size=[1.35, 0.62, 0.06], cornerRadius=0.14, offset=[0, 1.9, 0])],
+             [label("num", "0", 0.5, [0.14, 1.9, -0.1], "#6b3f1f", False),
+              node("icon", [-0.47, 1.9, -0.05], [mesh("sphere", "#7a4a2a", radius=0.09, scale=[1, 1.3, 1])])]),
         pad("upgradeSign", look, [1.0, 0, -2.5], comps=[{"type": "TriggerProxy"}, trigger_box([1.7, 1.7])],
             children=[label("title", "Roaster staff", 0.32, [0, 0.25, -1.05], "#ffffff")]),
     ] + marks("lv", look, (0, 1.62, -1.13)))
     dropoff = node("dropOff", [2.0, 0, -17.0], [{"type": "FactoryUnLockTrigger"}, trigger_box([1.8, 1.8]),
-                                                mesh("cylinder", "#ffffff", radius=0.9, height=0.04, offset=[0, 0.02, 0], segments=32),
-                                                mesh("ring", "#7a4a2a", radius=0.9, innerRadius=0.74, offset=[0, 0.045, 0], segments=32),
-                                                mesh("sphere", "#7a4a2a", radius=0.16, offset=[0, 0.08, 0], scale=[1, 0.5, 1.4])],
+                                                mesh("cylinder", "#ffffff", radius=0.9, height=0.04, offset=[0, PAD_Y + 0.02, 0], segments=32),
+                                                mesh("ring", "#7a4a2a", radius=0.9, innerRadius=0.74, offset=[0, PAD_Y + 0.045, 0], segments=32),
+                                                mesh("sphere", "#7a4a2a", radius=0.16, offset=[0, PAD_Y + 0.08, 0], scale=[1, 0.5, 1.4])],
                    [label("hint", "Drop cocoa", 0.32, [0, 0.3, -1.1], "#ffffff")])
-    staff_pad = node("disintegratorStaff", [7.4, 0, -19.7], [
+    staff_pad = node("disintegratorStaff", [8.3, 0, -19.7], [
         {"type": "disintegratorControl"}, trigger_box([1.7, 1.7]), anim_up()],
         [pad("padLook", look, [0, 0, 0], ring=look["accent2"]), panel(look, 2.4),
          label("title", "Grinder staff", 0.32, [0, 0.25, -1.05], "#ffffff"),
@@ -434,8 +436,10 @@ def hall0(world):
         node("cover2", [rx, 0, gz], [mesh("roundedBox", look["lock"], size=[1.8, 1.5, 1.6], cornerRadius=0.2, offset=[0, 0.75, 0])]),
         label("title", "FACTORY", 0.5, [gx, 2.4, gz], "#ffffff"),
     ])
-    lock_pad = pad("Lock", look, [2.2, 0, -18.6], radius=1.1, ring=look["pad"], icon="lock",
-                   comps=[{"type": "FactoryLockTrigger"}, trigger_box([2.0, 2.0])],
+    # The hall's pad lies where the cocoa will be dropped, so that a farmer hired before the hall
+    # opens waits on it with its box (it must open nothing) and delivers once the hall is open.
+    lock_pad = pad("Lock", look, [2.1, 0, -18.2], radius=1.1, ring=look["pad"], icon="lock",
+                   comps=[{"type": "FactoryLockTrigger"}, trigger_box([2.0, 2.4])],
                    children=[node("Unlock", [0, 0, 0], [], [
                        label("num", "0", 0.6, [0, 0.3, -0.75]),
                        node("Lock", [0, 0.8, 0], [mesh("roundedBox", "#ffc83d", size=[0.55, 0.45, 0.18], cornerRadius=0.09),
@@ -512,10 +516,11 @@ def line(world, n):
             node("mech_6_root", [0, 0, 0], [{"type": "Animator", "controller": press_clip("nozzle", 0.0, -0.3), "speed": 0}], [
                 node("nozzle", [0, 0, 0], [mesh("cone", look["metal"], radius=0.2, height=0.35, offset=[0, 1.0, 0], rotation=[180, 0, 0], segments=12),
                                            mesh("sphere", kc, radius=0.1, offset=[0, 0.8, 0])])]),
-            node("padLook", [-0.05, 0, 2.45], [mesh("cylinder", "#3a414b", radius=0.5, height=0.03, offset=[0, 0.015, 0], segments=30),
-                                               mesh("cylinder", "#ffffff", radius=0.45, height=0.05, offset=[0, 0.025, 0], segments=30),
-                                               mesh("ring", look["accent2"], radius=0.45, innerRadius=0.36, offset=[0, 0.055, 0], segments=30),
-                                               mesh("cone", look["accent2"], radius=0.2, height=0.24, offset=[0, 0.07, 0.1], rotation=[90, 0, 0], segments=3)],
+            # the player's half of the machine's volume, clear of the belt running north beside it
+            node("padLook", [0.05, 0, 2.45], [mesh("cylinder", "#3a414b", radius=0.47, height=0.03, offset=[0, PAD_Y + 0.015, 0], segments=30),
+                                              mesh("cylinder", "#ffffff", radius=0.42, height=0.05, offset=[0, PAD_Y + 0.025, 0], segments=30),
+                                              mesh("ring", look["accent2"], radius=0.42, innerRadius=0.34, offset=[0, PAD_Y + 0.055, 0], segments=30),
+                                               mesh("cone", look["accent2"], radius=0.2, height=0.24, offset=[0, PAD_Y + 0.07, 0.1], rotation=[90, 0, 0], segments=3)],
                  [label("title", "Packer", 0.3, [0, 0.3, -0.62])]),
             panel(look, 2.6),
         ] + marks("lv", look, (0, 1.57, -0.46), spacing=0.09, parent_y=0)),
@@ -547,13 +552,16 @@ def line(world, n):
     display = node("productionDisplay", L(tx, TABLE_Z), [], [
         node("Display", [0, 0, 0], [{"type": "DisplayControl"}], [
             node("production", [0, 0, 0], [], slots),
-            node("sign", [0, 0, 0], [], [label("num", "0/8", 0.42, [0, 1.6, 0.1], "#ffffff")]),
+            # The count lies on the porters' mat under its kind: a raised label over the table
+            # ran into the mat's kind, and either side of the table holds a table pad.
+            node("sign", [0, 0, 1.45], [], [node("num", [0, PAD_Y + 0.07, -0.2], [
+                {"type": "WorldText", "text": "0/8", "size": 0.3, "color": "#ffffff", "billboard": False, "outline": True}])]),
             node("intake", [0, 0, -0.55], [{"type": "DisplayProductionTrigger"},
                                            {"type": "CircleCollider", "isTrigger": True, "static": True, "radius": 0.14}], layer=13),
             node("signC", [0, 0, 1.45], [{"type": "DisplaySignTrigger"}, trigger_box([1.8, 1.3]),
-                                         mesh("roundedBox", "#ffffff", size=[1.7, 0.04, 1.1], cornerRadius=0.2, offset=[0, 0.02, 0]),
-                                         mesh("roundedBox", kc, size=[1.5, 0.05, 0.9], cornerRadius=0.18, offset=[0, 0.03, 0])],
-                 [node("kind", [0, 0.07, 0], [{"type": "WorldText", "text": kind_names[n - 1], "size": 0.3, "color": "#ffffff",
+                                         mesh("roundedBox", "#ffffff", size=[1.7, 0.04, 1.1], cornerRadius=0.2, offset=[0, PAD_Y + 0.02, 0]),
+                                         mesh("roundedBox", kc, size=[1.5, 0.05, 0.9], cornerRadius=0.18, offset=[0, PAD_Y + 0.03, 0])],
+                 [node("kind", [0, PAD_Y + 0.07, 0.2], [{"type": "WorldText", "text": kind_names[n - 1], "size": 0.26, "color": "#ffffff",
                                                "billboard": False, "outline": True}])]),
         ]),
         node("DisplayModel", [0, 0, 0], [], models),
@@ -575,8 +583,10 @@ def line(world, n):
                                           mesh("roundedBox", look["lockTop"], size=[2.7, 0.1, 1.5], cornerRadius=0.04, offset=[0.5, 1.22, 0])]),
         node("coverTable", L(tx, TABLE_Z), [mesh("roundedBox", look["lock"], size=[2.0, 0.8, 1.2], cornerRadius=0.1, offset=[0, 0.4, 0])]),
     ])
-    lock_pad = pad("LockPad", look, L(x0 - 1.3, -18.9), radius=1.0, ring=look["pad"], icon="lock",
-                   comps=[{"type": "FactoryLockTriggerNormal"}, trigger_box([1.8, 1.8])],
+    # Clear of the mold's and the processing machine's pads, which open where the line was
+    # locked: standing on after the purchase buys nothing more.
+    lock_pad = pad("LockPad", look, L(x0 - 0.75, -16.9), radius=0.85, ring=look["pad"], icon="lock",
+                   comps=[{"type": "FactoryLockTriggerNormal"}, trigger_box([1.7, 1.7])],
                    children=[node("newlineMesh", [0, 0, 0], [], [node("Unlock", [0, 0, 0], [], [
                        label("num", "0", 0.6, [0, 0.3, -0.7]),
                        node("Lock", [0, 0.8, 0], [mesh("roundedBox", "#ffc83d", size=[0.55, 0.45, 0.18], cornerRadius=0.09),

@@ -47,6 +47,8 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
 // from scale 0) has no inverse: there each axis is solved on its own, 0 along a collapsed one,
 // instead of filling the node with infinities that outlive the collapse.
 glm::vec3 IntoSpace(const glm::mat4& m, const glm::vec3& world) {
+    // An unrotated, unscaled parent (folders, pool roots) only moves: no inverse to build.
+    if (glm::mat3(m) == glm::mat3(1.0f)) return world - glm::vec3(m[3]);
     if (std::abs(glm::determinant(glm::mat3(m))) > 1e-20f)
         return glm::vec3(glm::inverse(m) * glm::vec4(world, 1.0f));
     const glm::vec3 d = world - glm::vec3(m[3]);

@@ -96,8 +96,39 @@ bool GardenComplete(const Table& t) {
     return Int(t, "GARDENLV0", 0) == 6;
 }
 
+// Factory of world 0 with line 1 open: line 2 costs 1000, after which line 3's 1500 is owed;
+// every open line is a porter slot.
+constexpr int LineStartGold = 1500;
+std::string LineBooks(const Table& t) {
+    const int gold = Int(t, "Gold0", 50), level = Int(t, "FACTORYLV0", -1);
+    const int owed = Int(t, "FACTORYLOCKMONEY0", 0), slots = Int(t, "LOCKPORTERNUM0", 0);
+    const bool lineTwoLocked = Int(t, "ISLOCK20", 1) != 0;
+    if (level != 1 && level != 2) return fmt::format("factory level {}", level);
+    if (lineTwoLocked != (level == 1))
+        return fmt::format("line 2 locked {} at factory level {}", lineTwoLocked, level);
+    if (level == 2 && owed != 1500) return fmt::format("{} owed for line 3", owed);
+    const int paid = level == 2 ? 1000 : 1000 - owed;
+    if (gold + paid != LineStartGold)
+        return fmt::format("gold {} + paid {} is not the {} at the start", gold, paid, LineStartGold);
+    if (slots != level) return fmt::format("{} porter slots for {} open lines", slots, level);
+    return {};
+}
+bool LineComplete(const Table& t) {
+    return Int(t, "FACTORYLV0", -1) == 2;
+}
+
 const CrashScenario kScenarios[] = {
     {"SixTrees", "buy_six_trees.txt", {{"Gold0", GardenStartGold}}, GardenBooks, GardenComplete},
+    {"LineTwo",
+     "buy_line_two_pad.txt",
+     {{"Gold0", LineStartGold},
+      {"GARDENLV0", 1},
+      {"FACTORYLV0", 1},
+      {"ISLOCK10", 0},
+      {"FACTORYLOCKMONEY0", 1000},
+      {"LOCKPORTERNUM0", 1}},
+     LineBooks,
+     LineComplete},
 };
 
 class CrashSweepTest : public ::testing::TestWithParam<CrashScenario> {

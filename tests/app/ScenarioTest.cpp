@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -349,6 +350,34 @@ TEST_F(ScenarioTest, AFarmerHiredFromThePanelChopsAndDeliversToTheGrinderWithNoI
     EXPECT_EQ(Saved("FARMEREMPLOYMONEY10"), 200);
     EXPECT_EQ(Saved("Gold0"), 50);
     EXPECT_GT(Saved("COCOANUM0", 0), 0) << "the farmer's cocoa reached the grinder";
+}
+
+// Farmers are tagged "Player" like the player; only the player's own body works a pad.
+TEST_F(ScenarioTest, AFarmerWaitingOnTheShutHallsPadOpensNothingAndSpendsNothing) {
+    const std::initializer_list<std::pair<const char*, int>> save = {
+        {"GARDENLV0", 1}, {"EMPLOYOBJ0", 1}, {"LOCKMONEY0", 50}, {"Gold0", 250}};
+    Seed(save);
+    Play("farmer_at_locked_hall.txt");
+    ASSERT_EQ(Saved("FARMEREMPLOYLV10"), 1);
+    const auto farmer = DumpEntry(scene, "GardenF/farmer(Clone)");
+    const auto pad = DumpEntry(scene, "FactoryF/factory/0(Clone)/flowLine/0/Lock");
+    ASSERT_TRUE(farmer && pad);
+    ASSERT_TRUE(pad->value("active", false));
+    // Inside the pad's volume (2.0 x 2.4 about its node), box in hand.
+    EXPECT_LE(std::abs((*farmer)["position"][0].get<float>() - (*pad)["position"][0].get<float>()), 1.0f);
+    EXPECT_LE(std::abs((*farmer)["position"][2].get<float>() - (*pad)["position"][2].get<float>()), 1.2f);
+    EXPECT_EQ(Saved("FACTORYLV0"), -1) << "the hall is still shut";
+    EXPECT_EQ(Saved("Gold0"), 50) << "only the farmer's wage left the balance";
+    EXPECT_EQ(Saved("COCOANUM0"), -1);
+
+    // Once the player opens the hall, the farmer standing there delivers its box.
+    for (const char* file : {"progress.db", "progress.db-wal", "progress.db-shm"})
+        std::filesystem::remove(folder / file);
+    Seed(save);
+    Play("farmer_at_opened_hall.txt");
+    EXPECT_EQ(Saved("FACTORYLV0"), 1);
+    EXPECT_EQ(Saved("Gold0"), 50);
+    EXPECT_GT(Saved("COCOANUM0", 0), 0) << "the farmer's box went into the grinder";
 }
 
 TEST_F(ScenarioTest, ARewardedAdRaisesAFarmerOneLevelForFree) {

@@ -7,6 +7,7 @@
 #include "factory/ContainersControl.h"
 #include "factory/MoldControl.h"
 #include "factory/PressFollow.h"
+#include "factory/ProcessControl.h"
 #include "support/FactoryWorld.h"
 
 namespace {
@@ -50,6 +51,19 @@ TEST_F(ChocolateControlTest, AnItemTakenAgainFromThePoolShowsItemCodeZero) {
     EXPECT_FALSE(again->condition[7]->ActiveSelf());
     again->ChangeCondition(99);  // no such model: kept as it is
     EXPECT_EQ(again->nowbh, 0);
+}
+
+TEST_F(ChocolateControlTest, ARidingItemStandsWhereItsFollowerIsAfterEveryFrame) {
+    OpenHall();
+    ChocolateControl* item = Ride(0);
+    ASSERT_TRUE(item);
+    for (int i = 0; i < 30; ++i) {
+        StepFrames(1);
+        ASSERT_TRUE(item->EndTrans);
+        const glm::vec3 d = item->GetNode()->Position() - item->EndTrans->Position();
+        EXPECT_LT(glm::length(d), 1e-4f) << "frame " << i;
+    }
+    EXPECT_GT(item->splineFollower->Distance(), 0.0f) << "the item moved on";
 }
 
 TEST_F(ChocolateControlTest, AnItemLeftAtTheEndOfASplineGoesBackToThePool) {
@@ -118,6 +132,35 @@ TEST_F(ChocolateControlTest, TheMoldsLevelSpeedsUpItsContainer) {
     for (int lv = 1; lv <= 3; ++lv) mold->MoldEmployLv(lv);
     StepFrames(1);
     EXPECT_FLOAT_EQ(Container(1).chocolateSpeednow, 1.45f);
+}
+
+TEST_F(ChocolateControlTest, TheProcessingMachinesLevelSpeedsTheWholeLineOnTopOfTheMold) {
+    OpenHall();
+    auto* mold = At(1, "UnlockMachine/moldingMachine/Mold")->GetComponent<MoldControl>();
+    auto* process = At(1, "UnlockMachine/processMachine/Process")->GetComponent<ProcessControl>();
+    struct Case {
+        int mold, process;
+        float rate;
+    };
+    const Case cases[] = {
+        {0, 0, 1.0f}, {0, 1, 1.2f}, {3, 0, 1.45f}, {3, 2, 1.45f * 1.4f}, {4, 4, 1.6f * 1.8f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mold " << c.mold << ", processing machine " << c.process);
+        mold->MoldEmployLv(c.mold);
+        process->ProcessEmployLv(c.process);
+        StepFrames(1);
+        EXPECT_FLOAT_EQ(Container(1).chocolateSpeednow, c.rate);
+    }
+    // Releases come every 3 / 2.88 s and ride at that speed.
+    ContainersControl& c = Container(1);
+    c.nowNum = 4;
+    c.nowTime = 0.0f;
+    const int before = Riding();
+    StepFrames(66);
+    EXPECT_EQ(Riding(), before + 1);
+    auto* follower = Factory().ChocolateControls.back()->splineFollower.Get();
+    ASSERT_TRUE(follower);
+    EXPECT_FLOAT_EQ(follower->followSpeed, 1.6f * 1.8f);
 }
 
 TEST_F(ChocolateControlTest, ALinesMoldAndProcessingMachineFinishItsItems) {

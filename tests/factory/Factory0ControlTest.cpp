@@ -4,6 +4,7 @@
 
 #include "engine/spline/SplineFollower.h"
 #include "factory/RoasterTrigger.h"
+#include "factory/disintegratorControl.h"
 #include "support/FactoryWorld.h"
 
 namespace {
@@ -89,6 +90,34 @@ TEST_F(Factory0ControlTest, TheRoastersLevelSpeedsUpGrindingAndTheItemsRide) {
     auto* follower = Factory().ChocolateControls.back()->splineFollower.Get();
     ASSERT_TRUE(follower);
     EXPECT_FLOAT_EQ(follower->followSpeed, 2.6f);
+}
+
+TEST_F(Factory0ControlTest, TheGrindersOwnStaffSpeedsItsCyclesByTheTwentyPercentItsPanelShows) {
+    OpenHall();
+    struct Case {
+        int roaster, grinder;
+        float rate;
+    };
+    const Case cases[] = {{0, 0, 1.0f}, {0, 1, 1.2f}, {2, 0, 2.6f}, {2, 3, 2.6f * 1.6f}, {4, 4, 4.2f * 1.8f}};
+    auto* grinder = Hall().disintegrator.Get();
+    ASSERT_TRUE(grinder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "roaster " << c.roaster << ", grinder " << c.grinder);
+        Hall().roasterTrigger->RoasterEmployLv(c.roaster);
+        grinder->DisEmployLv(c.grinder);
+        StepFrames(1);
+        EXPECT_FLOAT_EQ(Hall().speedRate, c.rate);
+    }
+    // At the top levels a cocoa is ground every 1 / 7.56 s and the item rides at that rate.
+    Hall().AddCocoaNum(20);
+    StepFrames(2);
+    const int stored = Hall().cocoaNum();
+    StepFrames(60);
+    EXPECT_GE(stored - Hall().cocoaNum(), 6);
+    ASSERT_GT(Riding(), 0);
+    auto* follower = Factory().ChocolateControls.back()->splineFollower.Get();
+    ASSERT_TRUE(follower);
+    EXPECT_FLOAT_EQ(follower->followSpeed, 4.2f * 1.8f);
 }
 
 TEST_F(Factory0ControlTest, TheReleaseBurstOutlivesAnEmptyStore) {

@@ -142,6 +142,28 @@ TEST(NodeTest, SetParentKeepsWorldPlacementUnderARotatedScaledParent) {
     }
 }
 
+TEST(NodeTest, SetPositionLandsOnTheWorldPointUnderMovedTurnedAndScaledParents) {
+    const struct {
+        const char* name;
+        glm::vec3 move, turn, scale;
+    } parents[] = {
+        {"at the origin", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+        {"moved only", {3, -2, 5}, {0, 0, 0}, {1, 1, 1}},
+        {"moved and turned", {3, -2, 5}, {0, 90, 0}, {1, 1, 1}},
+        {"moved and scaled", {3, -2, 5}, {0, 0, 0}, {2, 2, 2}},
+    };
+    for (const auto& c : parents) {
+        Scene scene;
+        Node* parent = scene.CreateNode("p");
+        parent->SetLocalPosition(c.move);
+        parent->SetLocalEulerAngles(c.turn);
+        parent->SetLocalScale(c.scale);
+        Node* n = parent->CreateChild("n");
+        n->SetPosition({7, 8, 9});
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(n->Position()[i], glm::vec3(7, 8, 9)[i], 1e-4) << c.name;
+    }
+}
+
 TEST(NodeTest, PlacingANodeUnderAParentScaledToZeroKeepsItsTransformFinite) {
     // A window opening from scale 0 is such a parent for one frame.
     const struct {

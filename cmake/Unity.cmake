@@ -1,0 +1,42 @@
+# Unity builds for CI (COCOA_UNITY=ON): sources are compiled in batches, which cuts a clean build
+# several times over on a small machine. Everyday builds stay per file (faster incremental work).
+# A source whose file-local names (anonymous namespace, static functions) clash with another
+# source of the same target is compiled on its own: list it below, or give its names a file prefix.
+option(COCOA_UNITY "Compile sources in unity batches (used by CI)" OFF)
+if(COCOA_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+endif()
+
+set(COCOA_UNITY_ALONE
+  tests/app/ScenarioTest.cpp
+  tests/app/ReplayTest.cpp
+  tests/garden/EmployFarmerControlTest.cpp
+  tests/factory/FactoryMgrTest.cpp
+  tests/app/CocoaloopBinaryTest.cpp
+  bench/game_bench/WorldSwitchBench.cpp
+  market/CustomerControl.cpp
+  factory/ProcessControl.cpp
+  bench/game_bench/MarketBench.cpp
+  app/ScriptRunner.cpp
+  bench/game_bench/FactoryBench.cpp
+  engine/anim/AnimatorController.cpp
+  factory/FactoryControl.cpp
+  factory/FactoryLockTriggerNormal.cpp
+  factory/FactoryMgr.cpp
+  factory/MoldControl.cpp
+  factory/RoasterTrigger.cpp
+  market/DisplayGoodsControl.cpp
+  tests/engine/audio/SynthTest.cpp
+  tests/engine/audio/VoicePlannerTest.cpp
+  tests/engine/core/SceneLoopTest.cpp
+)
+
+# Called once every target is defined (the property is per source file, in every directory).
+function(cocoa_unity_alone)
+  foreach(source ${COCOA_UNITY_ALONE})
+    set_source_files_properties(${CMAKE_SOURCE_DIR}/${source}
+      DIRECTORY ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/bench
+      PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
+endfunction()
