@@ -9,6 +9,7 @@ if(COCOA_UNITY)
 endif()
 
 set(COCOA_UNITY_ALONE
+  factory/DisplayControl.cpp
   tests/app/ScenarioTest.cpp
   tests/app/ReplayTest.cpp
   tests/garden/EmployFarmerControlTest.cpp
