@@ -9,28 +9,29 @@ if(COCOA_UNITY)
 endif()
 
 set(COCOA_UNITY_ALONE
-  factory/DisplayControl.cpp
-  tests/app/ScenarioTest.cpp
-  tests/app/ReplayTest.cpp
-  tests/garden/EmployFarmerControlTest.cpp
-  tests/factory/FactoryMgrTest.cpp
-  tests/app/CocoaloopBinaryTest.cpp
-  bench/game_bench/WorldSwitchBench.cpp
-  market/CustomerControl.cpp
-  factory/ProcessControl.cpp
-  bench/game_bench/MarketBench.cpp
   app/ScriptRunner.cpp
   bench/game_bench/FactoryBench.cpp
+  bench/game_bench/MarketBench.cpp
+  bench/game_bench/WorldSwitchBench.cpp
   engine/anim/AnimatorController.cpp
+  factory/DisplayControl.cpp
+  factory/Factory0Control.cpp
   factory/FactoryControl.cpp
   factory/FactoryLockTriggerNormal.cpp
   factory/FactoryMgr.cpp
   factory/MoldControl.cpp
+  factory/ProcessControl.cpp
   factory/RoasterTrigger.cpp
+  market/CustomerControl.cpp
   market/DisplayGoodsControl.cpp
+  tests/app/CocoaloopBinaryTest.cpp
+  tests/app/ReplayTest.cpp
+  tests/app/ScenarioTest.cpp
   tests/engine/audio/SynthTest.cpp
   tests/engine/audio/VoicePlannerTest.cpp
   tests/engine/core/SceneLoopTest.cpp
+  tests/factory/FactoryMgrTest.cpp
+  tests/garden/EmployFarmerControlTest.cpp
 )
 
 # Called once every target is defined (the property is per source file, in every directory).

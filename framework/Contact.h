@@ -7,6 +7,8 @@ struct Contact {
     static constexpr int PlayerLayer = 11;
     /// Farmers, porters and sellers: they walk on this layer whatever their tag.
     static constexpr int WorkerLayer = 7;
+    /// Customers (and nothing else).
+    static constexpr int CustomerLayer = 9;
 
     /// The player's body; farmers and sellers carry it too (on the worker layer).
     static constexpr const char* PlayerTag = "Player";

@@ -39,6 +39,9 @@ float GroundDistance(const glm::vec3& a, const glm::vec3& b) {
 
 // A customer blocked by others within this of the checkout entry counts as there.
 constexpr float kStartCrowdReach = 2.0f;
+// A customer with no queue spot yet, held up by the others waiting within this of the checkout
+// entry, stands where it is instead of shoving towards its place (metres).
+constexpr float kEntryWaitReach = 4.0f;
 constexpr float kStandingSpeed = 0.2f;
 constexpr float kTurnStep = 0.017f;  // radians
 // Headway that resets the blocked clock, metres.
@@ -146,6 +149,7 @@ void CustomerControl::Init() {
     customerHandCdt = CustomerHandCdt::None;
     customerSearchCdt = CustomerSearchCdt::Chocolate;
     AnimatorParams::SetBool(animator_.Get(), "carrying", false);
+    animRate_ = -1.0f;
     waitTimes = 0;
     SetHandModels();
     nowNum = 0.0f;
@@ -153,6 +157,7 @@ void CustomerControl::Init() {
     nowCount.Reset();
     StartPos.Reset();
     gaveUp_ = false;
+    waitingAtEntry_ = false;
     hasGoal_ = false;
     blocked_ = 0.0f;
     aliveSeconds = 0.0f;
@@ -262,6 +267,7 @@ void CustomerControl::GetChocolate(engine::Node* startPos) {
 
 void CustomerControl::SetDis(engine::Node* now) {
     nowCount = now;
+    waitingAtEntry_ = false;
     if (HasStart) {
         if (now) WalkTo(now->Position());
     } else if (engine::Node* start = StartPos.Get()) {
@@ -278,8 +284,12 @@ void CustomerControl::Update() {
         const glm::vec3 vel = agent->Velocity();
         const float v = glm::length(vel);
         const float rate = agent->speed > 0.0f ? v / agent->speed : 0.0f;
-        AnimatorParams::SetFloat(animator_.Get(), "speed", rate);
-        AnimatorParams::SetFloat(animator_.Get(), "movespeed", rate);
+        // A standing customer's rate stays 0: the animator already holds it.
+        if (rate != animRate_) {
+            animRate_ = rate;
+            AnimatorParams::SetFloat(animator_.Get(), "speed", rate);
+            AnimatorParams::SetFloat(animator_.Get(), "movespeed", rate);
+        }
         // Walkers face where they go; a turn of less than a degree is not worth a new pose.
         if (v > kStandingSpeed) {
             const float yaw = std::atan2(vel.x, vel.z);
@@ -344,9 +354,11 @@ void CustomerControl::UpdateCounter(float dt) {
             if (CounterControl* counters = MarketMgr::Instance().counterControl.Get())
                 StartPos = counters->StartPos;
         MarketMgr::Instance().GetChechOutPos(this);
-        // Without a queue spot yet the customer waits at the checkout entry.
+        // Without a queue spot yet the customer waits at the checkout entry (one already
+        // standing in the crowd there stays put).
         if (!HasStart && !nowCount)
-            if (engine::Node* start = StartPos.Get()) WalkBeside(*start);
+            if (engine::Node* start = StartPos.Get())
+                if (!waitingAtEntry_) WalkBeside(*start);
         nowNum = 0.0f;
         return;
     }
@@ -356,12 +368,21 @@ void CustomerControl::UpdateCounter(float dt) {
     if (!start) return;
     const float d = GroundDistance(GetNode()->Position(), start->Position());
     // Others waiting at the entry keep a customer from its very spot: near it and held up counts.
-    const engine::NavAgent* agent = agent_.Get();
-    const bool heldUp =
-        agent && glm::length(agent->Velocity()) < kStandingSpeed && nowCount && d < kStartCrowdReach;
+    engine::NavAgent* agent = agent_.Get();
+    const bool standing = agent && glm::length(agent->Velocity()) < kStandingSpeed;
+    const bool heldUp = standing && nowCount && d < kStartCrowdReach;
     if (d < StartReach || heldUp) {
+        waitingAtEntry_ = false;
         HasStart = true;
         if (engine::Node* spot = nowCount.Get()) WalkTo(spot->Position());
+        return;
+    }
+    if (nowCount) {
+        waitingAtEntry_ = false;
+    } else if (!waitingAtEntry_ && standing && d < kEntryWaitReach && agent->HasDestination()) {
+        // Shoving on would only push the others about: wait here for a spot.
+        waitingAtEntry_ = true;
+        agent->ResetPath();
     }
 }
 

@@ -108,6 +108,8 @@ private:
     bool started_ = false;
     /// Gave up (blocked or nothing to buy): leaves sad whatever it holds.
     bool gaveUp_ = false;
+    /// Stands in the crowd at the checkout entry until a queue spot is assigned.
+    bool waitingAtEntry_ = false;
     engine::Handle<engine::Node> dialogRoot_;
     engine::Handle<engine::Node> animator_;
     engine::Handle<engine::NavAgent> agent_;
@@ -121,4 +123,6 @@ private:
     /// Heading last given to the body (radians), and whether the bubbles hold their orientation.
     float yaw_ = 100.0f;
     bool bubbleSet_ = false;
+    /// Walking rate last handed to the animator (-1: none yet this life).
+    float animRate_ = -1.0f;
 };

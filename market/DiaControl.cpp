@@ -5,6 +5,8 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "framework/Send.h"
+#include "player/PlayerControl.h"
 
 CL_REGISTER_COMPONENT(DiaControl);
 
@@ -13,8 +15,29 @@ void DiaControl::Load(const nlohmann::json& params) {
 }
 
 void DiaControl::Awake() {
-    // Hidden until asked (a node shown by ToShow wakes with CanShow already set).
+    // The bubble belongs to the character it stands on.
+    for (engine::Node* n = GetNode()->Parent(); n && !player_; n = n->Parent())
+        player_ = n->GetComponent<PlayerControl>();
+    if (PlayerControl* player = player_.Get()) wasFull_ = player->SearchChocolateMax();
+    // Hidden until asked (a node shown by ToShow wakes with CanShow already set). Messages
+    // reach the bubble while it is hidden.
     if (!CanShow) GetNode()->SetActive(false);
+    Send::RegisterMsg(SendType::ChocolateNumChange,
+                      BroadcastCallBack(this, &DiaControl::OnChocolateNumChange));
+}
+
+void DiaControl::OnDestroy() {
+    Send::UnregisterMsg(SendType::ChocolateNumChange,
+                        BroadcastCallBack(this, &DiaControl::OnChocolateNumChange));
+}
+
+void DiaControl::OnChocolateNumChange(const MsgArgs& args) {
+    (void)args;
+    const PlayerControl* player = player_.Get();
+    if (!player) return;
+    const bool full = player->nowChocolateNum() > 0 && player->SearchChocolateMax();
+    if (full && !wasFull_) ToShow();
+    wasFull_ = full;
 }
 
 void DiaControl::ToShow() {

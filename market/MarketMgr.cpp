@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "framework/Contact.h"
 #include "framework/EventMgr.h"
 #include "framework/LevelMgr.h"
 #include "framework/LocalSave.h"
@@ -52,9 +54,13 @@ std::string MarketMgr::KindKey(const char* stem, int kind) {
 }
 
 void MarketMgr::Init() {
-    if (!MarketF) {
-        if (engine::Scene* scene = engine::Scene::Current()) MarketF = scene->CreateNode("MarketF");
-    }
+    engine::Scene* scene = engine::Scene::Current();
+    if (!MarketF && scene) MarketF = scene->CreateNode("MarketF");
+    // Customers' bodies are volumes that shelves, counters and doors read; nothing reads one
+    // customer meeting another, and a crowd at the checkout makes hundreds of such pairs a frame.
+    if (scene)
+        scene->GetOrAddSystem<engine::PhysicsWorld>().SetLayerCollision(Contact::CustomerLayer,
+                                                                        Contact::CustomerLayer, false);
     // The progress is read before the pieces are built: shelves read it when they first draw.
     LoadProgress();
     InitMarket();

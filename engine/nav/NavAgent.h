@@ -80,7 +80,11 @@ private:
     int crowdIndex_ = -1;            ///< dtCrowd agent index, -1 when not in the crowd
     bool hasDestination_ = false;
     bool arrived_ = false;
-    bool finalApproach_ = false;   ///< near the goal: steering straight, no velocity sampling
+    /// The crowd samples velocities around others for this agent: only while it walks towards a
+    /// goal still more than a metre off. Near the goal it steers straight (sampling shies away
+    /// from mesh edges and would stall it short of a goal by a wall); standing, it has no
+    /// velocity to choose (separation and collisions still keep it apart from others).
+    bool avoiding_ = false;
     glm::vec3 requested_{0.0f};    ///< destination as asked for (re-snapped after a rebake)
     glm::vec3 destination_{0.0f};  ///< destination snapped onto the mesh
     glm::vec3 written_{0.0f};      ///< node position after the crowd last moved it

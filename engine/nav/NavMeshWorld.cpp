@@ -46,6 +46,19 @@ constexpr float kArriveEpsilon = 0.05f;
 // shies away from mesh edges and would stall an agent short of a goal near a wall or obstacle.
 // Separation from other agents stays on.
 constexpr float kFinalApproach = 1.0f;
+// Other agents and mesh edges an agent heeds lie within this many of its radii; the walls and
+// the six nearest others within it are what its velocity sampling and collisions test against,
+// so the range prices every agent's step (a shop floor is crowded: the nearest six stand close).
+constexpr float kQueryRangeRadii = 8.0f;
+// Straight shortcuts along the path are looked for this many radii ahead.
+constexpr float kOptimizeRangeRadii = 30.0f;
+// The crowd's step, seconds: steering, avoidance and collisions twenty times a second are
+// plenty for walkers (a shopper at 4 m/s covers 20 cm a step), at a third of the cost of every
+// frame at 60 Hz. A step never covers more than kMaxCrowdStep (a long frame is not integrated
+// in one leap); kStepSlack absorbs frame-time jitter.
+constexpr float kCrowdStep = 1.0f / 20.0f;
+constexpr float kMaxCrowdStep = 0.1f;
+constexpr float kStepSlack = 1e-3f;
 // An arrived agent pushed this much further than its stopping distance walks back.
 constexpr float kReturnSlack = 0.5f;
 // The node moved by someone else when it is this far from where the crowd put it.
@@ -101,7 +114,8 @@ float GroundDistance(const glm::vec3& a, const glm::vec3& b) {
 }
 
 void FillAvoidance(dtObstacleAvoidanceParams& p) {
-    // Between the library's "medium" and "good" presets: enough for busy shop floors.
+    // The library's "medium" preset (11 samples a step, against 30 for "good"), with a longer
+    // look ahead: enough for walkers on a shop floor, and the sampling is most of the crowd's cost.
     p.velBias = 0.5f;
     p.weightDesVel = 2.0f;
     p.weightCurVel = 0.75f;
@@ -109,9 +123,9 @@ void FillAvoidance(dtObstacleAvoidanceParams& p) {
     p.weightToi = 2.5f;
     p.horizTime = 2.5f;
     p.gridSize = 33;
-    p.adaptiveDivs = 7;
+    p.adaptiveDivs = 5;
     p.adaptiveRings = 2;
-    p.adaptiveDepth = 2;
+    p.adaptiveDepth = 1;
 }
 
 }  // namespace
@@ -319,6 +333,8 @@ bool NavMeshWorld::Bake(Scene& scene) {
     query_ = std::move(query);
     crowd_ = std::move(crowd);
     polyCount_ = pmesh->npolys;
+    pending_ = 0.0f;
+    stepNow_ = true;
     bakedAgentRadius_ = settings.agentRadius;
     lastBakeMs_ =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
@@ -430,11 +446,12 @@ void NavMeshWorld::AddToCrowd(NavAgent& agent) {
     p.height = agent.height;
     p.maxAcceleration = std::max(agent.acceleration, 0.0f);
     p.maxSpeed = std::max(agent.speed, 0.0f);
-    p.collisionQueryRange = agent.radius * 12.0f;
-    p.pathOptimizationRange = agent.radius * 30.0f;
+    p.collisionQueryRange = agent.radius * kQueryRangeRadii;
+    p.pathOptimizationRange = agent.radius * kOptimizeRangeRadii;
     p.separationWeight = 2.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                    DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    // Velocity sampling starts with a destination (SendTarget).
+    p.updateFlags =
+        DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     p.userData = &agent;
@@ -452,7 +469,7 @@ void NavMeshWorld::AddToCrowd(NavAgent& agent) {
     agent.appliedHeight_ = agent.height;
     if (GroundDistance(onMesh, at) > kMovedEpsilon) node->SetPosition({onMesh.x, at.y, onMesh.z});
     agent.written_ = node->Position();
-    agent.finalApproach_ = false;
+    agent.avoiding_ = false;
     if (agent.hasDestination_ && !SendTarget(agent)) agent.hasDestination_ = false;
 }
 
@@ -474,11 +491,14 @@ bool NavMeshWorld::SendTarget(NavAgent& agent) {
     if (!crowd_->requestMoveTarget(agent.crowdIndex_, ref, pos)) return false;
     agent.destination_ = target;
     agent.arrived_ = false;
+    SetAvoidance(agent, true);
     return true;
 }
 
 void NavMeshWorld::ResetTarget(NavAgent& agent) {
-    if (crowd_ && agent.crowdIndex_ >= 0) crowd_->resetMoveTarget(agent.crowdIndex_);
+    if (!crowd_ || agent.crowdIndex_ < 0) return;
+    crowd_->resetMoveTarget(agent.crowdIndex_);
+    SetAvoidance(agent, false);
 }
 
 void NavMeshWorld::ApplyParams(NavAgent& agent) {
@@ -490,8 +510,8 @@ void NavMeshWorld::ApplyParams(NavAgent& agent) {
     p.maxAcceleration = std::max(agent.acceleration, 0.0f);
     p.radius = agent.radius;
     p.height = agent.height;
-    p.collisionQueryRange = agent.radius * 12.0f;
-    p.pathOptimizationRange = agent.radius * 30.0f;
+    p.collisionQueryRange = agent.radius * kQueryRangeRadii;
+    p.pathOptimizationRange = agent.radius * kOptimizeRangeRadii;
     crowd_->updateAgentParameters(agent.crowdIndex_, &p);
     agent.appliedSpeed_ = agent.speed;
     agent.appliedAcceleration_ = agent.acceleration;
@@ -499,14 +519,14 @@ void NavMeshWorld::ApplyParams(NavAgent& agent) {
     agent.appliedHeight_ = agent.height;
 }
 
-void NavMeshWorld::SetFinalApproach(NavAgent& agent, bool on) {
-    if (agent.finalApproach_ == on) return;
-    agent.finalApproach_ = on;
+void NavMeshWorld::SetAvoidance(NavAgent& agent, bool on) {
+    if (agent.avoiding_ == on) return;
+    agent.avoiding_ = on;
     dtCrowdAgentParams p = crowd_->getAgent(agent.crowdIndex_)->params;
     if (on)
-        p.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
-    else
         p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    else
+        p.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
     crowd_->updateAgentParameters(agent.crowdIndex_, &p);
 }
 
@@ -529,7 +549,23 @@ void NavMeshWorld::Step(float dt) {
         }
         ApplyParams(*a);
     }
-    crowd_->update(dt, nullptr);
+    // The crowd steps at most every kCrowdStep; frames in between carry each agent on along its
+    // velocity, and the next step puts it where the crowd has it.
+    pending_ += dt;
+    if (!stepNow_ && pending_ < kCrowdStep - kStepSlack) {
+        for (NavAgent* a : agents_) {
+            if (a->crowdIndex_ < 0) continue;
+            const float* v = crowd_->getAgent(a->crowdIndex_)->vel;
+            if (v[0] == 0.0f && v[2] == 0.0f) continue;
+            Node* node = a->GetNode();
+            node->SetPosition({a->written_.x + v[0] * dt, a->written_.y, a->written_.z + v[2] * dt});
+            a->written_ = node->Position();
+        }
+        return;
+    }
+    crowd_->update(std::min(pending_, kMaxCrowdStep), nullptr);
+    pending_ = 0.0f;
+    stepNow_ = false;
     for (NavAgent* a : agents_) {
         if (a->crowdIndex_ < 0) continue;
         dtCrowdAgent* ag = crowd_->getEditableAgent(a->crowdIndex_);
@@ -547,12 +583,12 @@ void NavMeshWorld::Step(float dt) {
         }
         if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) continue;
         const float remaining = AgentRemainingDistance(*a);
-        SetFinalApproach(*a, remaining < std::max(kFinalApproach, stop));
+        SetAvoidance(*a, remaining >= std::max(kFinalApproach, stop));
         if (remaining > stop) continue;
         a->arrived_ = true;
         a->destination_ = ToVec(ag->corridor.getTarget());  // the reachable end of a partial path
         crowd_->resetMoveTarget(a->crowdIndex_);
-        SetFinalApproach(*a, false);
+        SetAvoidance(*a, false);
         dtVset(ag->vel, 0, 0, 0);
         dtVset(ag->nvel, 0, 0, 0);
         dtVset(ag->dvel, 0, 0, 0);

@@ -22,13 +22,17 @@ struct NavBakeSettings {
     float agentHeight = 2.0f;     ///< clearance an agent needs under overhangs
     float agentMaxClimb = 0.4f;   ///< highest step an agent walks up
     float agentMaxSlope = 45.0f;  ///< steepest walkable floor
-    int maxAgents = 256;          ///< crowd capacity; further agents wait outside with a warning
-    float maxAgentRadius = 1.0f;  ///< typical largest agent radius (sizes the crowd's lookups)
+    int maxAgents = 128;          ///< crowd capacity; further agents wait outside with a warning
+    /// Typical largest agent radius: the crowd's neighbour grid has cells of three times this,
+    /// and a query visits every agent in the cells it touches, so cells sized to the agents
+    /// keep crowded floors cheap.
+    float maxAgentRadius = 1.0f;
 };
 
 /// The navmesh of a scene and the crowd that steers its NavAgents. `Bake` builds a single-tile
 /// mesh from the scene's active NavSurfaces minus its NavObstacles; agents move in the physics
-/// step of each frame. Owned by the scene (`scene.GetOrAddSystem<NavMeshWorld>()`).
+/// step of each frame (the crowd steers twenty times a second, carrying agents along their
+/// velocity in the frames between). Owned by the scene (`scene.GetOrAddSystem<NavMeshWorld>()`).
 class NavMeshWorld : public SceneSystem {
 public:
     NavMeshWorld();
@@ -101,7 +105,8 @@ private:
     bool SendTarget(NavAgent& agent);
     void ResetTarget(NavAgent& agent);
     void ApplyParams(NavAgent& agent);
-    void SetFinalApproach(NavAgent& agent, bool on);
+    /// Turns the crowd's velocity sampling for `agent` on or off (see NavAgent::avoiding_).
+    void SetAvoidance(NavAgent& agent, bool on);
     void Step(float dt);
     bool Snap(const glm::vec3& point, float halfExtentXZ, glm::vec3& out, unsigned int& ref) const;
 
@@ -117,6 +122,10 @@ private:
     double lastBakeMs_ = 0.0;
     float bakedAgentRadius_ = 0.4f;
     std::vector<NavAgent*> agents_;
+    /// Frame time not yet stepped by the crowd, seconds.
+    float pending_ = 0.0f;
+    /// A fresh crowd steps in its first frame.
+    bool stepNow_ = true;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/store/SqliteStore.h"
@@ -34,7 +35,57 @@ TEST(AutoPlayerTest, FromAFreshSaveTheBotBuysATreeOpensTheFactoryAndCarriesCocoa
 
     engine::SqliteStoreOpening opening = engine::SqliteStore::Open(save);
     ASSERT_TRUE(opening.store) << opening.error;
-    EXPECT_EQ(opening.store->GetInt("GARDENLV0", 0), 1);
+    EXPECT_GE(opening.store->GetInt("GARDENLV0", 0), 1) << "the first tree is bought (more may follow)";
+}
+
+// The bot tells what a pad buys from where it stands in the scene: the path names it.
+TEST(AutoPlayerTest, PadsAreKnownByTheirPlaceInTheScene) {
+    using Buy = AutoPlayer::Buy;
+    const struct {
+        const char* path;
+        Buy kind;
+    } cases[] = {
+        {"GardenF/garden/0(Clone)/cocoaBase(Clone)/Unlock", Buy::Tree},
+        {"FactoryF/factory/0(Clone)/flowLine/0/Lock/Unlock", Buy::Line},
+        {"FactoryF/factory/0(Clone)/flowLine/normal/3/LockPad/newlineMesh/Unlock", Buy::Line},
+        {"FactoryF/factory/0(Clone)/flowLine/normal/1/UnlockMachine/moldingMachine/upgradeSign",
+         Buy::Machine},
+        {"FactoryF/factory/0(Clone)/flowLine/0/UnlockMachine/disintegratorStaff/padLook", Buy::Machine},
+        {"MarketF/commodity/0(Clone)/4/shelf0/sign/Unlock", Buy::KindShelf},
+        {"MarketF/commodity/0(Clone)/1/shelf1/sign/Unlock", Buy::Shelf},
+        {"MarketF/commodity/0(Clone)/1/shelf0/LvModel/lv1/upgradeSign", Buy::ShelfUpgrade},
+        {"MarketF/checkOut/0(Clone)/1/Lock/Sign/Unlock", Buy::Counter},
+        {"MarketF/checkOut/0(Clone)/0/UnLock/upgradeSign", Buy::CounterUpgrade},
+        {"MainRoad/somewhere/Unlock", Buy::Other},
+    };
+    for (const auto& c : cases) EXPECT_EQ(AutoPlayer::PadKind(c.path), c.kind) << c.path;
+    // A kind's first shelf is worth more than its second; a seller most of all.
+    EXPECT_GT(AutoPlayer::IncomePerMinute(Buy::KindShelf), AutoPlayer::IncomePerMinute(Buy::Shelf));
+    EXPECT_GT(AutoPlayer::IncomePerMinute(Buy::Seller), AutoPlayer::IncomePerMinute(Buy::Line));
+}
+
+// The shortened journey CI plays: a fresh save to the first gold a customer pays at a counter and
+// the first worker hired from the staff panel, both within ten game minutes (the porter is hired at 9:26).
+TEST(AutoPlayerTest, AShortJourneyEarnsTheFirstCounterGoldAndHiresTheFirstWorker) {
+    TempFolder folder;
+    const std::string save = (folder / "progress.db").string();
+    const std::string trace = (folder / "trace.jsonl").string();
+    const ProgramRun run =
+        testing_support::RunProgram(folder, {"--headless", "--autoplay", "--seconds", "600", "--save", save,
+                                             "--trace", trace, "--log-level", "warn"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(run.err.empty()) << "no warning or error: " << run.err;
+    const std::string lines = testing_support::ReadFile(trace);
+    // A counter's payment is a "currency" event; hiring sends "UnlockFarmer0", "UnlockPorter0" or
+    // "UnlockSeller0".
+    const size_t gold = lines.find("\"event\":\"currency\"");
+    EXPECT_NE(gold, std::string::npos) << "no gold paid at a counter";
+    const size_t hire =
+        std::min({lines.find("\"event\":\"UnlockFarmer0\""), lines.find("\"event\":\"UnlockPorter0\""),
+                  lines.find("\"event\":\"UnlockSeller0\"")});
+    EXPECT_NE(hire, std::string::npos) << "no worker hired";
+    EXPECT_NE(run.out.find(": hired row1 (List_"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("autoplay summary: 0:09:59 game time"), std::string::npos) << run.out;
 }
 
 }  // namespace

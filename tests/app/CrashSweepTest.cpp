@@ -96,6 +96,30 @@ bool GardenComplete(const Table& t) {
     return Int(t, "GARDENLV0", 0) == 6;
 }
 
+// Market of world 0 with its milk shelf open and the dark shelf offered at ShelfPrice: the player
+// buys it and, standing on after the purchase, pays into its first upgrade (500, then 1000).
+constexpr int ShelfStartGold = 1000;
+constexpr int ShelfPrice = 300;
+std::string ShelfBooks(const Table& t) {
+    const int gold = Int(t, "Gold0", 50), shelves = Int(t, "CHOCOLATENUM20", 0);
+    const int owed = Int(t, "CHOCOLATEMONEY20", ShelfPrice), level = Int(t, "CHOCOLATELV20", -1);
+    constexpr int upgrades[] = {500, 1000};
+    int paid = ShelfPrice;
+    if (shelves < 1) {
+        paid -= owed;
+    } else {
+        if (level < 0 || level > 2) return fmt::format("shelf level {} after the purchase", level);
+        for (int n = 0; n < level; ++n) paid += upgrades[n];
+        if (level < 2) paid += upgrades[level] - owed;
+        if (Int(t, "CHOCOLATENUM30", -1) != 0) return "the next kind is not offered after the purchase";
+    }
+    if (gold + paid != ShelfStartGold)
+        return fmt::format("gold {} + paid {} is not the {} at the start", gold, paid, ShelfStartGold);
+    return {};
+}
+bool ShelfComplete(const Table& t) {
+    return Int(t, "CHOCOLATENUM20", 0) == 1;
+}
 // Factory of world 0 with line 1 open: line 2 costs 1000, after which line 3's 1500 is owed;
 // every open line is a porter slot.
 constexpr int LineStartGold = 1500;
@@ -119,6 +143,16 @@ bool LineComplete(const Table& t) {
 
 const CrashScenario kScenarios[] = {
     {"SixTrees", "buy_six_trees.txt", {{"Gold0", GardenStartGold}}, GardenBooks, GardenComplete},
+    {"DarkShelf",
+     "buy_second_shelf.txt",
+     {{"Gold0", ShelfStartGold},
+      {"CHOCOLATENUM10", 1},
+      {"CHOCOLATELV10", 0},
+      {"CHOCOLATEMONEY10", 200},
+      {"CHOCOLATENUM20", 0},
+      {"CHOCOLATEMONEY20", ShelfPrice}},
+     ShelfBooks,
+     ShelfComplete},
     {"LineTwo",
      "buy_line_two_pad.txt",
      {{"Gold0", LineStartGold},

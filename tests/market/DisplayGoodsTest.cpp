@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Image.h"
+#include "factory/PorterControl.h"
 #include "framework/ManagerManifest.h"
+#include "framework/ObjectPool.h"
 #include "player/LabelText.h"
 #include "support/MarketWorld.h"
 
@@ -165,6 +167,45 @@ TEST_F(GrowingShelfTest, AFullCustomerIsPassedOverAndASadOneEndsThePass) {
     goods.DisplayChocolateCustomer();
     EXPECT_EQ(wanting.chocolateNowNum, 1);
     EXPECT_EQ(goods.nowNum, 3);
+}
+
+using PorterShelfTest = GrowingShelfTest;
+
+TEST_F(PorterShelfTest, PortersDeliverByTheirOwnTagTopItemFirstAndInArrivalOrder) {
+    auto porter = [&]() -> PorterControl* {
+        engine::Node* n = ObjectPool::Instance().GetGO("Factory", "porter", &scene->Root(), false);
+        return n ? n->GetComponent<PorterControl>() : nullptr;
+    };
+    PorterControl* darkP = porter();
+    PorterControl* milkP = porter();
+    ASSERT_TRUE(darkP && milkP);
+    StepFrames(1);
+    PorterControl& dark = *darkP;
+    PorterControl& milk = *milkP;
+    // Unhired porters carry one item each.
+    dark.IsCarryChocolate(kDark);
+    milk.IsCarryChocolate(kMilk);
+    DisplayGoodsRoot& goods = Goods(1, 0);
+    // The porters' own bodies, as their asset tags them: the dark carrier arrives first.
+    Enter(*goods.GetNode(), *dark.GetNode());
+    Enter(*goods.GetNode(), *milk.GetNode());
+    ASSERT_EQ(goods.porterSum.size(), 2u);
+
+    // A porter of another state ahead blocks the pass.
+    dark.porterCondition = PorterCondition::Chocolate;
+    milk.porterCondition = PorterCondition::Display;
+    goods.DisplayChocolatePorter();
+    EXPECT_EQ(milk.nowNum, 1);
+
+    // Delivering, the dark carrier is passed over and the milk carrier gives its top item.
+    dark.porterCondition = PorterCondition::Display;
+    goods.DisplayChocolatePorter();
+    EXPECT_EQ(dark.nowNum, 1);
+    EXPECT_EQ(milk.nowNum, 0);
+    EXPECT_EQ(goods.nowTureNum, 1);
+    Leave(*goods.GetNode(), *dark.GetNode());
+    Leave(*goods.GetNode(), *milk.GetNode());
+    EXPECT_TRUE(goods.porterSum.empty());
 }
 
 TEST_F(GrowingShelfTest, ShelvesAndTheirLevelsSurviveARestart) {

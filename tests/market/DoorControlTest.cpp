@@ -5,6 +5,7 @@
 #include "market/AutoDoorControl.h"
 #include "market/DiaControl.h"
 #include "market/DoorControl.h"
+#include "player/PlayerControl.h"
 #include "support/MarketWorld.h"
 
 namespace {
@@ -73,6 +74,30 @@ TEST_F(DoorsTest, TheSpeechBubbleShowsForThreeSecondsAndAskingAgainRestartsThem)
     EXPECT_TRUE(bubble->ActiveSelf());
     StepFrames(70);
     EXPECT_FALSE(bubble->ActiveSelf());
+}
+
+TEST_F(DoorsTest, ThePlayerSaysFullOnceWhenThePickUpFillsTheStack) {
+    engine::Node* bubble = Player().Find("dialog_root");
+    ASSERT_NE(bubble, nullptr);
+    PlayerControl* player = Player().GetComponent<PlayerControl>();
+    ASSERT_NE(player, nullptr);
+    EXPECT_FALSE(bubble->ActiveSelf());
+    for (int i = 1; i < player->Power; ++i) player->IsCarryChocolate(3);
+    StepFrames(2);
+    EXPECT_FALSE(bubble->ActiveSelf()) << "one slot still free";
+    player->IsCarryChocolate(3);
+    StepFrames(2);
+    EXPECT_TRUE(bubble->ActiveSelf());
+    StepFrames(60 * 3 + 10);
+    EXPECT_FALSE(bubble->ActiveSelf());
+    // Still full: no second word until a delivery has made room and the stack fills again.
+    player->IsCarryChocolate(3);
+    StepFrames(2);
+    EXPECT_FALSE(bubble->ActiveSelf());
+    player->RemoveChocolate(3);
+    player->IsCarryChocolate(3);
+    StepFrames(2);
+    EXPECT_TRUE(bubble->ActiveSelf());
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "framework/Contact.h"
 #include "support/MarketWorld.h"
 
 namespace {
@@ -28,6 +30,14 @@ TEST_F(FreshMarketTest, AFreshWorldHasNothingOfferedAndShowsNoShelfOrCounter) {
     }
     EXPECT_EQ(Market().ReturnDisplayChocolateNum(), 0);
     EXPECT_EQ(Market().GetChechOutPos(nullptr), nullptr);
+}
+
+TEST_F(FreshMarketTest, CustomersBodiesMeetShelvesCountersAndDoorsButNotEachOther) {
+    const auto& physics = scene->GetOrAddSystem<engine::PhysicsWorld>();
+    EXPECT_FALSE(physics.GetLayerCollision(Contact::CustomerLayer, Contact::CustomerLayer));
+    EXPECT_TRUE(physics.GetLayerCollision(Contact::CustomerLayer, 0));
+    EXPECT_TRUE(physics.GetLayerCollision(Contact::CustomerLayer, Contact::PlayerLayer));
+    EXPECT_TRUE(physics.GetLayerCollision(Contact::CustomerLayer, Contact::WorkerLayer));
 }
 
 TEST_F(FreshMarketTest, OfferingKindOneMakesItsFirstShelfFreeOffersTheFirstCounterAndIsSaved) {

@@ -218,6 +218,22 @@ TEST(NavAgentTest, DisabledAgentStandsForgetsItsDestinationAndRejoinsWhereItIsPl
     }
 }
 
+TEST(NavAgentTest, AWalkerMovesOnInEveryFrameNotOnlyWhenTheCrowdSteps) {
+    NavTestScene t;
+    ASSERT_TRUE(t.World().Bake(t.scene));
+    NavAgent* agent = t.AddAgent({-6, 0, 0}, 3.0f);
+    agent->SetDestination({6, 0, 0});
+    for (int i = 0; i < 30; ++i) t.scene.Step(navtest::kFrame);  // up to speed
+    float last = agent->GetNode()->Position().x;
+    for (int i = 0; i < 12; ++i) {
+        t.scene.Step(navtest::kFrame);
+        const float x = agent->GetNode()->Position().x;
+        // 3 m/s is 5 cm a frame: each frame carries it on by about that much.
+        EXPECT_NEAR(x - last, 3.0f * navtest::kFrame, 0.02f) << "frame " << i;
+        last = x;
+    }
+}
+
 TEST(NavAgentTest, DestroyedAgentLeavesTheCrowd) {
     NavTestScene t;
     ASSERT_TRUE(t.World().Bake(t.scene));
