@@ -2,14 +2,25 @@
 // top-level farmers, the finished factory (five lines, every machine staffed to the top) fed by
 // them and kept full, five top-level porters carrying from the lines' tables to the shelves, the
 // grown market with both counters staffed by top-level sellers and 40 customers. Workers that
-// fall asleep are woken between measured frames. One iteration is one frame of game logic,
-// physics and navigation, without drawing.
+// fall asleep are woken between measured frames. BM_BusinessFrame: one iteration is one frame of
+// game logic, physics and navigation, without drawing. BM_BusinessDrawnFrame: one iteration is a
+// whole drawn frame at the phone's 540x960 offscreen (logic, interface and draw lists, GL submit
+// and the driver's drawing, waited for), drawn whole (argument 0: no culling, no ordering, full
+// detail, as frames were drawn before those savings) or lean (1: the game's own options).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "BenchGame.h"
+#include "engine/gfx/DrawListBuilder.h"
+#include "engine/gfx/FontAtlas.h"
+#include "engine/gfx/Renderer.h"
+#include "engine/platform/Letterbox.h"
+#include "engine/platform/Window.h"
 #include "engine/store/MemoryStore.h"
+#include "engine/ui/UiSystem.h"
 #include "factory/Factory0Control.h"
 #include "factory/FactoryMgr.h"
 #include "factory/PorterControl.h"
@@ -62,6 +73,7 @@ public:
         return n;
     }
     size_t Behaviours() { return game_.Scene().BehaviourCount(); }
+    engine::Scene& Scene() { return game_.Scene(); }
 
 private:
     engine::MemoryStore& Store() {
@@ -109,5 +121,51 @@ void BM_BusinessFrame(benchmark::State& state) {
     state.counters["behaviours"] = static_cast<double>(game.Behaviours());
 }
 BENCHMARK(BM_BusinessFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_BusinessDrawnFrame(benchmark::State& state) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) engine::Window::UseOffscreenDriver();
+    engine::WindowOptions options;
+    options.hidden = true;
+    std::string why;
+    auto window = engine::Window::Create(options, &why);
+    auto font = engine::FontAtlas::Load();
+    auto renderer = window && font
+                        ? engine::Renderer::Create(window->Gl(), window->ShaderHeader(), font.get(), &why)
+                        : nullptr;
+    if (!renderer) {
+        state.SkipWithError(("no GL context: " + why).c_str());
+        return;
+    }
+    Business game;
+    engine::DrawListBuilder builder(font.get());
+    if (state.range(0) == 0)
+        builder.SetOptions({.cull = false, .frontToBack = false, .levelOfDetail = false});
+    const glm::ivec2 drawable = window->DrawableSize();
+    const engine::Viewport viewport = engine::Letterbox::Fit(drawable);
+    const glm::vec2 size(viewport.size);
+    engine::UiDrawList ui;
+    engine::FrameDrawList frame;
+    double drawCalls = 0, triangles = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        game.Frame();
+        ui.clear();
+        game.Scene().GetOrAddSystem<engine::UiSystem>().BuildDrawList(ui, size);
+        builder.Build(game.Scene(), size, ui, frame);
+        renderer->Draw(frame, viewport, drawable);
+        window->Gl().Finish();
+        drawCalls += static_cast<double>(renderer->LastDrawCalls());
+        triangles += static_cast<double>(frame.TriangleCount());
+        if (++frames % FramesPerTopUp == 0) {
+            state.PauseTiming();
+            game.Fill();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["draw_calls"] = drawCalls / std::max(frames, 1);
+    state.counters["triangles"] = triangles / std::max(frames, 1);
+    state.counters["customers"] = Business::Customers();
+}
+BENCHMARK(BM_BusinessDrawnFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -149,8 +149,9 @@ void Scene::RunPhase(FramePhase phase) {
     --loopDepth_;
 }
 
-void Scene::RunBehaviours(bool late) {
-    std::vector<Behaviour*>& list = late ? lateBehaviours_ : behaviours_;
+template <bool Late>
+void Scene::RunBehaviours() {
+    std::vector<Behaviour*>& list = Late ? lateBehaviours_ : behaviours_;
     // Behaviours added during this loop start on the next frame.
     const size_t count = list.size();
     struct Depth {
@@ -166,7 +167,7 @@ void Scene::RunBehaviours(bool late) {
         // visited), not being destroyed.
         if (static_cast<int>(b->started_) & static_cast<int>(b->enableSent_) &
             static_cast<int>(!b->destroying_)) {
-            if (late)
+            if constexpr (Late)
                 b->LateUpdate();
             else
                 b->Update();
@@ -174,7 +175,7 @@ void Scene::RunBehaviours(bool late) {
         }
         if (!b->enableSent_ || b->destroying_) continue;
         if (!b->started_) {
-            if (late) continue;
+            if (Late) continue;
             b->started_ = true;
             b->Start();
             if (list[i] != b) continue;
@@ -187,7 +188,7 @@ void Scene::RunBehaviours(bool late) {
             }
             if (!b->IsActiveAndEnabled()) continue;
         }
-        if (late)
+        if constexpr (Late)
             b->LateUpdate();
         else
             b->Update();
@@ -199,13 +200,13 @@ void Scene::Step(float rawSeconds) {
     time_.Advance(rawSeconds);
     RunPhase(FramePhase::Input);
     RunPhase(FramePhase::Update);
-    RunBehaviours(false);
+    RunBehaviours<false>();
     RunPhase(FramePhase::AfterUpdate);
     RunPhase(FramePhase::Physics);
     RunPhase(FramePhase::Timers);
     RunPhase(FramePhase::Animation);
     RunPhase(FramePhase::LateUpdate);
-    RunBehaviours(true);
+    RunBehaviours<true>();
     RunPhase(FramePhase::AfterLate);
     FlushDestroyed();
 }

@@ -105,7 +105,10 @@ private:
     void QueueDestroy(Node& n);
     void QueueDestroy(Behaviour& b);
     void RunPhase(FramePhase phase);
-    void RunBehaviours(bool late);
+    /// One pass of Update (or LateUpdate) over the per-frame list; a template so that the
+    /// loop carries no test of which of the two it calls.
+    template <bool Late>
+    void RunBehaviours();
     void Compact();
 
     GameTime time_;

@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "engine/gfx/PrimitiveMesh.h"
@@ -57,6 +58,22 @@ struct UiBatch {
     size_t count = 0;
 };
 
+/// One instanced draw of a shared mesh (PrimitiveMesh::SharedOf): the batches it draws, each
+/// with its scale and shape parameters.
+struct MeshDraw {
+    MeshKey key;  ///< the shared mesh
+    bool transparent = false;
+    std::vector<std::pair<const MeshBatch*, SharedMesh>> batches;
+    size_t InstanceCount() const;
+};
+
+struct FrameDrawList;
+
+/// The mesh draws of a frame: opaque batches on one shared mesh drawn together (groups in the
+/// order they first come, so the nearest first still lead), then the transparent ones, where
+/// only neighbours on one shared mesh join so that back to front holds. `out` is reused.
+void GroupMeshDraws(const FrameDrawList& frame, std::vector<MeshDraw>& out);
+
 /// Everything one frame draws, built on the CPU by DrawListBuilder and drawn by Renderer.
 struct FrameDrawList {
     bool hasCamera = false;
@@ -74,10 +91,7 @@ struct FrameDrawList {
     std::vector<UiBatch> uiBatches;
 
     /// GL draw calls this list takes.
-    size_t DrawCallCount() const {
-        return opaque.size() + transparent.size() + (shadows.empty() ? 0 : 1) +
-               (worldGlyphs.empty() ? 0 : 1) + uiBatches.size();
-    }
+    size_t DrawCallCount() const;
     /// Mesh triangles this list draws (shadows, text and interface quads not counted).
     size_t TriangleCount() const {
         size_t n = 0;

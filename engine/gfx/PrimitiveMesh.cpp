@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 
 namespace engine {
 namespace {
@@ -106,8 +107,9 @@ void BuildBox(Builder& b, glm::vec3 h) {
 }
 
 // Bands across the quarter circle of a rounded box's edge at full detail; each detail step
-// takes one away.
+// takes one away, and the step after one band is a plain box.
 constexpr int kFullBands = 3;
+constexpr int kPlainBoxDetail = kFullBands;
 // Fewest segments a round shape keeps at any detail.
 constexpr int kMinRoundSegments = 6;
 
@@ -115,13 +117,27 @@ int RoundedBoxBands(int detail) {
     return std::max(kFullBands - detail, 1);
 }
 
+// Segments a round shape keeps at each detail step, twelfths of its full count: steps fine
+// enough that a shape a little too small for full detail need not drop to half.
+constexpr int kSegmentTwelfths[] = {12, 9, 6, 4};
+constexpr int kRoundDetails = static_cast<int>(std::size(kSegmentTwelfths)) - 1;
+
 int RoundSegments(int segments, int detail) {
-    return std::max(segments >> detail, std::min(segments, kMinRoundSegments));
+    const int twelfths = kSegmentTwelfths[std::clamp(detail, 0, kRoundDetails)];
+    return std::max(segments * twelfths / 12, std::min(segments, kMinRoundSegments));
 }
 
 // How far a polygon of `steps` sides over `angle` radians sags inside its arc, per unit radius.
 float Sag(float angle, int steps) {
     return 1.0f - std::cos(angle / (2.0f * static_cast<float>(steps)));
+}
+
+// The same for a rounded box's edge at `bands`: each face's grid reaches half way round the
+// edge, its points at even steps of the tangent (the widest step, atan(1 / bands), next to
+// the face); one band is a plain box, whose corners stand sqrt(3) - 1 radii off the round.
+float RoundedBoxSag(int detail) {
+    if (detail >= kPlainBoxDetail) return std::sqrt(3.0f) - 1.0f;
+    return 1.0f - std::cos(0.5f * std::atan(1.0f / static_cast<float>(RoundedBoxBands(detail))));
 }
 
 void BuildRoundedBox(Builder& b, glm::vec3 h, float r, int kBand) {
@@ -219,13 +235,13 @@ MeshKey MeshKey::Normalized() const {
 int PrimitiveMesh::MaxDetail(MeshShape shape) {
     switch (shape) {
         case MeshShape::RoundedBox:
-            return kFullBands - 1;
+            return kPlainBoxDetail;
         case MeshShape::Cylinder:
         case MeshShape::Cone:
         case MeshShape::Sphere:
         case MeshShape::Capsule:
         case MeshShape::Ring:
-            return 2;
+            return kRoundDetails;
         case MeshShape::Box:
         case MeshShape::Quad:
             break;
@@ -245,8 +261,7 @@ MeshKey PrimitiveMesh::ForScreenSize(const MeshKey& key, float pixelsPerUnit, fl
     const float radius = (rounded ? k.cornerRadius : std::max(k.radius, k.innerRadius)) * pixelsPerUnit;
     for (int d = most; d > 0; --d) {
         const int segments = RoundSegments(k.segments, d);
-        float sag =
-            rounded ? Sag(glm::half_pi<float>(), RoundedBoxBands(d)) : Sag(glm::two_pi<float>(), segments);
+        float sag = rounded ? RoundedBoxSag(d) : Sag(glm::two_pi<float>(), segments);
         // A capsule's caps bend over a quarter turn in their own, fewer steps.
         if (k.shape == MeshShape::Capsule)
             sag = std::max(sag, Sag(glm::half_pi<float>(), std::max(2, segments / 4)));
@@ -316,6 +331,79 @@ void PrimitiveMesh::Bounds(const MeshKey& key, glm::vec3& min, glm::vec3& max) {
     max = h;
 }
 
+SharedMesh PrimitiveMesh::SharedOf(const MeshKey& key) {
+    const MeshKey k = key.Normalized();
+    SharedMesh s;
+    MeshKey& t = s.key;
+    t.shape = k.shape;
+    t.size = glm::vec3(0.0f);
+    // Segment counts after the detail step, so that a coarse big mesh and a full small one
+    // with as many segments share one mesh.
+    t.segments = RoundSegments(k.segments, k.detail);
+    switch (k.shape) {
+        case MeshShape::Box:
+        case MeshShape::Quad:
+            t.shape = k.shape;
+            t.size = k.shape == MeshShape::Quad ? glm::vec3(1.0f, 0.0f, 1.0f) : glm::vec3(1.0f);
+            t.segments = 0;
+            s.scale = k.shape == MeshShape::Quad ? glm::vec3(k.size.x, 1.0f, k.size.z) : k.size;
+            break;
+        case MeshShape::RoundedBox:
+            t.segments = 0;
+            if (k.cornerRadius <= kMinExtent || k.detail >= kPlainBoxDetail) {  // built as a plain box
+                t.shape = MeshShape::Box;
+                t.size = glm::vec3(1.0f);
+                s.scale = k.size;
+                break;
+            }
+            // A 4-wide box rounded by 1: its inner box, where the corner centres lie, spans -1..1.
+            t.size = glm::vec3(4.0f);
+            t.cornerRadius = 1.0f;
+            t.detail = k.detail;
+            s.shape = glm::vec4(k.size * 0.5f - glm::vec3(k.cornerRadius), k.cornerRadius);
+            break;
+        case MeshShape::Cylinder:
+        case MeshShape::Cone:
+            t.radius = 1.0f;
+            t.height = 1.0f;
+            s.scale = {k.radius, k.height, k.radius};
+            break;
+        case MeshShape::Sphere:
+            t.radius = 1.0f;
+            s.scale = glm::vec3(k.radius);
+            break;
+        case MeshShape::Capsule:
+            // Cap centres one unit above and below the middle, caps of radius 1.
+            t.radius = 1.0f;
+            t.height = 4.0f;
+            s.shape = glm::vec4(1.0f, k.height * 0.5f - k.radius, 1.0f, k.radius);
+            break;
+        case MeshShape::Ring:
+            t.radius = 1.0f;
+            t.innerRadius = k.innerRadius / k.radius;
+            s.scale = {k.radius, 1.0f, k.radius};
+            break;
+    }
+    t = t.Normalized();
+    return s;
+}
+
+MeshData PrimitiveMesh::BuildShared(const MeshKey& sharedKey) {
+    MeshData m = Build(sharedKey);
+    const MeshKey k = sharedKey.Normalized();
+    if (k.shape != MeshShape::RoundedBox && k.shape != MeshShape::Capsule) return m;
+    // Built with unit radii, every vertex is its corner's centre plus its normal: keep the
+    // corner, the instance's own radius is added back by the vertex shader.
+    for (MeshVertex& v : m.vertices) {
+        const glm::vec3 corner =
+            v.position - v.normal * (k.shape == MeshShape::RoundedBox ? k.cornerRadius : k.radius);
+        v.position = glm::round(corner);
+    }
+    m.boundsMin = glm::vec3(-1.0f);
+    m.boundsMax = glm::vec3(1.0f);
+    return m;
+}
+
 MeshData PrimitiveMesh::Build(const MeshKey& key) {
     const MeshKey k = key.Normalized();
     MeshData m;
@@ -326,7 +414,7 @@ MeshData PrimitiveMesh::Build(const MeshKey& key) {
             BuildBox(b, k.size * 0.5f);
             break;
         case MeshShape::RoundedBox:
-            if (k.cornerRadius <= kMinExtent)
+            if (k.cornerRadius <= kMinExtent || k.detail >= kPlainBoxDetail)
                 BuildBox(b, k.size * 0.5f);
             else
                 BuildRoundedBox(b, k.size * 0.5f, k.cornerRadius, RoundedBoxBands(k.detail));

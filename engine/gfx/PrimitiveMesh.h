@@ -50,10 +50,28 @@ struct MeshData {
     glm::vec3 boundsMax{0.0f};
 };
 
+/// How a mesh is drawn from a mesh shared by many keys: the shared mesh's key (built with
+/// PrimitiveMesh::BuildShared), a scale the instance's model matrix takes on, and the shape
+/// parameters of the vertex shader, which places each vertex at
+/// `position * shape.xyz + normal * shape.w` before the model matrix. Boxes, quads, spheres,
+/// cylinders and cones of any size are one scaled unit mesh each (per segment count); rounded
+/// boxes and capsules keep their round corners and caps by moving the vertices of one mesh of
+/// corner directions out by the instance's own radius.
+struct SharedMesh {
+    MeshKey key;
+    glm::vec3 scale{1.0f};
+    glm::vec4 shape{1.0f, 1.0f, 1.0f, 0.0f};
+};
+
 /// Builds the triangles of a parametric primitive (pure CPU; the renderer uploads them once).
 class PrimitiveMesh {
 public:
     static MeshData Build(const MeshKey& key);
+    /// The shared mesh `key` is drawn with (the same triangles once scaled and shaped).
+    static SharedMesh SharedOf(const MeshKey& key);
+    /// The vertices of a shared mesh key from SharedOf: for rounded boxes and capsules each
+    /// vertex holds the corner it belongs to (-1, 0 or 1 per axis) and its normal.
+    static MeshData BuildShared(const MeshKey& sharedKey);
     /// Reads a shape name ("box", "roundedBox", "cylinder", "cone", "sphere", "capsule",
     /// "quad", "ring"); false for an unknown one.
     static bool ParseShape(const std::string& name, MeshShape& out);

@@ -11,6 +11,9 @@ namespace {
 
 // ---- shaders (a version and precision header is put in front of each) ----
 
+// Lit per vertex: the light is the same along a flat face, and over round shapes it blends
+// between vertices a few degrees apart, which a phone's fill rate cannot tell from per pixel.
+// Both sides are lit, for the back faces that transparent meshes show.
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -19,33 +22,40 @@ layout(location = 3) in vec4 iModel1;
 layout(location = 4) in vec4 iModel2;
 layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iColor;
+layout(location = 7) in vec4 iShape;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
-out vec4 vColor;
-void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    // Inverse transpose keeps normals right under squash-and-stretch scaling.
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
-    vColor = iColor;
-    gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
-}
-)";
-
-const char* kMeshFs = R"(
-in vec3 vNormal;
-in vec4 vColor;
 uniform vec3 uSkyColor;
 uniform vec3 uGroundColor;
 uniform float uAmbient;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
+out vec3 vFront;
+out vec3 vBack;
+out float vAlpha;
+vec3 Light(vec3 n) {
+    vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) * uAmbient;
+    return ambient + uSunColor * max(dot(n, uToSun), 0.0);
+}
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    // Inverse transpose keeps normals right under squash-and-stretch scaling.
+    vec3 n = normalize(transpose(inverse(mat3(model))) * aNormal);
+    vFront = iColor.rgb * Light(n);
+    vBack = iColor.rgb * Light(-n);
+    vAlpha = iColor.a;
+    // Shared meshes: rounded corners and caps move out from their centres by the radius.
+    vec3 local = aPosition * iShape.xyz + aNormal * iShape.w;
+    gl_Position = uViewProjection * (model * vec4(local, 1.0));
+}
+)";
+
+const char* kMeshFs = R"(
+in vec3 vFront;
+in vec3 vBack;
+in float vAlpha;
 out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) * uAmbient;
-    vec3 light = ambient + uSunColor * max(dot(n, uToSun), 0.0);
-    fragColor = vec4(vColor.rgb * light, vColor.a);
+    fragColor = vec4(gl_FrontFacing ? vFront : vBack, vAlpha);
 }
 )";
 
@@ -77,23 +87,35 @@ void main() {
 )";
 
 // Shared by world and interface text: coverage, sharpened when the atlas is magnified, and an
-// outline taken as the widest coverage around the pixel, composited under the ink.
+// outline taken as the widest coverage around the pixel, composited under the ink. Where the
+// ink is solid the outline is hidden under it, and once the widest coverage saturates the
+// outline no further sample can change it: both leave the ring of samples early.
 const char* kGlyphFunctions = R"(
 uniform sampler2D uAtlas;
 uniform vec2 uAtlasSize;
 const vec3 kOutlineColor = vec3(0.14, 0.09, 0.07);
+// Every 30 degrees round the pixel.
+const vec2 kRing[12] = vec2[12](vec2(1.0, 0.0), vec2(0.8660254, 0.5), vec2(0.5, 0.8660254),
+    vec2(0.0, 1.0), vec2(-0.5, 0.8660254), vec2(-0.8660254, 0.5), vec2(-1.0, 0.0),
+    vec2(-0.8660254, -0.5), vec2(-0.5, -0.8660254), vec2(0.0, -1.0), vec2(0.5, -0.8660254),
+    vec2(0.8660254, -0.5));
+// Widest coverage that the 1.6 gain below turns into a full outline.
+const float kRimFull = 0.625;
 vec4 Glyph(vec2 uv, vec4 color, bool outlined, vec2 reach) {
     float texelsPerPixel = max(fwidth(uv.x) * uAtlasSize.x, 1e-4);
     float sharpen = max(1.0 / texelsPerPixel, 1.0);
     float ink = clamp((texture(uAtlas, uv).r - 0.5) * sharpen + 0.5, 0.0, 1.0);
-    if (!outlined) return vec4(color.rgb, color.a * ink);
+    // The tests sit in the loop's condition, not in a return before it: a software driver
+    // runs both sides of a branch for a block of pixels, but leaves a loop as soon as every
+    // pixel of the block is done with it.
+    bool ring = outlined && ink < 1.0;
     float rim = 0.0;
-    for (int i = 0; i < 12; ++i) {
-        float a = float(i) * 0.5235988;
-        vec2 d = vec2(cos(a), sin(a));
+    for (int i = 0; ring && i < 12 && rim < kRimFull; ++i) {
+        vec2 d = kRing[i];
         rim = max(rim, texture(uAtlas, uv + d * reach).r);
         rim = max(rim, texture(uAtlas, uv + d * reach * 0.5).r);
     }
+    if (!outlined) return vec4(color.rgb, color.a * ink);
     rim = clamp(rim * 1.6, 0.0, 1.0);
     float alpha = ink + rim * (1.0 - ink);
     vec3 rgb = (color.rgb * ink + kOutlineColor * rim * (1.0 - ink)) / max(alpha, 1e-4);
@@ -197,7 +219,7 @@ void main() {
 )";
 
 constexpr size_t kVec4 = sizeof(float) * 4;
-constexpr GLuint kLastInstanceLocation = 6;
+constexpr GLuint kLastInstanceLocation = 7;
 
 }  // namespace
 
@@ -329,7 +351,7 @@ void Renderer::UploadMipmapped(const std::vector<uint8_t>& pixels, int width, in
 Renderer::GpuMesh& Renderer::MeshFor(const MeshKey& key) {
     auto it = meshes_.find(key);
     if (it != meshes_.end()) return it->second;
-    const MeshData data = PrimitiveMesh::Build(key);
+    const MeshData data = PrimitiveMesh::BuildShared(key);
     GpuMesh m;
     m.vao = GlObject(gl_, GlObject::Kind::VertexArray);
     m.vertices = GlObject(gl_, GlObject::Kind::Buffer);
@@ -347,7 +369,7 @@ Renderer::GpuMesh& Renderer::MeshFor(const MeshKey& key) {
     gl_.BindBuffer(gl::ElementArrayBuffer, m.indices.Id());
     gl_.BufferData(gl::ElementArrayBuffer, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                    data.indices.data(), gl::StaticDraw);
-    for (GLuint i = 2; i <= 6; ++i) {
+    for (GLuint i = 2; i <= kLastInstanceLocation; ++i) {
         gl_.EnableVertexAttribArray(i);
         gl_.VertexAttribDivisor(i, 1);
     }
@@ -410,12 +432,23 @@ void Renderer::Draw(const FrameDrawList& frame, const Viewport& viewport, glm::i
 }
 
 void Renderer::DrawMeshes(const FrameDrawList& frame) {
+    GroupMeshDraws(frame, draws_);
     staging_.clear();
-    for (const auto* list : {&frame.opaque, &frame.transparent})
-        for (const MeshBatch& b : *list)
-            staging_.insert(staging_.end(), b.instances.begin(), b.instances.end());
+    for (const MeshDraw& d : draws_)
+        for (const auto& [batch, shared] : d.batches) {
+            const glm::vec3 s = shared.scale;
+            for (const MeshInstance& i : batch->instances) {
+                GpuInstance& g = staging_.emplace_back();
+                g.model = i.model;
+                g.model[0] *= s.x;
+                g.model[1] *= s.y;
+                g.model[2] *= s.z;
+                g.color = i.color;
+                g.shape = shared.shape;
+            }
+        }
     if (staging_.empty()) return;
-    Upload(meshInstances_, meshInstanceBytes_, staging_.data(), staging_.size() * sizeof(MeshInstance));
+    Upload(meshInstances_, meshInstanceBytes_, staging_.data(), staging_.size() * sizeof(GpuInstance));
 
     const glm::mat4 viewProjection = frame.projection * frame.view;
     const LightSettings& l = frame.lighting;
@@ -440,25 +473,31 @@ void Renderer::DrawMeshes(const FrameDrawList& frame) {
     g.DepthFunc(gl::Lequal);
 
     size_t offset = 0;
-    auto drawBatch = [&](const MeshBatch& b) {
-        GpuMesh& m = MeshFor(b.mesh);
+    bool blending = true;  // set on the first draw
+    for (const MeshDraw& d : draws_) {
+        if (blending != d.transparent || offset == 0) {
+            blending = d.transparent;
+            // Transparent meshes show their back faces too but do not hide what lies behind them.
+            if (blending) {
+                g.Disable(gl::CullFaceCap);
+                g.Enable(gl::Blend);
+                g.DepthMask(0);
+            } else {
+                g.Enable(gl::CullFaceCap);
+                g.Disable(gl::Blend);
+                g.DepthMask(1);
+            }
+        }
+        const size_t count = d.InstanceCount();
+        GpuMesh& m = MeshFor(d.key);
         g.BindVertexArray(m.vao.Id());
         g.BindBuffer(gl::ArrayBuffer, meshInstances_.Id());
-        BindInstanceAttribs(2, 5, sizeof(MeshInstance), offset * sizeof(MeshInstance));
+        BindInstanceAttribs(2, 6, sizeof(GpuInstance), offset * sizeof(GpuInstance));
         g.DrawElementsInstanced(gl::Triangles, m.indexCount, gl::UnsignedInt, nullptr,
-                                static_cast<GLsizei>(b.instances.size()));
-        offset += b.instances.size();
+                                static_cast<GLsizei>(count));
+        offset += count;
         ++lastDrawCalls_;
-    };
-    g.Enable(gl::CullFaceCap);
-    g.Disable(gl::Blend);
-    g.DepthMask(1);
-    for (const MeshBatch& b : frame.opaque) drawBatch(b);
-    // Transparent meshes show their back faces too but do not hide what lies behind them.
-    g.Disable(gl::CullFaceCap);
-    g.Enable(gl::Blend);
-    g.DepthMask(0);
-    for (const MeshBatch& b : frame.transparent) drawBatch(b);
+    }
     g.DepthMask(1);
 }
 

@@ -72,7 +72,14 @@ private:
     GlObject atlas_;
     glm::vec2 atlasSize_{1.0f};
     std::unordered_map<MeshKey, GpuMesh, MeshKeyHash> meshes_;
-    std::vector<MeshInstance> staging_;
+    /// A mesh instance as the vertex shader takes it.
+    struct GpuInstance {
+        glm::mat4 model;
+        glm::vec4 color;
+        glm::vec4 shape;  ///< SharedMesh::shape
+    };
+    std::vector<MeshDraw> draws_;
+    std::vector<GpuInstance> staging_;
     size_t lastDrawCalls_ = 0;
 };
 

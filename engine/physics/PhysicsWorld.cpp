@@ -176,6 +176,7 @@ struct PhysicsWorld::Impl {
         world.SetContactFilter(&filter);
         world.SetAllowSleeping(false);      // a sleeping body's contacts stop updating
         world.SetContinuousPhysics(false);  // sweeps are ours (sub-steps), bodies have no speed
+        world.SetAutoClearForces(false);    // no force is ever applied: nothing to clear each step
         matrix.fill(~0u);
     }
 

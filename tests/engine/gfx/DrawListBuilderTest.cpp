@@ -97,7 +97,7 @@ TEST_F(DrawListBuilderTest, TransparentMeshesComeAfterOpaqueFarthestFirst) {
     ASSERT_EQ(frame.transparent.size(), 3u);
     EXPECT_EQ(frame.transparent[0].mesh, BoxKey().Normalized());
     EXPECT_FLOAT_EQ(frame.transparent[0].instances[0].model[3].z, -10.0f);
-    EXPECT_EQ(frame.transparent[1].mesh, SphereKey().Normalized());
+    EXPECT_EQ(frame.transparent[1].mesh.shape, MeshShape::Sphere);
     EXPECT_FLOAT_EQ(frame.transparent[2].instances[0].model[3].z, -25.0f);
     for (const auto& b : frame.transparent) EXPECT_TRUE(b.transparent);
 }

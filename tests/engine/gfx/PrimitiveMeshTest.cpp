@@ -101,18 +101,71 @@ TEST(PrimitiveMeshTest, DetailFitsTheSizeOnScreen) {
         int detail;
     } cases[] = {
         {sphere, 200.0f, 0},  // a 200-pixel radius keeps all 20 segments
-        {sphere, 4.0f, 1},    // 10 segments sag 0.2 pixels on a 4-pixel radius
-        {sphere, 1.5f, 2},
+        {sphere, 8.0f, 1},    // 15 segments sag 0.18 pixels on an 8-pixel radius
+        {sphere, 4.0f, 2},    // 10 segments sag 0.2 pixels on a 4-pixel radius
+        {sphere, 1.5f, 3},
         {sphere, 0.0f, 0},    // no size known: full detail
         {crate, 100.0f, 0},   // a 10-pixel rounding keeps its three bands
-        {crate, 20.0f, 1},
+        {crate, 40.0f, 1},   // two bands sag 0.11 pixels on a 4-pixel rounding
+        {crate, 20.0f, 2},
         {crate, 5.0f, 2},
+        {crate, 2.0f, 3},    // a plain box, its corners 0.15 pixels off the rounding
         {box, 1.0f, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << PrimitiveMesh::ShapeName(c.key.shape) << " " << c.pixelsPerUnit);
         EXPECT_EQ(PrimitiveMesh::ForScreenSize(c.key, c.pixelsPerUnit, 0.25f).detail, c.detail);
     }
+}
+
+// What the vertex shader makes of a shared mesh's vertex for one key: the shape parameters
+// move it, the scale stretches it; normals go through the inverse transpose of that stretch.
+MeshVertex Placed(const MeshVertex& v, const SharedMesh& s) {
+    const glm::vec3 local = v.position * glm::vec3(s.shape) + v.normal * s.shape.w;
+    return {local * s.scale, glm::normalize(v.normal / s.scale)};
+}
+
+TEST(PrimitiveMeshTest, SharedMeshesPlacedForAKeyGiveThatKeysVertices) {
+    MeshKey ring = Key(MeshShape::Ring, {}, 0.9f, 0, 0, 24);
+    ring.innerRadius = 0.7f;
+    MeshKey quad = Key(MeshShape::Quad, {3, 0, 2}, 0, 0);
+    MeshKey coarse = Key(MeshShape::RoundedBox, {0.4f, 1.2f, 0.6f}, 0, 0, 0.1f);
+    coarse.detail = 2;
+    const MeshKey cases[] = {
+        Key(MeshShape::Box, {1, 2, 3}, 0, 0),
+        Key(MeshShape::RoundedBox, {0.4f, 1.2f, 0.6f}, 0, 0, 0.1f),
+        coarse,
+        Key(MeshShape::RoundedBox, {0.4f, 1.2f, 0.6f}, 0, 0, 0.2f),  // no flat middle across x
+        Key(MeshShape::RoundedBox, {0.4f, 1.2f, 0.6f}, 0, 0, 0.0f),  // a plain box
+        Key(MeshShape::Cylinder, {}, 0.3f, 1.7f, 0, 12),
+        Key(MeshShape::Cone, {}, 0.5f, 0.4f),
+        Key(MeshShape::Sphere, {}, 2.5f, 0),
+        Key(MeshShape::Capsule, {}, 0.25f, 1.3f),
+        Key(MeshShape::Capsule, {}, 0.25f, 0.5f),  // all caps
+        quad,
+        ring,
+    };
+    for (const MeshKey& key : cases) {
+        SCOPED_TRACE(PrimitiveMesh::ShapeName(key.shape));
+        const MeshData own = PrimitiveMesh::Build(key);
+        const SharedMesh shared = PrimitiveMesh::SharedOf(key);
+        const MeshData common = PrimitiveMesh::BuildShared(shared.key);
+        ASSERT_EQ(common.vertices.size(), own.vertices.size());
+        for (size_t i = 0; i < own.vertices.size(); ++i) {
+            const MeshVertex v = Placed(common.vertices[i], shared);
+            EXPECT_LT(glm::length(v.position - own.vertices[i].position), 1e-5f) << "vertex " << i;
+            EXPECT_GT(glm::dot(v.normal, own.vertices[i].normal), 0.99999f) << "vertex " << i;
+        }
+        // Triangles that a flat corner collapses are only left out of the key's own mesh.
+        EXPECT_GE(common.indices.size(), own.indices.size());
+    }
+    // Sizes and detail steps that come to one segment count share one mesh.
+    MeshKey big = Key(MeshShape::Sphere, {}, 4.0f, 0, 0, 40);
+    big.detail = 2;  // half of 40
+    EXPECT_EQ(PrimitiveMesh::SharedOf(big).key,
+              PrimitiveMesh::SharedOf(Key(MeshShape::Sphere, {}, 0.1f, 0)).key);
+    EXPECT_EQ(PrimitiveMesh::SharedOf(Key(MeshShape::RoundedBox, {1, 1, 1}, 0, 0, 0.1f)).key,
+              PrimitiveMesh::SharedOf(Key(MeshShape::RoundedBox, {3, 0.2f, 1}, 0, 0, 0.05f)).key);
 }
 
 TEST(PrimitiveMeshTest, FlatShapesFaceUpAndCoverTheirArea) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 #include "engine/core/Scene.h"
 #include "engine/gfx/Camera.h"
@@ -262,7 +263,11 @@ TEST_P(RendererTest, FadedMeshBlendsWithWhatIsBehindIt) {
 TEST_P(RendererTest, BatchesOneDrawCallPerMeshPlusShadowsTextAndInterface) {
     RenderFrame();
     EXPECT_EQ(renderer_->LastDrawCalls(), frame_.DrawCallCount());
-    EXPECT_EQ(renderer_->MeshCount(), 9u);  // the two cylinders differ in size
+    // One upload per shared mesh: shapes that differ only in size share one.
+    std::unordered_set<MeshKey, MeshKeyHash> shared;
+    for (const auto* list : {&frame_.opaque, &frame_.transparent})
+        for (const MeshBatch& b : *list) shared.insert(PrimitiveMesh::SharedOf(b.mesh).key);
+    EXPECT_EQ(renderer_->MeshCount(), shared.size());
 }
 
 TEST_P(RendererTest, LetterboxLeavesBlackBarsBesideThePicture) {
