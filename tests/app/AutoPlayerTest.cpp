@@ -65,7 +65,8 @@ TEST(AutoPlayerTest, PadsAreKnownByTheirPlaceInTheScene) {
 }
 
 // The shortened journey CI plays: a fresh save to the first gold a customer pays at a counter and
-// the first worker hired from the staff panel, both within ten game minutes (the porter is hired at 9:26).
+// the first worker hired from the staff panel, both within ten game minutes (the porter is hired at 2:43,
+// the bot saving for it before its own upgrades).
 TEST(AutoPlayerTest, AShortJourneyEarnsTheFirstCounterGoldAndHiresTheFirstWorker) {
     TempFolder folder;
     const std::string save = (folder / "progress.db").string();
