@@ -85,7 +85,13 @@ TEST(AutoPlayerTest, AShortJourneyEarnsTheFirstCounterGoldAndHiresTheFirstWorker
         std::min({lines.find("\"event\":\"UnlockFarmer0\""), lines.find("\"event\":\"UnlockPorter0\""),
                   lines.find("\"event\":\"UnlockSeller0\"")});
     EXPECT_NE(hire, std::string::npos) << "no worker hired";
-    EXPECT_NE(run.out.find(": hired row1 (List_"), std::string::npos) << run.out;
+    const size_t hired = run.out.find(": hired row1 (List_");
+    EXPECT_NE(hired, std::string::npos) << run.out;
+    // A player alone hires a hand before buying fuller or faster hands of its own.
+    const size_t ownUpgrade = run.out.find("(List_player) for ");
+    if (ownUpgrade != std::string::npos) {
+        EXPECT_LT(hired, ownUpgrade) << run.out;
+    }
     EXPECT_NE(run.out.find("autoplay summary: 0:09:59 game time"), std::string::npos) << run.out;
 }
 
