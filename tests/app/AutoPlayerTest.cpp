@@ -65,8 +65,9 @@ TEST(AutoPlayerTest, PadsAreKnownByTheirPlaceInTheScene) {
 }
 
 // The shortened journey CI plays: a fresh save to the first gold a customer pays at a counter and
-// the first worker hired from the staff panel, both within ten game minutes (the porter is hired at 2:43,
-// the bot saving for it before its own upgrades).
+// the first worker hired from the staff panel, both within ten game minutes (the first farmer is
+// hired at 1:13 with the first flying reward's gold: the bot saves for a hand before its own
+// upgrades).
 TEST(AutoPlayerTest, AShortJourneyEarnsTheFirstCounterGoldAndHiresTheFirstWorker) {
     TempFolder folder;
     const std::string save = (folder / "progress.db").string();
