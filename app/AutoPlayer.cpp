@@ -96,6 +96,9 @@ constexpr float ChopOffset = 1.2f;
 constexpr double TapSeconds = 0.3;
 /// The staff panel is looked through this often for its prices, game seconds.
 constexpr double ShopLookSeconds = 120.0;
+/// The staff panel is looked through only with at least this much gold (a first hire's price
+/// is some hundreds).
+constexpr int FirstShopLookGold = 100;
 /// A price not yet seen on an upgrade pad is taken as this (the first level of most machines
 /// and counters), times the world factor.
 constexpr int GuessedUpgradePrice = 200;
@@ -104,6 +107,9 @@ constexpr double PaybackMinutes = 60.0;
 /// A cheaper purchase that earns at least this share of the best one's income per gold is
 /// made at once rather than saving for the best.
 constexpr double GoodEnoughShare = 0.5;
+/// Until the first worker is hired the bot does every job alone: a hire is worth this many
+/// times its estimate then (the first porter or farmer frees the player's hands for the counter).
+constexpr double FirstWorkerWeight = 3.0;
 
 float GroundDistance(glm::vec3 a, glm::vec3 b) {
     return glm::length(glm::vec2(b.x - a.x, b.z - a.z));
@@ -465,14 +471,29 @@ bool AutoPlayer::Resting(const std::string& key) const {
     return rest != restUntil_.end() && rest->second > time_;
 }
 
+bool AutoPlayer::WorkerHired() const {
+    // A hired row of the staff panel offers its next level.
+    for (const auto& [key, offer] : hudOffers_)
+        if (offer.kind == Buy::FarmerUpgrade || offer.kind == Buy::PorterUpgrade ||
+            offer.kind == Buy::SellerUpgrade)
+            return true;
+    return false;
+}
+
 std::optional<AutoPlayer::Offer> AutoPlayer::Choose(const std::vector<Offer>& offers, int gold) const {
-    // Income per gold; a free pad is worth taking before anything else.
-    const auto worth = [](const Offer& o) {
-        return o.price <= 0 ? 1e9 : IncomePerMinute(o.kind) / static_cast<double>(o.price);
+    // Income per gold; a free pad is worth taking before anything else. Before the first worker
+    // the player's own upgrades wait: a hand more is worth more than faster or fuller hands.
+    const bool alone = !WorkerHired();
+    const auto worth = [alone](const Offer& o) {
+        if (o.price <= 0) return 1e9;
+        const bool hire = o.kind == Buy::Farmer || o.kind == Buy::Porter || o.kind == Buy::Seller;
+        return IncomePerMinute(o.kind) * (alone && hire ? FirstWorkerWeight : 1.0) /
+               static_cast<double>(o.price);
     };
     const Offer* best = nullptr;
     const Offer* bestAffordable = nullptr;
     for (const Offer& o : offers) {
+        if (alone && (o.kind == Buy::Capacity || o.kind == Buy::Speed)) continue;
         if (worth(o) < 1.0 / PaybackMinutes) continue;
         if (!best || worth(o) > worth(*best)) best = &o;
         if (o.price <= gold && (!bestAffordable || worth(o) > worth(*bestAffordable))) bestAffordable = &o;
@@ -584,14 +605,17 @@ void AutoPlayer::Decide(engine::Scene& scene, glm::vec3 player) {
         StartWalk(scene, player, best->spot);
         return;
     }
-    // The purchase that buys the most income for its price.
+    // The purchase that buys the most income for its price: the staff panel's prices are
+    // looked at first once there is gold to spend (the first hire may be worth saving for),
+    // then now and then.
+    const bool firstLook = !shopLooked_ && gold >= FirstShopLookGold;
     const std::vector<Offer> offers = Offers(scene);
-    if (const std::optional<Offer> offer = Choose(offers, gold)) {
+    if (const std::optional<Offer> offer = firstLook ? std::nullopt : Choose(offers, gold)) {
         StartOffer(scene, player, *offer);
         return;
     }
-    // The staff panel's prices, looked at now and then (and first once there is gold to spend).
-    if (time_ >= nextShopLook_ && gold >= 100) {
+    if (firstLook || (time_ >= nextShopLook_ && gold >= FirstShopLookGold)) {
+        shopLooked_ = true;
         nextShopLook_ = time_ + ShopLookSeconds;
         Offer look;
         look.key = "";  // look only

@@ -123,6 +123,8 @@ private:
     /// Whether a standing errand looks over the scene again this frame.
     bool LookAgain(double frameSeconds);
     std::optional<Offer> Choose(const std::vector<Offer>& offers, int gold) const;
+    /// A farmer, porter or seller has been seen hired on the staff panel.
+    bool WorkerHired() const;
     void StartOffer(engine::Scene& scene, glm::vec3 player, const Offer& offer);
     void StartWalk(engine::Scene& scene, glm::vec3 player, glm::vec3 target);
     /// One frame of the current errand; false when it is over.
@@ -161,6 +163,7 @@ private:
     double nextStatus_ = StatusEverySeconds;
     double thinkAt_ = 0.0;
     double nextShopLook_ = 0.0;  ///< when the staff panel is looked through again
+    bool shopLooked_ = false;    ///< the staff panel has been looked through this run
     int lastCount_ = 0;          ///< what the errand watches (chocolate carried), last frame
     bool reachedSecondWorld_ = false;
     PadWatch pads_;

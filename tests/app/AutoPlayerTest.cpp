@@ -65,15 +65,15 @@ TEST(AutoPlayerTest, PadsAreKnownByTheirPlaceInTheScene) {
 }
 
 // The shortened journey CI plays: a fresh save to the first gold a customer pays at a counter and
-// the first worker hired from the staff panel, both within fifteen game minutes (the porter is hired
-// at 12:24: once the guide ends with the first counter's payment, customers want two to five
-// chocolates each, so the first gold comes slower than while every customer took one).
+// the first worker hired from the staff panel, both within ten game minutes (the first farmer is
+// hired at 1:13 with the first flying reward's gold: the bot saves for a hand before its own
+// upgrades).
 TEST(AutoPlayerTest, AShortJourneyEarnsTheFirstCounterGoldAndHiresTheFirstWorker) {
     TempFolder folder;
     const std::string save = (folder / "progress.db").string();
     const std::string trace = (folder / "trace.jsonl").string();
     const ProgramRun run =
-        testing_support::RunProgram(folder, {"--headless", "--autoplay", "--seconds", "900", "--save", save,
+        testing_support::RunProgram(folder, {"--headless", "--autoplay", "--seconds", "600", "--save", save,
                                              "--trace", trace, "--log-level", "warn"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(run.err.empty()) << "no warning or error: " << run.err;
@@ -86,8 +86,14 @@ TEST(AutoPlayerTest, AShortJourneyEarnsTheFirstCounterGoldAndHiresTheFirstWorker
         std::min({lines.find("\"event\":\"UnlockFarmer0\""), lines.find("\"event\":\"UnlockPorter0\""),
                   lines.find("\"event\":\"UnlockSeller0\"")});
     EXPECT_NE(hire, std::string::npos) << "no worker hired";
-    EXPECT_NE(run.out.find(": hired row1 (List_"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("autoplay summary: 0:14:59 game time"), std::string::npos) << run.out;
+    const size_t hired = run.out.find(": hired row1 (List_");
+    EXPECT_NE(hired, std::string::npos) << run.out;
+    // A player alone hires a hand before buying fuller or faster hands of its own.
+    const size_t ownUpgrade = run.out.find("(List_player) for ");
+    if (ownUpgrade != std::string::npos) {
+        EXPECT_LT(hired, ownUpgrade) << run.out;
+    }
+    EXPECT_NE(run.out.find("autoplay summary: 0:09:59 game time"), std::string::npos) << run.out;
 }
 
 }  // namespace
