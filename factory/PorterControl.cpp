@@ -56,14 +56,13 @@ void PorterControl::FindParts() {
     capacity = self->Find("capacity");
     capatxt = self->Find("capacity/num");
     fxhit = self->Find("hitFX");
-    speedSmoke = self->Find("speedSmoke");
     if (!m_Agent || ChocolateSum.empty() || ChocolateSum1.empty())
         engine::Log::Warningf("PorterControl: {} lacks its NavAgent or its carry slots", self->Path());
 }
 
 void PorterControl::Start() {
     FindParts();
-    Show(speedSmoke, false);
+    StartSpeedSmoke();
     Send::RegisterMsg(SendType::PorterSpeed, BroadcastCallBack(this, &PorterControl::GetSpeedChange));
     ReSetUI();
 }
@@ -206,5 +205,5 @@ void PorterControl::ReSetUI() {
 
 void PorterControl::GetSpeedChange(const MsgArgs& args) {
     const bool* on = !args.empty() ? std::any_cast<bool>(&args[0]) : nullptr;
-    Show(speedSmoke, on && *on);
+    SetSpeedSmoke(on && *on);
 }

@@ -51,7 +51,6 @@ public:
     engine::Handle<engine::Node> capacity;
     engine::Handle<engine::Node> capatxt;
     engine::Handle<engine::Node> fxhit;
-    engine::Handle<engine::Node> speedSmoke;
 
     PorterControl();
     void Load(const nlohmann::json&) {}

@@ -56,13 +56,12 @@ void FarmerControl::OnStart(int _bh) {
     attrackControl_Farmer = reach ? reach->GetComponent<AttrackControl_Farmer>() : nullptr;
     if (!attrackControl_Farmer)
         engine::Log::Warningf("FarmerControl: {} has no chopping range on \"AttrackPos\"", self->Path());
-    speedSmoke = self->Find("speedSmoke");
     if (!m_Agent) engine::Log::Warningf("FarmerControl: {} has no NavAgent", self->Path());
     farmerCondition = FarmerCondition::None;
     nowTime = 0.0f;
     hasBox = false;
     IsBoxEmpty = true;
-    SetSpeedSmoke(false);
+    StartSpeedSmoke();
     started_ = true;
 }
 
@@ -248,10 +247,6 @@ void FarmerControl::AddFxLv(float waitTime) {
 
 void FarmerControl::AddFxLvTrue() {
     ShowLevelUp();
-}
-
-void FarmerControl::SetSpeedSmoke(bool value) {
-    Show(speedSmoke, value);
 }
 
 void FarmerControl::CocoaSumActive(bool active) {

@@ -47,8 +47,6 @@ public:
     glm::vec3 machine{2.0f, 0.0f, -17.0f};
     /// "hitFX": played on waking.
     engine::Handle<engine::Node> fxhit;
-    /// "speedSmoke": shown while the speed boost is on.
-    engine::Handle<engine::Node> speedSmoke;
 
     FarmerControl();
     /// Asset field: "machine" ([x, y, z], the drop-off).
@@ -72,7 +70,6 @@ public:
     bool IsAsleep() const override { return farmerCondition == FarmerCondition::Sleep; }
     /// Level-up effect after `waitTime` seconds.
     void AddFxLv(float waitTime);
-    void SetSpeedSmoke(bool value);
     void CocoaSumActive(bool active);
     /// A basket is flying onto the farmer's back now.
     bool BoxFlying() const { return flying_.IsPlaying(); }

@@ -24,7 +24,25 @@ void SleepyWorker::PlayFx(const engine::Handle<engine::Node>& node, bool play) {
         fx->Stop();
 }
 
+void SleepyWorker::SetSpeedSmoke(bool boosted) {
+    speedBoosted_ = boosted;
+    ShowSpeedSmoke();
+}
+
+void SleepyWorker::StartSpeedSmoke() {
+    speedSmoke = GetNode()->Find("speedSmoke");
+    speedBoosted_ = false;
+    sleepShown_ = false;
+    ShowSpeedSmoke();
+}
+
+void SleepyWorker::ShowSpeedSmoke() {
+    if (engine::Node* n = speedSmoke.Get()) n->SetActive(speedBoosted_ && !sleepShown_);
+}
+
 void SleepyWorker::ShowAsleep(engine::Node* animator, const engine::Handle<engine::Node>& fxhit) {
+    sleepShown_ = true;
+    ShowSpeedSmoke();
     AnimatorParams::SetBool(animator, "dizzy", true);
     PlayFx(fxhit, false);
     if (FxDizzy) return;
@@ -35,6 +53,8 @@ void SleepyWorker::ShowAsleep(engine::Node* animator, const engine::Handle<engin
 }
 
 void SleepyWorker::ShowAwake(engine::Node* animator, const engine::Handle<engine::Node>& fxhit) {
+    sleepShown_ = false;
+    ShowSpeedSmoke();
     AnimatorParams::SetBool(animator, "dizzy", false);
     PlayFx(fxhit, true);
     if (engine::Node* fx = FxDizzy.Get()) ObjectPool::Instance().Recycle(fx, true);

@@ -16,6 +16,8 @@ class SleepyWorker : public engine::Behaviour {
 public:
     /// The pooled sleep effect ("Fx"/"SleepFX") while asleep.
     engine::Handle<engine::Node> FxDizzy;
+    /// "speedSmoke": shown while the speed boost is on and the worker is awake.
+    engine::Handle<engine::Node> speedSmoke;
 
     /// The worker sleeps now.
     virtual bool IsAsleep() const = 0;
@@ -32,6 +34,9 @@ public:
     /// Plays (or stops) the particle effect on `node`, if it has one.
     static void PlayFx(const engine::Handle<engine::Node>& node, bool play);
 
+    /// The speed boost is on (or off): the smoke shows while it is on, except while asleep.
+    void SetSpeedSmoke(bool boosted);
+
 protected:
     /// Seconds the level-up effect stays.
     static constexpr float LevelUpSeconds = 2.0f;
@@ -47,6 +52,16 @@ protected:
     /// The sleep's look: bool "dizzy" on `animator`, the hit effect `fxhit` stopped, the sleep
     /// effect on the worker (one at a time).
     void ShowAsleep(engine::Node* animator, const engine::Handle<engine::Node>& fxhit);
+    /// Start of a (pooled) worker's shift: finds "speedSmoke" under the worker, boost off, awake.
+    void StartSpeedSmoke();
     /// The waking's look: "dizzy" cleared, `fxhit` played, the sleep effect back to the pool.
     void ShowAwake(engine::Node* animator, const engine::Handle<engine::Node>& fxhit);
+
+private:
+    /// The last boost state given to SetSpeedSmoke.
+    bool speedBoosted_ = false;
+    /// Between ShowAsleep and ShowAwake (the smoke stays hidden meanwhile).
+    bool sleepShown_ = false;
+    /// Applies speedBoosted_ and sleepShown_ to the smoke node.
+    void ShowSpeedSmoke();
 };

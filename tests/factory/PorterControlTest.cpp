@@ -85,6 +85,23 @@ TEST_F(PorterControlTest, DuringTheBoostALevelThreePorterWalksAtElevenAndShowsIt
     EXPECT_FLOAT_EQ(Porter().speed, 1.0f) << "the task timers do not speed up";
 }
 
+TEST_F(PorterControlTest, TheSpeedSmokeHidesWhileThePorterSleepsAndFollowsTheBoostOnWaking) {
+    Hire(3);
+    slot->UpSpeed();
+    Porter().porterCondition = PorterCondition::Sleep;
+    Porter().AdddizzyFx();
+    EXPECT_FALSE(Porter().speedSmoke->ActiveSelf());
+    slot->UpSpeed();  // a boost message while asleep does not bring the smoke back
+    EXPECT_FALSE(Porter().speedSmoke->ActiveSelf());
+    Porter().RemovedizzyFx();
+    EXPECT_TRUE(Porter().speedSmoke->ActiveSelf()) << "the boost is still on";
+    Porter().porterCondition = PorterCondition::Sleep;
+    Porter().AdddizzyFx();
+    slot->ReSpeed();
+    Porter().RemovedizzyFx();
+    EXPECT_FALSE(Porter().speedSmoke->ActiveSelf()) << "the boost ended in its sleep";
+}
+
 TEST_F(PorterControlTest, TheLoadLabelFollowsTheLevel) {
     Hire(1);
     slot->PorterEmployLv(2);

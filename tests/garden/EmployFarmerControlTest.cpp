@@ -71,6 +71,22 @@ TEST_F(EmployFarmerControlTest, TheSpeedBoostDoublesTheWalkAndShowsTheSmoke) {
     EXPECT_FALSE(slot.farmerControl->speedSmoke->ActiveSelf());
 }
 
+TEST_F(EmployFarmerControlTest, TheSpeedSmokeHidesWhileTheFarmerSleeps) {
+    Boot();
+    EmployFarmerControl slot(1);
+    slot.FarmerEmployLv(1);
+    ASSERT_TRUE(slot.farmerControl);
+    slot.UpSpeed();
+    slot.farmerControl->AdddizzyFx();
+    EXPECT_FALSE(slot.farmerControl->speedSmoke->ActiveSelf());
+    slot.farmerControl->RemovedizzyFx();
+    EXPECT_TRUE(slot.farmerControl->speedSmoke->ActiveSelf()) << "the boost is still on";
+    slot.farmerControl->AdddizzyFx();
+    slot.ReSpeed();
+    slot.farmerControl->RemovedizzyFx();
+    EXPECT_FALSE(slot.farmerControl->speedSmoke->ActiveSelf()) << "the boost ended in its sleep";
+}
+
 TEST_F(EmployFarmerControlTest, ASavedHiredSlotBringsItsFarmerBackAtItsLevel) {
     store.SetInt("FARMEREMPLOYLV10", 4);
     Boot();
