@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "engine/ui/UiSystem.h"
 #include "factory/EmployPorterControl.h"
 #include "framework/LevelMgr.h"
 #include "garden/EmployFarmerControl.h"
@@ -40,6 +42,34 @@ protected:
         StepFrames(2);
     }
 };
+
+TEST_F(BoostPanelTest, TheOffersCountdownsAndTheDoubleIncomeButtonNeverOverlap) {
+    Boot();
+    // Offers and countdowns may all show at once (one kind boosted, the others offered), so no
+    // two of them may meet, nor the buttons above the column, and all stay on screen.
+    const std::vector<std::string> paths = {"WorkerBtn",        "IncomeBtn",        "SpeedBtn/option0",
+                                            "SpeedBtn/Time0",   "SpeedBtn/option1", "SpeedBtn/Time1",
+                                            "SpeedBtn/option2", "SpeedBtn/Time2"};
+    std::vector<engine::UiRect> rects;
+    for (const std::string& path : paths) {
+        const engine::Node* node = HudNode(path);
+        ASSERT_TRUE(node) << path;
+        const auto r = engine::UiSystem::ScreenRectOf(*node, Screen);
+        ASSERT_TRUE(r) << path << " is not on screen";
+        EXPECT_TRUE(r->x >= 0.0f && r->y >= 0.0f && r->x + r->w <= Screen.x && r->y + r->h <= Screen.y)
+            << path;
+        rects.push_back(*r);
+    }
+    for (size_t i = 0; i < rects.size(); ++i)
+        for (size_t j = i + 1; j < rects.size(); ++j) {
+            const engine::UiRect& a = rects[i];
+            const engine::UiRect& b = rects[j];
+            const bool apart = a.x >= b.x + b.w || b.x >= a.x + a.w || a.y >= b.y + b.h || b.y >= a.y + a.h;
+            EXPECT_TRUE(apart) << paths[i] << " [" << a.x << ", " << a.y << ", " << a.w << ", " << a.h
+                               << "] meets " << paths[j] << " [" << b.x << ", " << b.y << ", " << b.w << ", "
+                               << b.h << "]";
+        }
+}
 
 TEST_F(BoostPanelTest, DoubleIncomeAddsTwoMinutesAnAdUpToHalfAnHour) {
     Boot();
