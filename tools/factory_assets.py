@@ -69,8 +69,9 @@ def ui_text(name, text, size, pos, w, h, color=(1, 1, 1, 1), align="center"):
                                                          "outline": True, "wrap": True}])
 
 
-def panel(look, height=3.2, third="Speed:\n100%"):
-    """The staff panel "UIRoot/upgradeUI/bg/...": a world canvas floating over its machine."""
+def panel(look, height=3.2, third="Speed:\n100%", dx=0.0):
+    """The staff panel "UIRoot/upgradeUI/bg/...": a world canvas floating over its machine,
+    `dx` units along x off the machine's centre (to keep it on screen from its pad)."""
     bg = node("bg", [0, 0, 0], [rect(380, 230), {"type": "Image", "color": look["panel"], "cornerRadius": 36,
                                                  "raycastTarget": False}], [
         ui_text("level", "lv 1", 54, (-95, 62), 170, 70, (1, 0.86, 0.35, 1)),
@@ -87,7 +88,7 @@ def panel(look, height=3.2, third="Speed:\n100%"):
                                                   "cornerRadius": 37, "raycastTarget": False}],
              [ui_text("txt", "MAX", 52, (0, 0), 300, 66)], active=False),
     ])
-    return node("UIRoot", [0, height, 0], [{"type": "Canvas", "renderMode": "world", "worldUnitsPerPixel": 0.0062}],
+    return node("UIRoot", [dx, height, 0], [{"type": "Canvas", "renderMode": "world", "worldUnitsPerPixel": 0.0062}],
                 [node("upgradeUI", [0, 0, 0], [rect(400, 250)], [bg])])
 
 
@@ -354,7 +355,8 @@ def hall0(world):
              [label("num", "0", 0.5, [0.14, 1.9, -0.1], "#6b3f1f", False),
               node("icon", [-0.47, 1.9, -0.05], [mesh("sphere", "#7a4a2a", radius=0.09, scale=[1, 1.3, 1])])]),
         pad("upgradeSign", look, [1.0, 0, -2.5], comps=[{"type": "TriggerProxy"}, trigger_box([1.7, 1.7])],
-            children=[label("title", "Roaster staff", 0.32, [0, 0.25, -1.05], "#ffffff")]),
+            # The two staff pads lie 3 apart: their titles lean outwards so they never meet.
+            children=[label("title", "Roaster staff", 0.29, [-0.3, 0.25, -1.05], "#ffffff")]),
     ] + marks("lv", look, (0, 1.62, -1.13)))
     dropoff = node("dropOff", [2.0, 0, -17.0], [{"type": "FactoryUnLockTrigger"}, trigger_box([1.8, 1.8]),
                                                 mesh("cylinder", "#ffffff", radius=0.9, height=0.04, offset=[0, PAD_Y + 0.02, 0], segments=32),
@@ -364,7 +366,7 @@ def hall0(world):
     staff_pad = node("disintegratorStaff", [8.3, 0, -19.7], [
         {"type": "disintegratorControl"}, trigger_box([1.7, 1.7]), anim_up()],
         [pad("padLook", look, [0, 0, 0], ring=look["accent2"]), panel(look, 2.4),
-         label("title", "Grinder staff", 0.32, [0, 0.25, -1.05], "#ffffff"),
+         label("title", "Grinder staff", 0.29, [0.3, 0.25, -1.05], "#ffffff"),
          node("post", [0, 0, 0.95], [mesh("cylinder", look["dark"], radius=0.04, height=0.9, offset=[0, 0.45, 0])])]
         + marks("lv", look, (0, 0.95, 0.95)))
     roaster = node("roaster", [rx, 0, gz], [anim_up()], [
@@ -384,7 +386,9 @@ def hall0(world):
                                         "duration": 1, "lifetime": [0.7, 1.1], "startSpeed": [0.7, 1.2],
                                         "direction": [0, 1, 0], "coneAngle": 24, "size": [0.1, 0.22, 0.3],
                                         "color": ["#fff3e0c0", "#f2d2b080", "#f0d0b000"], "seed": 9}], active=False),
-            panel(look, 3.0),
+            # Shifted towards its staff pad (4.3 to the west): the camera follows the player
+            # standing there, and the panel centred on the roaster would cross the screen's edge.
+            panel(look, 3.0, dx=-1.5),
             label("title", "Roaster", 0.36, [0, 2.15, -0.8], "#ffffff"),
         ] + marks("lv", look, (0, 1.78, -0.78), parent_y=0)),
         node("RoasterChocolate", [0, 0, 0], [{"type": "TriggerProxy"}, trigger_box([1.3, 0.7])], layer=13),
