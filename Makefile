@@ -7,7 +7,7 @@ FUZZ_BUILD ?= build-fuzz
 # Seconds each fuzz target runs (side by side); 0 runs them until stopped.
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build run test bench fuzz clean format web test-web serve-web bench-web market-shots market-two-hours journey economy-report
+.PHONY: deps configure build run test bench fuzz clean format web test-web serve-web bench-web market-shots market-two-hours idle-half-hour journey economy-report
 
 deps:
 	@scripts/install-deps
@@ -82,6 +82,13 @@ market-shots: build
 # Two hours of game time of a grown market (long; not part of `make test`).
 market-two-hours: build
 	@cd $(BUILD) && COCOA_LONG_RUNS=1 tests/game_tests --gtest_filter='MarketTwoHourRunTest.*'
+
+# Half an hour of game time of the whole business at its peak with no input: the gold per game
+# minute, the sleepers and the log's warnings, in process and in the real program (long).
+# SEED picks the game's random numbers (default 1).
+SEED ?= 1
+idle-half-hour: build
+	@cd $(BUILD) && COCOA_LONG_RUNS=1 COCOA_IDLE_SEED=$(SEED) tests/game_tests --gtest_filter='IdleHalfHour*'
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

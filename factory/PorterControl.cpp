@@ -2,43 +2,27 @@
 
 #include <any>
 
-#include "engine/anim/ParticleEffect.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "factory/FactoryMgr.h"
 #include "framework/LevelMgr.h"
-#include "framework/ObjectPool.h"
 #include "framework/Send.h"
 #include "market/MarketMgr.h"
 #include "player/AnimatorParams.h"
 #include "player/ChocolateEndControl.h"
 #include "player/LabelText.h"
-#include "player/RecycleFx.h"
 
 CL_REGISTER_COMPONENT(PorterControl);
 
 namespace {
 
 constexpr const char* kFxLv = "AddFxLvTrue";
-/// Seconds the level-up effect stays.
-constexpr float kFxSeconds = 2.0f;
 /// The load label leans back to face the camera, degrees.
 constexpr glm::vec3 kLabelFacing{50.0f, 0.0f, 0.0f};
 
 void Show(const engine::Handle<engine::Node>& n, bool shown) {
     if (engine::Node* node = n.Get()) node->SetActive(shown);
-}
-
-void PlayFx(const engine::Handle<engine::Node>& n, bool play) {
-    engine::Node* node = n.Get();
-    auto* fx = node ? node->GetComponent<engine::ParticleEffect>() : nullptr;
-    if (!fx) return;
-    if (play)
-        fx->Play();
-    else
-        fx->Stop();
 }
 
 void Collect(engine::Node* holder, std::vector<engine::Handle<engine::Node>>& slots,
@@ -98,11 +82,7 @@ void PorterControl::Update() {
     if (engine::Node* label = capacity.Get(); label && label->ActiveSelf())
         label->SetEulerAngles(kLabelFacing);
     engine::NavAgent* agent = m_Agent.Get();
-    const glm::vec3 v = agent ? agent->Velocity() : glm::vec3(0.0f);
-    const float top = agent && agent->speed > 0.0f ? agent->speed : 1.0f;
-    const float r = glm::length(glm::vec2(v.x, v.z)) / top;
-    AnimatorParams::SetFloat(animator.Get(), "speed", r);
-    if (r > 0.1f) GetNode()->SetLocalEulerAngles(glm::vec3(0.0f, glm::degrees(std::atan2(v.x, v.z)), 0.0f));
+    ShowWalk(agent, animator.Get());
 
     switch (porterCondition) {
         case PorterCondition::Chocolate:
@@ -143,7 +123,7 @@ void PorterControl::Update() {
 }
 
 void PorterControl::SetOff(bool immediate) {
-    if (engine::Random::Range(1, 10) == 1) {
+    if (DrawsSleep()) {
         porterCondition = PorterCondition::Sleep;
         AdddizzyFx();
         nowTime = 0.0f;
@@ -200,21 +180,12 @@ int PorterControl::GetEndChocolatebh2D() const {
 
 void PorterControl::AdddizzyFx() {
     engine::Log::Infof("PorterControl: porter {} fell asleep", bh);
-    AnimatorParams::SetBool(animator.Get(), "dizzy", true);
-    PlayFx(fxhit, false);
-    if (FxDizzy) return;
-    if (engine::Node* fx = ObjectPool::Instance().GetGO("Fx", "SleepFX", GetNode(), true)) {
-        FxDizzy = fx;
-        PlayFx(FxDizzy, true);
-    }
+    ShowAsleep(animator.Get(), fxhit);
 }
 
 void PorterControl::RemovedizzyFx() {
     engine::Log::Infof("PorterControl: porter {} woke up", bh);
-    AnimatorParams::SetBool(animator.Get(), "dizzy", false);
-    PlayFx(fxhit, true);
-    if (engine::Node* fx = FxDizzy.Get()) ObjectPool::Instance().Recycle(fx, true);
-    FxDizzy.Reset();
+    ShowAwake(animator.Get(), fxhit);
     // Straight to the shelf with the load (or back to collecting with none).
     porterCondition = PorterCondition::Display;
     nowTime = nextTime;
@@ -226,9 +197,7 @@ void PorterControl::AddFxLv(float waitTime) {
 }
 
 void PorterControl::AddFxLvTrue() {
-    engine::Node* fx = ObjectPool::Instance().GetGO("Fx", "levelUp", GetNode(), true);
-    if (!fx) return;
-    if (auto* burst = fx->GetComponent<RecycleFx>()) burst->OnceDemo(kFxSeconds);
+    ShowLevelUp();
 }
 
 void PorterControl::ReSetUI() {

@@ -52,7 +52,6 @@ public:
     engine::Handle<engine::Node> capatxt;
     engine::Handle<engine::Node> fxhit;
     engine::Handle<engine::Node> speedSmoke;
-    engine::Handle<engine::Node> FxDizzy;
 
     PorterControl();
     void Load(const nlohmann::json&) {}

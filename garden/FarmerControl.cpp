@@ -1,12 +1,8 @@
 #include "garden/FarmerControl.h"
 
-#include <cmath>
-
-#include "engine/anim/ParticleEffect.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/JsonRead.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "framework/EMath.h"
 #include "framework/ObjectPool.h"
@@ -14,39 +10,18 @@
 #include "garden/AttrackControl_Farmer.h"
 #include "garden/GardenMgr.h"
 #include "player/AnimatorParams.h"
-#include "player/RecycleFx.h"
 
 CL_REGISTER_COMPONENT(FarmerControl);
 
 namespace {
 
 constexpr float kTurnSeconds = 0.4f;
-/// Seconds the level-up effect stays.
-constexpr float kFxSeconds = 2.0f;
 /// A farmer walks to this side of its tree to chop.
 constexpr glm::vec3 kTreeSide{1.5f, 0.0f, 0.0f};
 constexpr const char* kFxLv = "AddFxLvTrue";
 
 void Show(const engine::Handle<engine::Node>& n, bool shown) {
     if (engine::Node* node = n.Get()) node->SetActive(shown);
-}
-
-void PlayFx(const engine::Handle<engine::Node>& n, bool play) {
-    engine::Node* node = n.Get();
-    auto* fx = node ? node->GetComponent<engine::ParticleEffect>() : nullptr;
-    if (!fx) return;
-    if (play)
-        fx->Play();
-    else
-        fx->Stop();
-}
-
-/// Returns `fx` to the pool after `seconds`; the wait dies with the effect node.
-void RecycleAfter(engine::Node* fx, float seconds) {
-    engine::Handle<engine::Node> h(fx);
-    engine::Tween::Float([] { return 0.0f; }, [](float) {}, 1.0f, seconds).SetTarget(fx).OnComplete([h] {
-        if (engine::Node* n = h.Get()) ObjectPool::Instance().Recycle(n, true);
-    });
 }
 
 }  // namespace
@@ -99,14 +74,14 @@ void FarmerControl::Update() {
     if (!started_) return;
     engine::Scene* scene = GetScene();
     const float dt = scene ? scene->Time().deltaTime : 0.0f;
-    engine::NavAgent* agent = m_Agent.Get();
-    const glm::vec3 v = agent ? agent->Velocity() : glm::vec3(0.0f);
-    const float top = agent && agent->speed > 0.0f ? agent->speed : 1.0f;
-    const float r = glm::length(glm::vec2(v.x, v.z)) / top;
+    const float r = ShowWalk(m_Agent.Get(), animator.Get());
     if (AttrackControl_Farmer* reach = attrackControl_Farmer.Get()) reach->IsMove = r > 0.1f;
-    AnimatorParams::SetFloat(animator.Get(), "speed", r);
-    // The character faces where it walks; standing, it keeps its last facing.
-    if (r > 0.1f) GetNode()->SetLocalEulerAngles(glm::vec3(0.0f, glm::degrees(std::atan2(v.x, v.z)), 0.0f));
+    // Standing at its tree it faces the tree, whatever way it came or was jostled: the chopping
+    // range lies in front of it and must touch the tree, or the farmer would stand there for
+    // good (a passer-by pushing it round is enough).
+    if (engine::Node* tree = tree_.Get();
+        tree && r <= 0.1f && farmerCondition == FarmerCondition::AttrackTree)
+        Face(tree->Position());
 
     const float wait = ConditionTime[static_cast<size_t>(farmerCondition)];
     if (nowTime < wait) {
@@ -128,6 +103,7 @@ void FarmerControl::Decide() {
         case FarmerCondition::None:
             if (engine::Node* tree = garden.GetMoreCocoasTree(bh)) {
                 SetDestination(tree->Position() + kTreeSide);
+                tree_ = tree;
                 farmerCondition = FarmerCondition::AttrackTree;
                 nowTime = 0.0f;
             } else if (engine::Node* box = garden.GetMoreCocoasBox(bh)) {
@@ -154,7 +130,7 @@ void FarmerControl::Decide() {
             break;
         case FarmerCondition::MoveBox:
             if (hasBox) return;  // still on the way: the test repeats every frame
-            if (engine::Random::Range(1, 10) == 1) {
+            if (DrawsSleep()) {
                 farmerCondition = FarmerCondition::Sleep;
                 AdddizzyFx();
             } else {
@@ -256,21 +232,12 @@ void FarmerControl::JudgeAttrackTree() {
 
 void FarmerControl::AdddizzyFx() {
     engine::Log::Infof("FarmerControl: farmer {} fell asleep", bh);
-    AnimatorParams::SetBool(animator.Get(), "dizzy", true);
-    PlayFx(fxhit, false);
-    if (FxDizzy) return;
-    engine::Node* fx = ObjectPool::Instance().GetGO("Fx", "SleepFX", GetNode(), true);
-    if (!fx) return;
-    FxDizzy = fx;
-    PlayFx(FxDizzy, true);
+    ShowAsleep(animator.Get(), fxhit);
 }
 
 void FarmerControl::RemovedizzyFx() {
     engine::Log::Infof("FarmerControl: farmer {} woke up", bh);
-    AnimatorParams::SetBool(animator.Get(), "dizzy", false);
-    PlayFx(fxhit, true);
-    if (engine::Node* fx = FxDizzy.Get()) ObjectPool::Instance().Recycle(fx, true);
-    FxDizzy.Reset();
+    ShowAwake(animator.Get(), fxhit);
     farmerCondition = FarmerCondition::None;
     nowTime = 0.0f;
 }
@@ -280,12 +247,7 @@ void FarmerControl::AddFxLv(float waitTime) {
 }
 
 void FarmerControl::AddFxLvTrue() {
-    engine::Node* fx = ObjectPool::Instance().GetGO("Fx", "levelUp", GetNode(), true);
-    if (!fx) return;
-    if (auto* burst = fx->GetComponent<RecycleFx>())
-        burst->OnceDemo(kFxSeconds);
-    else
-        RecycleAfter(fx, kFxSeconds);
+    ShowLevelUp();
 }
 
 void FarmerControl::SetSpeedSmoke(bool value) {

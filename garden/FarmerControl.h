@@ -49,8 +49,6 @@ public:
     engine::Handle<engine::Node> fxhit;
     /// "speedSmoke": shown while the speed boost is on.
     engine::Handle<engine::Node> speedSmoke;
-    /// The pooled sleep effect while asleep.
-    engine::Handle<engine::Node> FxDizzy;
 
     FarmerControl();
     /// Asset field: "machine" ([x, y, z], the drop-off).
@@ -87,4 +85,6 @@ private:
 
     bool started_ = false;
     engine::TweenHandle flying_;
+    /// The tree last walked to for chopping: a standing chopper turns to face it.
+    engine::Handle<engine::Node> tree_;
 };

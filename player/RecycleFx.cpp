@@ -3,6 +3,7 @@
 #include "engine/anim/ParticleEffect.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Node.h"
+#include "engine/core/Tween.h"
 #include "framework/ObjectPool.h"
 
 CL_REGISTER_COMPONENT(RecycleFx);
@@ -50,4 +51,18 @@ void RecycleFx::RecycleDemo() {
     CancelInvoke(kRecycle);
     GetNode()->SetLocalScale(glm::vec3(1.0f));
     ObjectPool::Instance().Recycle(GetNode(), true);
+}
+
+engine::Node* RecycleFx::ShowOnce(const char* name, engine::Node* parent, float seconds) {
+    engine::Node* fx = ObjectPool::Instance().GetGO("Fx", name, parent, true);
+    if (!fx) return nullptr;
+    if (auto* own = fx->GetComponent<RecycleFx>()) {
+        own->OnceDemo(seconds);
+        return fx;
+    }
+    engine::Handle<engine::Node> h(fx);
+    engine::Tween::Float([] { return 0.0f; }, [](float) {}, 1.0f, seconds).SetTarget(fx).OnComplete([h] {
+        if (engine::Node* n = h.Get()) ObjectPool::Instance().Recycle(n, true);
+    });
+    return fx;
 }

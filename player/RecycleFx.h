@@ -7,8 +7,9 @@
 #include "engine/core/LifeToken.h"
 
 namespace engine {
+class Node;
 class ParticleEffect;
-}
+}  // namespace engine
 
 /// A pooled burst effect ("Fx"/"levelUp", "Fx"/"levelUpFX"): plays its particle effects each
 /// time it is taken from the pool and goes back to the pool by itself.
@@ -28,6 +29,11 @@ public:
     void OnceDemo(float _time);
     /// Back to the pool now, at scale 1, under the pool root.
     void RecycleDemo();
+
+    /// Takes effect `name` of pool folder "Fx" under `parent` at local zero and returns it to
+    /// the pool after `seconds` (an effect without a RecycleFx of its own all the same, by a
+    /// wait that dies with it). Null when the asset cannot be loaded (the pool logged it).
+    static engine::Node* ShowOnce(const char* name, engine::Node* parent, float seconds);
 
 private:
     void PlayAll();

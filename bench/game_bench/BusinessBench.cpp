@@ -77,25 +77,7 @@ public:
 
 private:
     engine::MemoryStore& Store() {
-        SeedBusyMarket(store_, 0, 1000000);
-        store_.SetInt("LOCKSELLERNUM0", 2);
-        store_.SetInt("SELLEREMPLOYLV10", 3);
-        store_.SetInt("SELLEREMPLOYLV20", 3);
-        store_.SetInt("GARDENLV0", 6);
-        store_.SetInt("EMPLOYOBJ0", 4);
-        store_.SetInt("FACTORYLV0", 5);
-        store_.SetInt("ROASTERMPLOYLV0", 4);
-        store_.SetInt("DISERMPLOYLV0", 4);
-        store_.SetInt("LOCKPORTERNUM0", 5);
-        for (int line = 1; line <= FactoryMgr::LineCount; ++line) {
-            const std::string n = std::to_string(line);
-            store_.SetInt("ISLOCK" + n + "0", 0);
-            store_.SetInt("MOLDERMPLOYLV" + n + "0", 4);
-            store_.SetInt("PROCSEEERMPLOYLV" + n + "0", 4);
-            store_.SetInt("PORTEREMPLOYLV" + n + "0", 5);
-        }
-        for (int farmer = 1; farmer <= 4; ++farmer)
-            store_.SetInt("FARMEREMPLOYLV" + std::to_string(farmer) + "0", 6);
+        SeedGrownBusiness(store_, 1000000);
         return store_;
     }
 

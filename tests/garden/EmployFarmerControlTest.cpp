@@ -13,30 +13,20 @@
 
 namespace {
 
-struct PriceCase {
-    const char* what;
-    int world;
-    int slot;
-    std::vector<int> prices;  // hire, each upgrade, then the price stored at the top
-};
-
-class EmployFarmerPricesTest : public WholeGame, public ::testing::WithParamInterface<PriceCase> {};
+class EmployFarmerPricesTest : public StaffPricesTest {};
 
 TEST_P(EmployFarmerPricesTest, EachLevelCostsItsTablePriceTimesSlotAndWorld) {
-    const PriceCase& c = GetParam();
-    store.SetInt("LEVEL", c.world);
-    store.SetInt("ISNEXTWORLD", 1);
-    Boot();
-    EmployFarmerControl slot(c.slot);
-    EXPECT_EQ(PricesToTheTop(slot), c.prices);
+    EXPECT_EQ(BuyToTheTop<EmployFarmerControl>(), EmployFarmerControl::LvMax);
+    const StaffPriceCase& c = GetParam();
     EXPECT_EQ(store.GetInt("FARMEREMPLOYLV" + std::to_string(c.slot) + std::to_string(c.world), -1), 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Slots, EmployFarmerPricesTest,
-    ::testing::Values(PriceCase{"FirstSlotOfTheFirstWorld", 0, 1, {200, 200, 500, 700, 1000, 1400, 1600}},
-                      PriceCase{"ThirdSlotOfTheSecondWorld", 1, 3, {800, 800, 2000, 2800, 4000, 5600, 6400}}),
-    [](const auto& info) { return std::string(info.param.what); });
+    ::testing::Values(
+        StaffPriceCase{"FirstSlotOfTheFirstWorld", 0, 1, {200, 200, 500, 700, 1000, 1400, 1600}},
+        StaffPriceCase{"ThirdSlotOfTheSecondWorld", 1, 3, {800, 800, 2000, 2800, 4000, 5600, 6400}}),
+    EmployFarmerPricesTest::Name);
 
 class EmployFarmerControlTest : public WholeGame {};
 

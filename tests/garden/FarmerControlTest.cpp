@@ -7,13 +7,14 @@
 #include "garden/EmployFarmerControl.h"
 #include "garden/GardenMgr.h"
 #include "garden/cocoaControl.h"
+#include "hud/StaffPanel.h"
 #include "player/AttrackControl.h"
 #include "player/PlayerMgr.h"
 #include "support/WholeGame.h"
 
 namespace {
 
-/// The whole game with trees bought and farmer 1 hired through its slot.
+/// The whole game with trees bought and farmer 1 hired: the staff panel's first farmer row.
 class FarmerControlTest : public WholeGame {
 protected:
     void Hire(int trees) {
@@ -21,8 +22,9 @@ protected:
         store.SetInt("EMPLOYOBJ0", trees);
         store.SetInt("FARMEREMPLOYLV10", 1);
         Boot();
-        slot = std::make_unique<EmployFarmerControl>(1);
-        ASSERT_TRUE(slot->farmerControl);
+        slot =
+            dynamic_cast<EmployFarmerControl*>(Hud().staffPanel->Page(StaffKind::Farmer).controls[0].get());
+        ASSERT_TRUE(slot && slot->farmerControl);
     }
     FarmerControl& Farmer() { return *slot->farmerControl.Get(); }
     cocoaControl& Tree(int n) { return *GardenMgr::Instance().cocoaControls[static_cast<size_t>(n)].Get(); }
@@ -42,7 +44,7 @@ protected:
         return done();
     }
 
-    std::unique_ptr<EmployFarmerControl> slot;
+    EmployFarmerControl* slot = nullptr;
 };
 
 TEST_F(FarmerControlTest, AFarmerWhoseTreeIsLockedStaysWhereItIs) {
@@ -63,6 +65,20 @@ TEST_F(FarmerControlTest, AFarmerChopsItsTreeUntilTheBoxIsFullThenCarriesTheBoxT
     EXPECT_EQ(Tree(0).nowBoxNumTrue, 0);
     ASSERT_TRUE(RunUntil(
         [&] { return glm::distance(Farmer().GetNode()->Position(), Farmer().machine) < 1.0f; }, 30.0f));
+}
+
+TEST_F(FarmerControlTest, AFarmerTurnedAwayFromItsTreeTurnsBackAndFillsTheBox) {
+    Hire(1);
+    // At its tree and chopping: the first pod is in the box.
+    ASSERT_TRUE(RunUntil([&] { return Tree(0).nowBoxNum > 0; }, 20.0f));
+    engine::NavAgent& agent = *Farmer().m_Agent.Get();
+    agent.Warp(agent.Destination());
+    ASSERT_TRUE(RunUntil([&] { return agent.ReachedDestination(); }, 1.0f));
+    // A passer-by jostles it round: its back to the tree, the chopping range out of reach.
+    const glm::vec3 away = Farmer().GetNode()->Position() - Tree(0).GetNode()->Position();
+    Farmer().GetNode()->SetLocalEulerAngles({0.0f, glm::degrees(std::atan2(away.x, away.z)), 0.0f});
+    EXPECT_TRUE(RunUntil([&] { return Tree(0).isFull; }, 60.0f))
+        << "the farmer stood with its back to the tree";
 }
 
 TEST_F(FarmerControlTest, TheRangeForgetsOnlyTheTreeItLeaves) {

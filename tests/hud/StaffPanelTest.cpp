@@ -202,4 +202,34 @@ TEST_F(StaffPanelTest, TheRowButtonHighlightsItsRowAlone) {
     EXPECT_EQ(lit, ".*...");
 }
 
+TEST_F(StaffPanelTest, TheOpenPanelLeavesTheMapButtonTheTipAndTheBoostOffersUncovered) {
+    Boot();
+    ASSERT_TRUE(Tap("WorkerBtn"));
+    ASSERT_TRUE(Hud().IsStaffPanelShown());
+    Hud().TipAc(BattleWindow::TipNoGold);
+    ASSERT_TRUE(Hud().tip[BattleWindow::TipNoGold]);
+    const auto panel = engine::UiSystem::ScreenRectOf(*HudNode("employUI"), Screen);
+    ASSERT_TRUE(panel);
+    const auto apart = [&](const engine::Node* node) {
+        const auto r = node ? engine::UiSystem::ScreenRectOf(*node, Screen) : std::nullopt;
+        if (!r) return testing::AssertionFailure() << "not on screen";
+        if (r->x >= panel->x + panel->w || panel->x >= r->x + r->w || r->y >= panel->y + panel->h ||
+            panel->y >= r->y + r->h)
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure()
+               << "[" << r->x << ", " << r->y << ", " << r->w << ", " << r->h << "] meets the panel's ["
+               << panel->x << ", " << panel->y << ", " << panel->w << ", " << panel->h << "]";
+    };
+    for (const char* path : {"SourceRoot", "SettingBtn", "WorkerBtn", "IncomeBtn", "MapBtn",
+                             "SpeedBtn/option0", "SpeedBtn/Time0"})
+        EXPECT_TRUE(apart(HudNode(path))) << path;
+    EXPECT_TRUE(apart(Hud().tip[BattleWindow::TipNoGold].Get())) << "the tip";
+    // Lower down the boost column lies wholly under the panel: nothing of it peeks out beside.
+    const auto column = engine::UiSystem::ScreenRectOf(*HudNode("SpeedBtn"), Screen);
+    ASSERT_TRUE(column);
+    EXPECT_LE(column->x + column->w, panel->x + panel->w);
+    // The panel stays on screen with its last porter row.
+    EXPECT_LE(panel->y + panel->h, Screen.y);
+}
+
 }  // namespace

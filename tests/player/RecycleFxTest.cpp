@@ -35,4 +35,30 @@ TEST_F(RecycleFxTest, ALevelUpBurstPlaysAndReturnsItselfAtScaleOne) {
     EXPECT_TRUE(r->particleSystems[0]->IsPlaying()) << "plays again when taken again";
 }
 
+struct ShowOnceCase {
+    const char* name;  // an effect of the "Fx" folder
+    bool ownReturn;    // it carries a RecycleFx
+};
+
+class RecycleFxShowOnceTest : public RecycleFxTest, public ::testing::WithParamInterface<ShowOnceCase> {};
+
+TEST_P(RecycleFxShowOnceTest, AnEffectShownOnceStandsAtItsParentsFeetAndGoesBackAfterItsSeconds) {
+    engine::Node* parent = scene->CreateNode("worker");
+    parent->SetPosition({3.0f, 0.0f, -2.0f});
+    engine::Node* fx = RecycleFx::ShowOnce(GetParam().name, parent, 1.0f);
+    ASSERT_TRUE(fx);
+    EXPECT_EQ(fx->Parent(), parent);
+    EXPECT_EQ(fx->LocalPosition(), glm::vec3(0.0f));
+    EXPECT_EQ(fx->GetComponent<RecycleFx>() != nullptr, GetParam().ownReturn);
+    StepFrames(50);
+    EXPECT_TRUE(fx->ActiveSelf());
+    StepFrames(20);
+    EXPECT_FALSE(fx->ActiveSelf()) << "back in the pool";
+    EXPECT_NE(fx->Parent(), parent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Effects, RecycleFxShowOnceTest,
+                         ::testing::Values(ShowOnceCase{"levelUp", true}, ShowOnceCase{"SleepFX", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -18,3 +18,28 @@ inline void SeedBusyMarket(engine::KeyValueStore& store, int world, int gold = 5
     store.SetInt("LEVEL", world);
     store.SetInt("ENDNOW" + w, 1);  // the guide is over: customers want any kind
 }
+
+/// Progress of the whole business of world 0 at its peak: the grown market with both counters
+/// staffed by level-3 sellers, six trees with four top-level farmers, the finished factory (five
+/// lines, every machine staffed to the top) and five top-level porters.
+inline void SeedGrownBusiness(engine::KeyValueStore& store, int gold) {
+    SeedBusyMarket(store, 0, gold);
+    store.SetInt("LOCKSELLERNUM0", 2);
+    store.SetInt("SELLEREMPLOYLV10", 3);
+    store.SetInt("SELLEREMPLOYLV20", 3);
+    store.SetInt("GARDENLV0", 6);
+    store.SetInt("EMPLOYOBJ0", 4);
+    store.SetInt("FACTORYLV0", 5);
+    store.SetInt("ROASTERMPLOYLV0", 4);
+    store.SetInt("DISERMPLOYLV0", 4);
+    store.SetInt("LOCKPORTERNUM0", 5);
+    for (int line = 1; line <= 5; ++line) {
+        const std::string n = std::to_string(line);
+        store.SetInt("ISLOCK" + n + "0", 0);
+        store.SetInt("MOLDERMPLOYLV" + n + "0", 4);
+        store.SetInt("PROCSEEERMPLOYLV" + n + "0", 4);
+        store.SetInt("PORTEREMPLOYLV" + n + "0", 5);
+    }
+    for (int farmer = 1; farmer <= 4; ++farmer)
+        store.SetInt("FARMEREMPLOYLV" + std::to_string(farmer) + "0", 6);
+}
