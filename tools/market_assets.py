@@ -374,7 +374,7 @@ def recolor(n, mapping):
 # Outline tolerance of a crowd's body parts, times the frame's: customers and workers walk and
 # swing in their dozens, so their round parts take coarser steps by size on screen (the
 # player's own body, which the eye follows, keeps the frame's tolerance).
-CROWD_DETAIL_TOLERANCE = 6
+CROWD_DETAIL_TOLERANCE = 8
 
 
 def loosen_detail(n):
