@@ -1,5 +1,6 @@
 #include "app/GameManifest.h"
 
+#include "app/GuideSteps.h"
 #include "factory/ConveyorMgr.h"
 #include "factory/FactoryMgr.h"
 #include "framework/BattleMgr.h"
@@ -98,4 +99,5 @@ std::span<const ManagerEntry> GameManifest::Managers() {
 
 void GameManifest::Install() {
     ManagerManifest::Install(kManagers);
+    GuideSteps::Install();
 }

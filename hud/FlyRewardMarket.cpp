@@ -1,16 +1,47 @@
 #include "hud/FlyRewardMarket.h"
 
 #include "engine/core/Log.h"
+#include "framework/ObjectPool.h"
+#include "market/BusControl.h"
+#include "market/CounterUnLockTrigger.h"
+#include "market/CustomerMgr.h"
+#include "market/MarketMgr.h"
 
-// The market (shelves, counters, customers and their bus) is not part of this build yet: the
-// reading is the market of a new world (no shelf open, both counters at rate 1, the spawn clock
-// at its starting speed), and the bus cannot come.
+namespace {
+
+/// The price rate of cashier counter `bh`; 1 (a new counter's rate) while it is missing.
+float PriceRateOf(int bh) {
+    const CounterUnLockTrigger* trigger = MarketMgr::Instance().CounterTrigger(bh);
+    return trigger ? trigger->priceRate : 1.0f;
+}
+
+}  // namespace
 
 FlyRewardMarket FlyRewardMarket::Read() {
-    return FlyRewardMarket{};
+    MarketMgr& market = MarketMgr::Instance();
+    const CustomerMgr& customers = CustomerMgr::Instance();
+    FlyRewardMarket m;
+    m.openShelves = market.ReturnDisplayChocolateNum();
+    m.priceRate0 = PriceRateOf(0);
+    m.priceRate1 = PriceRateOf(1);
+    m.customerMaxTime = customers.maxTime;
+    m.customerSpeed = customers.speed;
+    return m;
 }
 
 bool FlyRewardMarket::StartBus() {
-    engine::Log::Warning("FlyReward2Window: bus not available");
-    return false;
+    ObjectPool& pool = ObjectPool::Instance();
+    engine::Node* bus = pool.GetGO("AD", "Bus", pool.GetTrans(), false);
+    if (!bus) {
+        engine::Log::Warning("FlyReward2Window: no bus (AD/Bus)");
+        return false;
+    }
+    BusControl* control = bus->GetComponent<BusControl>();
+    if (!control) {
+        engine::Log::Warningf("FlyReward2Window: {} has no BusControl", bus->Path());
+        pool.Recycle(bus, true);
+        return false;
+    }
+    control->OnStart();
+    return true;
 }

@@ -64,7 +64,7 @@ void CustomerMgr::AddCustomer() {
     if (!start) return;
     int kind = 1;
     int count = 1;
-    if (ArrowMgr::Instance().endnow) {
+    if (ArrowMgr::Instance().endnow()) {
         kind = MarketMgr::Instance().DisplayChocolateNeedNum();
         if (kind == -1) kind = 1;
         count = engine::Random::Range(0, 10) == 9 ? engine::Random::Range(4, 6) : engine::Random::Range(2, 4);

@@ -14,6 +14,8 @@
 #include "framework/ObjectPool.h"
 #include "framework/WorldKey.h"
 #include "market/CounterControl.h"
+#include "market/CounterOne.h"
+#include "market/CounterUnLockTrigger.h"
 #include "market/DisplayGoodsControl.h"
 #include "market/DisplayGoodsRoot.h"
 #include "market/MarketControl.h"
@@ -343,4 +345,11 @@ engine::Node* MarketMgr::GetChechOutPos(CustomerControl* customerControl) {
     if (m_counterLv <= 0) return nullptr;
     CounterControl* counters = counterControl.Get();
     return counters ? counters->GetCustomerPos(customerControl) : nullptr;
+}
+
+CounterUnLockTrigger* MarketMgr::CounterTrigger(int bh) const {
+    const CounterControl* counters = counterControl.Get();
+    if (!counters || bh < 0 || bh >= static_cast<int>(counters->counterOnes.size())) return nullptr;
+    const CounterOne* one = counters->counterOnes[static_cast<size_t>(bh)].Get();
+    return one ? one->counterUnLockTrigger.Get() : nullptr;
 }

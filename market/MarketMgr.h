@@ -10,6 +10,7 @@
 
 class MarketControl;
 class CounterControl;
+class CounterUnLockTrigger;
 class CustomerControl;
 class DisplayGoodsControl;
 class DisplayGoodsRoot;
@@ -98,6 +99,9 @@ public:
     void ReSetCounterView();
     /// The first shelf of the layout holds at least one landed chocolate.
     bool FirstDisplayNum() const;
+    /// The open-counter part of cashier counter `bh` (0 or 1), or null while the checkout or
+    /// that counter is missing.
+    CounterUnLockTrigger* CounterTrigger(int bh) const;
     /// Shelves bought over the whole market.
     int ReturnDisplayChocolateNum() const;
     /// A random customer spot of a shelf of kind `bh` (1..5) holding landed goods, or null.

@@ -1,5 +1,7 @@
 #include "player/PayPad.h"
 
+#include <vector>
+
 #include "framework/Contact.h"
 #include "player/CurrencyMgr.h"
 #include "player/PlayerControl.h"
@@ -72,10 +74,32 @@ bool PayPad::Ticking() const {
     return owner && owner->IsInvoking(config_.method);
 }
 
+engine::Node* PayPad::FindPriceLabel(engine::Node& root) {
+    // Breadth first, so the pad's own label wins over labels of deeper parts.
+    std::vector<engine::Node*> level{&root};
+    while (!level.empty()) {
+        std::vector<engine::Node*> next;
+        for (engine::Node* n : level)
+            for (const auto& child : n->Children()) {
+                if (child->Name() == PriceLabel && n->Name() == PriceLabelParent) return child.get();
+                next.push_back(child.get());
+            }
+        level = std::move(next);
+    }
+    return nullptr;
+}
+
 glm::vec3 PayPad::CoinTarget() const {
     if (hooks_.coinTarget) return hooks_.coinTarget();
     const engine::Behaviour* owner = owner_.Get();
-    return owner && owner->GetNode() ? owner->GetNode()->Position() : glm::vec3(0.0f);
+    engine::Node* node = owner ? owner->GetNode() : nullptr;
+    if (!node) return glm::vec3(0.0f);
+    if (!labelSought_) {
+        labelSought_ = true;
+        label_ = FindPriceLabel(*node);
+    }
+    const engine::Node* label = label_.Get();
+    return label && label->ActiveInHierarchy() ? label->Position() : node->Position();
 }
 
 void PayPad::Tick() {

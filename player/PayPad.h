@@ -55,7 +55,8 @@ public:
         std::function<int()> getRemaining;
         /// Stores and saves the price still owed (required).
         std::function<void(int)> setRemaining;
-        /// World point the coins fly to (default: the owner's node position).
+        /// World point the coins fly to (default: the pad's price label, "Unlock/num" below the
+        /// owner's node, while it is shown; else the owner's node position).
         std::function<glm::vec3()> coinTarget;
         /// Whether the pad sells anything now (default: always). A pad that has nothing to
         /// sell does not start its tick, and a running tick stops.
@@ -68,6 +69,12 @@ public:
         /// Upgrade pads: the player stepped on (true) or off (false) the pad.
         std::function<void(bool)> onShow;
     };
+
+    /// The price label the coins fly to by default: a node "num" under a node "Unlock".
+    static constexpr const char* PriceLabel = "num";
+    static constexpr const char* PriceLabelParent = "Unlock";
+    /// The nearest price label below `root` (breadth first), or null.
+    static engine::Node* FindPriceLabel(engine::Node& root);
 
     /// Whether `body` is the player's own body: tag "Player" on the player's layer (11) with
     /// the player's behaviour. Farmers and sellers carry the tag too but never pay.
@@ -115,4 +122,7 @@ private:
     Config config_;
     Hooks hooks_;
     bool playerOn_ = false;
+    /// The price label, looked up on the first coin flight (the pad's parts are built by then).
+    mutable engine::Handle<engine::Node> label_;
+    mutable bool labelSought_ = false;
 };

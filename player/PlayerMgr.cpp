@@ -9,6 +9,7 @@
 #include "engine/core/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TouchArea.h"
+#include "framework/EMath.h"
 #include "framework/LevelMgr.h"
 #include "framework/LocalSave.h"
 #include "framework/ObjectPool.h"
@@ -17,6 +18,7 @@
 #include "framework/Util.h"
 #include "framework/WorldKey.h"
 #include "player/AnimatorParams.h"
+#include "player/ArrowMgr.h"
 #include "player/AttrackControl.h"
 #include "player/PlayerControl.h"
 #include "sdkbundle/AdManager.h"
@@ -194,7 +196,7 @@ void PlayerMgr::OnUpdate() {
     if (!canMove) return;
     engine::Node* character = Player.Get();
     if (!character) return;
-    // The guide-arrow step joins here with the guide arrows.
+    ArrowMgr::Instance().PlayerStep(ArrowRoot.Get());
     const float a = glm::dot(nowDirection, nowDirection) / (JoystickRadius * JoystickRadius);
     PlayerControl* pc = playerControl.Get();
     engine::Node* animator = pc ? pc->AnimatorNode() : nullptr;
@@ -290,7 +292,20 @@ void PlayerMgr::ShowDecreaseGold(glm::vec3 EndPos) {
         if (!coin) break;
         coin->SetPosition(p);
         engine::Handle<engine::Node> coinH(coin);
-        engine::Tween::Move(coin, EndPos, seconds).OnComplete([this, coinH] { RecycleGold(coinH.Get()); });
+        // The player stands on the pad, so a straight flight would stay hidden behind the
+        // character: each coin is tossed up over the head and drops onto the pad's label,
+        // flipping as it goes.
+        engine::Tween::Float([] { return 0.0f; },
+                             [coinH, p, EndPos](float t) {
+                                 engine::Node* c = coinH.Get();
+                                 if (!c) return;
+                                 c->SetPosition(EMath::Parabola(p, EndPos, CoinArcHeight, t));
+                                 c->SetLocalEulerAngles(glm::vec3(0.0f, t * CoinFlipDegrees, 0.0f));
+                             },
+                             1.0f, seconds)
+            .SetEase(engine::Ease::Linear)
+            .SetTarget(coin)
+            .OnComplete([this, coinH] { RecycleGold(coinH.Get()); });
     }
     AdManager::ShowInterstitialAD();
 }

@@ -28,6 +28,10 @@ public:
     static constexpr std::array<int, SpeedLvMax + 1> SpeedLvMoney{100, 1000, 2000, 3000, 4000, 5000, 0};
     /// Joystick knob radius, pixels.
     static constexpr float JoystickRadius = 40.0f;
+    /// Height of a paying coin's arc above the straight line from the player to the pad, metres.
+    static constexpr float CoinArcHeight = 1.6f;
+    /// Turn of a paying coin about the vertical during its flight, degrees.
+    static constexpr float CoinFlipDegrees = 540.0f;
     /// Squared-deflection share (of the full radius) above which the player walks.
     static constexpr float MoveThreshold = 0.1f;
 

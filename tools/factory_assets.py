@@ -609,10 +609,10 @@ def effects():
         {"type": "RecycleFx"},
         {"type": "ParticleEffect", "burst": 26, "duration": 0.8, "playOnEnable": False, "lifetime": [0.5, 0.9],
          "startSpeed": [1.5, 3.0], "direction": [0, 1, 0], "coneAngle": 55, "gravity": [0, -4, 0],
-         "size": [0.09, 0.07, 0.0], "color": ["#ffe066", "#ffb02e", "#ffffff00"], "maxParticles": 40, "seed": 21}], [
+         "size": [0.18, 0.13, 0.0], "color": ["#ffe066", "#ffb02e", "#ffffff00"], "maxParticles": 40, "seed": 21}], [
         node("ring", [0, 0.1, 0], [{"type": "ParticleEffect", "burst": 18, "duration": 0.6, "lifetime": [0.35, 0.5],
                                    "startSpeed": [2.0, 2.4], "direction": [0, 0.15, 0], "coneAngle": 90,
-                                   "size": [0.08, 0.04], "color": ["#7cf0d0", "#ffffff00"], "maxParticles": 24, "seed": 22}])]))
+                                   "size": [0.15, 0.07], "color": ["#7cf0d0", "#ffffff00"], "maxParticles": 24, "seed": 22}])]))
     write("Prefab/Fx/levelUpFX.json", node("levelUpFX", None, [
         {"type": "RecycleFx"},
         {"type": "ParticleEffect", "burst": 40, "duration": 1.0, "lifetime": [0.6, 1.1], "startSpeed": [2.5, 4.5],
@@ -621,11 +621,18 @@ def effects():
         node("sparks", [0, 0.2, 0], [{"type": "ParticleEffect", "burst": 24, "duration": 0.7, "lifetime": [0.3, 0.6],
                                      "startSpeed": [3, 4], "direction": [0, 0.2, 0], "coneAngle": 90,
                                      "size": [0.1, 0.05], "color": ["#ffffff", "#ffd23f00"], "maxParticles": 30, "seed": 24}])]))
+    # The pads place this at (0, -19.3) under their panel; its bar sits bar_y lower, over the
+    # panel's own price bar (y -48 on machine panels, -55 on counters), and its opaque backing
+    # covers that bar and its number while the paid price counts down.
+    bar_y = -28.7
     write("Prefab/Fx/UpGradeAni.json", node("UpGradeAni", None, [
-        rect(330, 74), {"type": "UpGradeAniControl", "percent": "percent", "numtxt": "num"}], [
-        node("percent", [0, 0, 0], [rect(322, 66), {"type": "Image", "color": [1, 0.9, 0.3, 1], "cornerRadius": 33,
-                                                    "fillMethod": "horizontal", "fillAmount": 0, "raycastTarget": False}]),
-        ui_text("num", "0", 52, (12, 0), 220, 66, (1, 1, 1, 1))]))
+        rect(350, 84), {"type": "UpGradeAniControl", "percent": "percent", "numtxt": "num"}], [
+        node("back", [0, bar_y - 3, 0], [rect(352, 90), {"type": "Image", "color": [0.16, 0.1, 0.07, 1],
+                                                          "cornerRadius": 42, "raycastTarget": False}]),
+        node("percent", [0, bar_y - 3, 0], [rect(336, 74), {"type": "Image", "color": [1, 0.82, 0.2, 1],
+                                                             "cornerRadius": 37, "fillMethod": "horizontal",
+                                                             "fillAmount": 0, "raycastTarget": False}]),
+        ui_text("num", "0", 48, (16, bar_y - 3), 240, 66, (1, 1, 1, 1))]))
 
 
 def main():

@@ -65,13 +65,15 @@ TEST(AutoPlayerTest, PadsAreKnownByTheirPlaceInTheScene) {
 }
 
 // The shortened journey CI plays: a fresh save to the first gold a customer pays at a counter and
-// the first worker hired from the staff panel, both within ten game minutes (the porter is hired at 9:26).
+// the first worker hired from the staff panel, both within fifteen game minutes (the porter is hired
+// at 12:24: once the guide ends with the first counter's payment, customers want two to five
+// chocolates each, so the first gold comes slower than while every customer took one).
 TEST(AutoPlayerTest, AShortJourneyEarnsTheFirstCounterGoldAndHiresTheFirstWorker) {
     TempFolder folder;
     const std::string save = (folder / "progress.db").string();
     const std::string trace = (folder / "trace.jsonl").string();
     const ProgramRun run =
-        testing_support::RunProgram(folder, {"--headless", "--autoplay", "--seconds", "600", "--save", save,
+        testing_support::RunProgram(folder, {"--headless", "--autoplay", "--seconds", "900", "--save", save,
                                              "--trace", trace, "--log-level", "warn"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(run.err.empty()) << "no warning or error: " << run.err;
@@ -85,7 +87,7 @@ TEST(AutoPlayerTest, AShortJourneyEarnsTheFirstCounterGoldAndHiresTheFirstWorker
                   lines.find("\"event\":\"UnlockSeller0\"")});
     EXPECT_NE(hire, std::string::npos) << "no worker hired";
     EXPECT_NE(run.out.find(": hired row1 (List_"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("autoplay summary: 0:09:59 game time"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("autoplay summary: 0:14:59 game time"), std::string::npos) << run.out;
 }
 
 }  // namespace

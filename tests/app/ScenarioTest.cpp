@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/store/SqliteStore.h"
+#include "support/BusyMarketSave.h"
 #include "support/CocoaloopRun.h"
 #include "support/TempFolder.h"
 
@@ -225,6 +226,24 @@ TEST_F(ScenarioTest, AFlyingRewardWithoutAnAdGrantsNothingAndTheNextComesAMinute
     EXPECT_NE(HudText("FlyReward"), "(hidden)");
 }
 
+TEST_F(ScenarioTest, InAGrownMarketTheFlyingRewardsPayTheCountersGoldAndThenBringTheBus) {
+    {
+        engine::SqliteStoreOpening opening = engine::SqliteStore::Open(Save());
+        ASSERT_TRUE(opening.store) << opening.error;
+        SeedBusyMarket(*opening.store, 0);
+        opening.store->SetInt("COUNTERMPLOYLV00", 1);  // counter 0 at price rate 1.5
+    }
+    Play("fly_reward_gold_then_bus.txt");
+    // Six open shelves: customers arrive at 60 / 10 x 2.3 a minute; the counters' mean rate is
+    // (1.5 + 1) / 2: floor(1.25 x 690) = 862 gold.
+    EXPECT_EQ(Saved("Gold0"), 5000 + 862);
+    EXPECT_EQ(log.find("FlyReward2Window: no bus"), std::string::npos) << log;
+    int riders = 0;
+    for (const auto& e : scene)
+        if (e.value("active", false) && e.value("path", "").ends_with("/customer_AD(Clone)")) ++riders;
+    EXPECT_EQ(riders, 10) << "the bus let its ten customers off";
+}
+
 TEST_F(ScenarioTest, CocoaCarriedIntoTheDropOffFillsTheGrindersStore) {
     Play("carry_to_factory.txt");
     const int carried = std::atoi(HudText("SourceRoot/cocoa/num").c_str());
@@ -264,6 +283,31 @@ TEST_F(ScenarioTest, ThePodsChocolateIsSoldAtTheCounterAndPaysTheCustomersPrice)
     EXPECT_NE(analytics.find("\"UnlockCounter0\""), std::string::npos) << analytics;
     EXPECT_NE(analytics.find("\"UnlockTheCashier0\""), std::string::npos);
     EXPECT_NE(analytics.find("\"CashierGrade\":1"), std::string::npos);
+}
+
+TEST_F(ScenarioTest, ANewPlayerFollowsTheGuideArrowsFiveStepsToItsEnd) {
+    Play("fresh_start.txt");
+    const std::string arrow = "PlayerF/Char(Clone)/GuideArrowRoot";
+    const std::string markers = "ArrowF/Arrow/0(Clone)/";
+    auto active = [&](const std::string& path) {
+        const auto entry = DumpEntry(scene, path);
+        return entry && entry->value("active", false);
+    };
+    EXPECT_TRUE(active(arrow)) << "a new world points the way";
+    EXPECT_TRUE(active(markers + "0")) << "to the first tree";
+    for (int i = 1; i < 5; ++i) EXPECT_FALSE(active(markers + std::to_string(i))) << i;
+
+    for (const char* file : {"progress.db", "progress.db-wal", "progress.db-shm"})
+        std::filesystem::remove(folder / file);
+    Play("follow_the_guide.txt");
+    EXPECT_EQ(Saved("ENDNOW0"), 1);
+    EXPECT_FALSE(active(arrow));
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(active(markers + std::to_string(i))) << i;
+    size_t at = 0;
+    for (int step = 1; step <= 5; ++step) {
+        at = log.find("ArrowMgr: guide step " + std::to_string(step) + " of 5", at);
+        ASSERT_NE(at, std::string::npos) << "step " << step << " in order:\n" << log;
+    }
 }
 
 TEST_F(ScenarioTest, GoldOnLineTwosPadBuysTheLineAndItMakesDarkChocolate) {

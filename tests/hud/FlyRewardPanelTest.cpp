@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "framework/LevelMgr.h"
+#include "framework/ManagerManifest.h"
+#include "framework/ObjectPool.h"
 #include "framework/WindowMgr.h"
 #include "hud/FlyReward2Window.h"
 #include "hud/FlyRewardWindow.h"
+#include "market/BusControl.h"
 #include "player/CurrencyMgr.h"
 #include "sdkbundle/AdManager.h"
 #include "support/LogCapture.h"
@@ -195,15 +198,39 @@ TEST_F(FlyRewardPanelTest, CollectingWithAWatchedAdPaysTheGoldOnceAndWithoutAnAd
     EXPECT_FALSE(hud.isShow);
 }
 
-TEST_F(FlyRewardPanelTest, TheBusOfferLogsThatNoBusCanComeYetAndClosesItsWindow) {
+TEST_F(FlyRewardPanelTest, TheBusOfferWatchedSendsTheRewardBusToTheMarketAndClosesItsWindow) {
+    ManagerManifest::InitOnly({"ObjectPool"});
     FlyRewardPanel& panel = Panel();
     (void)panel;
     ASSERT_TRUE(FlyReward2Window::OpenWindow());
     StepFrames(30);
     AdManager::SetMode(AdMode::Instant);
     Tap(CentreOf(FlyReward2Window::Instance()->btnCollect->GetNode()));
+    StepFrames(30);
+    EXPECT_FALSE(FlyReward2Window::Instance()->hasOpen);
+    EXPECT_FALSE(BattleWindow::Instance()->isShow);
+    engine::Node* bus = ObjectPool::Instance().GetTrans()->Find("Bus(Clone)");
+    ASSERT_NE(bus, nullptr) << "the bus comes from the pool's folder AD";
+    EXPECT_TRUE(bus->ActiveSelf());
+    const BusControl* control = bus->GetComponent<BusControl>();
+    ASSERT_NE(control, nullptr);
+    // Half a second into its five-second drive from x 40 towards the stop at x 2.
+    EXPECT_LT(bus->Position().x, control->StartPos.x);
+    EXPECT_GT(bus->Position().x, control->EndPos.x);
+    EXPECT_FLOAT_EQ(bus->Position().z, control->EndPos.z);
+}
+
+TEST_F(FlyRewardPanelTest, WithoutABusAssetTheWatchedBusOfferLogsAndStillClosesItsWindow) {
+    FlyRewardPanel& panel = Panel();
+    (void)panel;
+    ASSERT_TRUE(FlyReward2Window::OpenWindow());
+    StepFrames(30);
+    ManagerManifest::InitOnly({"ObjectPool"});
+    const engine::TempAssetDir assets;  // the window is loaded; no bus from here on
+    AdManager::SetMode(AdMode::Instant);
+    Tap(CentreOf(FlyReward2Window::Instance()->btnCollect->GetNode()));
     StepFrames(5);
-    EXPECT_TRUE(Logged("bus not available"));
+    EXPECT_TRUE(Logged("FlyReward2Window: no bus (AD/Bus)"));
     EXPECT_FALSE(FlyReward2Window::Instance()->hasOpen);
     EXPECT_FALSE(BattleWindow::Instance()->isShow);
 }

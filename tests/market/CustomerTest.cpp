@@ -37,7 +37,7 @@ TEST_F(OneShelfTest, TheSpawnerAddsACustomerAtOnceThenEveryTenOverTheOpenShelfRa
 }
 
 TEST_F(OneShelfTest, BeforeTheGuideEndsEveryCustomerWantsOneMilkChocolate) {
-    ArrowMgr::Instance().endnow = false;
+    ArrowMgr::Instance().endnow(false);
     CustomerMgr::Instance().AddCustomer();
     StepFrames(1);
     const auto* c = CustomerMgr::Instance().CustomerSum.back()->GetComponent<CustomerControl>();

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "framework/ObjectPool.h"
 #include "player/CurrencyMgr.h"
 #include "sdkbundle/AdManager.h"
 #include "support/PlayerWorld.h"
@@ -251,6 +252,33 @@ TEST_F(PayPadTest, AnInstalmentPadPaysWhileThePlayerWalksAndAWholePadDoesNot) {
     PlayerMgr::Instance().playerMoveCondition = PlayerMoveCondition::Idle;
     StepFrames(16);
     EXPECT_EQ(Gold(), 90);
+}
+
+TEST_F(PayPadTest, CoinsFlyToThePadsPriceLabelWhileItIsShownAndToThePadOtherwise) {
+    padNode->SetPosition({3, 0, -21});
+    engine::Node* unlock = scene->CreateNode("Unlock", padNode);
+    engine::Node* label = scene->CreateNode("num", unlock);
+    label->SetLocalPosition({0, 0.3f, -0.7f});
+    engine::Node* deeper = scene->CreateNode("Unlock", scene->CreateNode("sign", label));
+    scene->CreateNode("num", deeper);  // a deeper price label loses to the pad's own
+    EXPECT_EQ(PayPad::FindPriceLabel(*padNode), label);
+
+    pad->Setup(PayPadKind::OneShot);
+    pad->remaining = 1000;
+    Gold(10);
+    auto landings = [&] {
+        pad->pad.Tick();
+        StepFrames(80);  // every coin of the tick has landed
+        std::vector<glm::vec3> out;
+        for (const auto& coin : ObjectPool::Instance().PoolTrans()->Children())
+            out.push_back(coin->Position());
+        return out;
+    };
+    for (const glm::vec3& at : landings())
+        EXPECT_NEAR(glm::distance(at, glm::vec3(3, 0.3f, -21.7f)), 0.0f, 1e-4f);
+    Gold(10);
+    unlock->SetActive(false);
+    for (const glm::vec3& at : landings()) EXPECT_NEAR(glm::distance(at, glm::vec3(3, 0, -21)), 0.0f, 1e-4f);
 }
 
 }  // namespace

@@ -247,7 +247,9 @@ TEST_F(PlayerMgrTest, APayingTickFliesFourCoinsToThePadAndRequestsOneInterstitia
     ASSERT_EQ(pool->ChildCount(), 4u);
     for (const auto& coin : pool->Children())
         EXPECT_NEAR(glm::distance(coin->Position(), glm::vec3(0, 0.7f, -21)), 0.0f, 1e-4f);
-    StepFrames(36, kDt);  // 0.6 s: the first coin has landed
+    StepFrames(15, kDt);  // 0.25 s: every coin is tossed up over the player's head first
+    for (const auto& coin : pool->Children()) EXPECT_GT(coin->Position().y, 1.5f);
+    StepFrames(21, kDt);  // 0.6 s: the first coin has landed
     EXPECT_EQ(ObjectPool::Instance().poolDic["money(Clone)"].size(), 1u);
     StepFrames(40, kDt);  // 1.27 s: all four
     EXPECT_EQ(ObjectPool::Instance().poolDic["money(Clone)"].size(), 4u);

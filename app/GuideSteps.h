@@ -1,0 +1,14 @@
+#pragma once
+
+/// The guide arrow's step conditions, read across the garden, the factory and the market.
+class GuideSteps {
+public:
+    /// Whether the condition to pass on from step `reached` (0..4) holds now:
+    /// 0 a tree is bought and the first tree's box holds cocoa; 1 a hall is open and the first
+    /// hall holds cocoa; 2 a line is open and the player carries chocolate; 3 milk chocolate is
+    /// on sale and the first shelf holds an item; 4 a counter is bought and the first counter
+    /// has taken its first payment. Any other step never passes.
+    static bool Passed(int reached);
+    /// Hands the conditions to `ArrowMgr`.
+    static void Install();
+};
