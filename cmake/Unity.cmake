@@ -23,6 +23,7 @@ set(COCOA_UNITY_ALONE
   factory/MoldControl.cpp
   factory/ProcessControl.cpp
   factory/RoasterTrigger.cpp
+  garden/cocoaControl.cpp
   market/CustomerControl.cpp
   market/DisplayGoodsControl.cpp
   tests/app/CocoaloopBinaryTest.cpp
