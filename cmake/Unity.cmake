@@ -9,7 +9,6 @@ if(COCOA_UNITY)
 endif()
 
 set(COCOA_UNITY_ALONE
-  garden/cocoaControl.cpp
   app/ScriptRunner.cpp
   bench/game_bench/FactoryBench.cpp
   bench/game_bench/MarketBench.cpp
