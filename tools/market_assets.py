@@ -371,6 +371,20 @@ def recolor(n, mapping):
         recolor(ch, mapping)
 
 
+# Outline tolerance of a crowd's body parts, times the frame's: customers and workers walk and
+# swing in their dozens, so their round parts take coarser steps by size on screen (the
+# player's own body, which the eye follows, keeps the frame's tolerance).
+CROWD_DETAIL_TOLERANCE = 8
+
+
+def loosen_detail(n):
+    for c in n.get("components", []):
+        if c.get("type") == "MeshRenderer":
+            c["detailTolerance"] = CROWD_DETAIL_TOLERANCE
+    for ch in n.get("children", []):
+        loosen_detail(ch)
+
+
 def drop(n, names):
     n["children"] = [c for c in n.get("children", []) if c.get("name") not in names]
     for c in n["children"]:
@@ -401,6 +415,7 @@ def need_bubble():
 def customer(bus):
     body = copy.deepcopy(next(c for c in CHAR["children"] if c["name"] == "Armature"))
     drop(body, {"axe"})
+    loosen_detail(body)
     if bus:
         recolor(body, {"#3f7fd8": "#5b5f6b", "#ffd54a": "#ff8a5c", "#e8453c": "#ffcf33", "#ffd3ad": "#e8b48f"})
     else:

@@ -170,7 +170,7 @@ void DrawListBuilder::AddRenderer(const MeshRenderer& r) {
             const float pixelsPerWorld =
                 out_->viewportSize.y * 0.5f * out_->projection[1][1] / std::max(nearDepth, camera_->nearClip);
             mesh = PrimitiveMesh::ForScreenSize(mesh, pixelsPerWorld * place.unitScale,
-                                                options_.detailTolerance);
+                                                options_.detailTolerance * r.detailTolerance);
         }
         AddInstance(mesh, place.model, r.color, nearDepth);
     }

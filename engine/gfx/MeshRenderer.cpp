@@ -14,6 +14,11 @@ namespace engine {
 
 CL_REGISTER_COMPONENT(MeshRenderer);
 
+namespace {
+// A prefab may loosen a part's outline this far; beyond it every round part is at its coarsest.
+constexpr float kMaxDetailTolerance = 16.0f;
+}  // namespace
+
 void MeshRenderer::Load(const nlohmann::json& params) {
     MeshKey k;
     const std::string shape = JsonRead::String(params, "shape", "box");
@@ -39,6 +44,9 @@ void MeshRenderer::Load(const nlohmann::json& params) {
     else
         scale = JsonRead::Vec3(params, "scale", scale);
     castShadow = JsonRead::Bool(params, "castShadow", castShadow);
+    // Below 1 would ask for finer than the frame's own tolerance: no use, and NaN-safe.
+    const float tolerance = JsonRead::Float(params, "detailTolerance", detailTolerance);
+    detailTolerance = tolerance > 1.0f ? std::min(tolerance, kMaxDetailTolerance) : 1.0f;
 }
 
 glm::mat4 MeshRenderer::LocalMeshMatrix() const {

@@ -14,7 +14,8 @@ namespace engine {
 ///
 /// Prefab parameters: "shape" (box, roundedBox, cylinder, cone, sphere, capsule, quad, ring),
 /// "size" [x,y,z], "radius", "height", "innerRadius", "cornerRadius", "segments", "color",
-/// "offset" [x,y,z], "rotation" [x,y,z] degrees, "scale" [x,y,z] or a number, "castShadow".
+/// "offset" [x,y,z], "rotation" [x,y,z] degrees, "scale" [x,y,z] or a number, "castShadow",
+/// "detailTolerance" (times the frame's outline tolerance, at least 1).
 class MeshRenderer : public Behaviour {
 public:
     /// Where the mesh stands in the world this frame.
@@ -33,6 +34,10 @@ public:
     glm::quat rotation{1, 0, 0, 0};  ///< mesh rotation relative to the node
     glm::vec3 scale{1.0f};           ///< mesh scale relative to the node
     bool castShadow = false;         ///< a soft blob on the ground under the mesh
+    /// How many times the frame's level-of-detail tolerance this mesh's outline may stray
+    /// (1: as still scenery). Parts of characters, which walk, swing and turn all the time,
+    /// take coarser steps by their size on screen without the eye seeing the difference.
+    float detailTolerance = 1.0f;
 
     void Load(const nlohmann::json& params);
     /// Sets the shape; the key is normalised so equal shapes share one mesh.

@@ -36,6 +36,25 @@ TEST(MeshRendererTest, UnknownShapeFallsBackToABox) {
     EXPECT_FALSE(r->IsTransparent());
 }
 
+TEST(MeshRendererTest, DetailToleranceOnlyLoosensAndStaysWithinItsCap) {
+    const struct {
+        const char* json;
+        float tolerance;
+    } cases[] = {
+        {R"({})", 1.0f},                        // still scenery: the frame's own tolerance
+        {R"({"detailTolerance": 6})", 6.0f},    // a crowd's body part
+        {R"({"detailTolerance": 0.2})", 1.0f},  // never finer than the frame asks
+        {R"({"detailTolerance": -3})", 1.0f},
+        {R"({"detailTolerance": 1e9})", 16.0f},  // capped: every round part at its coarsest
+    };
+    for (const auto& c : cases) {
+        Node node("n");
+        MeshRenderer* r = node.AddComponent<MeshRenderer>();
+        r->Load(nlohmann::json::parse(c.json));
+        EXPECT_FLOAT_EQ(r->detailTolerance, c.tolerance) << c.json;
+    }
+}
+
 TEST(MeshRendererTest, LightingAndWorldTextAreRegisteredForPrefabs) {
     Node node("n");
     auto* l = dynamic_cast<SceneLighting*>(ComponentRegistry::Instance().Create(
