@@ -36,10 +36,12 @@ set(COCOA_UNITY_ALONE
 )
 
 # Called once every target is defined (the property is per source file, in every directory).
+# Only directories this build added are named (the web build has no tests/ or bench/).
 function(cocoa_unity_alone)
+  get_property(subdirectories DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY SUBDIRECTORIES)
   foreach(source ${COCOA_UNITY_ALONE})
     set_source_files_properties(${CMAKE_SOURCE_DIR}/${source}
-      DIRECTORY ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/bench
+      DIRECTORY ${CMAKE_SOURCE_DIR} ${subdirectories}
       PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   endforeach()
 endfunction()
