@@ -1,5 +1,5 @@
-# Unity builds for CI (COCOA_UNITY=ON): sources are compiled in batches, which cuts a clean build
-# several times over on a small machine. Everyday builds stay per file (faster incremental work).
+# Unity builds for CI (COCOA_UNITY=ON): sources are compiled in batches of eight, which about
+# halves a clean build on a two-core machine. Everyday builds stay per file (faster incremental work).
 # A source whose file-local names (anonymous namespace, static functions) clash with another
 # source of the same target is compiled on its own: list it below, or give its names a file prefix.
 option(COCOA_UNITY "Compile sources in unity batches (used by CI)" OFF)
