@@ -37,6 +37,7 @@ void Behaviour::Destroy() {
     if (destroying_) return;
     destroying_ = true;
     if (Scene* s = GetScene()) {
+        s->RefreshSlots(*this);  // no more frames for it, this one included
         s->QueueDestroy(*this);
     } else if (node_) {
         node_->RemoveDestroyedBehaviours();

@@ -406,7 +406,10 @@ void Node::EnableBehaviour(Behaviour& b) {
 void Node::DisableBehaviour(Behaviour& b) {
     if (!b.enableSent_) return;
     b.enableSent_ = false;
-    if (scene_) scene_->RemoveRenderable(b);
+    if (scene_) {
+        scene_->RefreshSlots(b);
+        scene_->RemoveRenderable(b);
+    }
     b.OnDisable();
 }
 

@@ -1,6 +1,8 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/core/Assert.h"
 
@@ -20,8 +22,8 @@ Scene::~Scene() {
     // Deliver OnDisable/OnDestroy while systems still exist, then free the tree.
     for (size_t i = 0; i < root_->children_.size(); ++i) root_->children_[i]->DestroyNow();
     root_->children_.clear();
-    behaviours_.clear();
-    lateBehaviours_.clear();
+    update_ = {};
+    late_ = {};
     renderables_.clear();
     root_.reset();
     if (g_current == this) g_current = nullptr;
@@ -59,17 +61,31 @@ Node* Scene::Find(std::string_view name) const {
 }
 
 void Scene::Register(Behaviour& b) {
-    if (b.registered_) return;
-    b.registered_ = true;
-    ++liveBehaviours_;
-    if (!b.started_ || b.wantsUpdate_) {
-        b.sceneSlot_ = static_cast<int>(behaviours_.size());
-        behaviours_.push_back(&b);
+    if (!b.registered_) {
+        b.registered_ = true;
+        ++liveBehaviours_;
+        auto join = [&b](FrameList& list, int Behaviour::*slot) {
+            b.*slot = static_cast<int>(list.items.size());
+            list.items.push_back(&b);
+            list.states.push_back(Idle);
+        };
+        if (!b.started_ || b.wantsUpdate_) join(update_, &Behaviour::sceneSlot_);
+        if (b.wantsLateUpdate_) join(late_, &Behaviour::lateSlot_);
     }
-    if (b.wantsLateUpdate_) {
-        b.lateSlot_ = static_cast<int>(lateBehaviours_.size());
-        lateBehaviours_.push_back(&b);
-    }
+    // A behaviour that joined once keeps its place: enabled again, it runs there.
+    RefreshSlots(b);
+}
+
+uint8_t Scene::StateOf(const Behaviour& b) {
+    if (!b.enableSent_ || b.destroying_ || !b.registered_) return Idle;
+    return b.started_ ? Run : Begin;
+}
+
+void Scene::RefreshSlots(const Behaviour& b) {
+    const uint8_t state = StateOf(b);
+    if (b.sceneSlot_ >= 0) update_.states[static_cast<size_t>(b.sceneSlot_)] = state;
+    // Late updates wait for Start, which the Update loop gives.
+    if (b.lateSlot_ >= 0) late_.states[static_cast<size_t>(b.lateSlot_)] = state == Run ? Run : Idle;
 }
 
 void Scene::AddRenderable(Behaviour& b) {
@@ -92,8 +108,13 @@ void Scene::Unregister(Behaviour& b) {
     if (!b.registered_) return;
     b.registered_ = false;
     --liveBehaviours_;
-    if (b.sceneSlot_ >= 0) behaviours_[static_cast<size_t>(b.sceneSlot_)] = nullptr;
-    if (b.lateSlot_ >= 0) lateBehaviours_[static_cast<size_t>(b.lateSlot_)] = nullptr;
+    auto leave = [](FrameList& list, int slot) {
+        if (slot < 0) return;
+        list.items[static_cast<size_t>(slot)] = nullptr;
+        list.states[static_cast<size_t>(slot)] = Idle;
+    };
+    leave(update_, b.sceneSlot_);
+    leave(late_, b.lateSlot_);
     b.sceneSlot_ = -1;
     b.lateSlot_ = -1;
     needsCompact_ = true;
@@ -106,18 +127,21 @@ size_t Scene::BehaviourCount() const {
 void Scene::Compact() {
     if (!needsCompact_) return;
     // Closes the gaps of one list, keeping the order, and tells each entry its new slot.
-    auto close = [](std::vector<Behaviour*>& list, int Behaviour::*slot) {
+    auto close = [](std::vector<Behaviour*>& list, std::vector<uint8_t>* states, int Behaviour::*slot) {
         size_t out = 0;
-        for (Behaviour* b : list) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            Behaviour* b = list[i];
             if (!b) continue;
             b->*slot = static_cast<int>(out);
+            if (states) (*states)[out] = (*states)[i];
             list[out++] = b;
         }
         list.resize(out);
+        if (states) states->resize(out);
     };
-    close(behaviours_, &Behaviour::sceneSlot_);
-    close(lateBehaviours_, &Behaviour::lateSlot_);
-    close(renderables_, &Behaviour::renderSlot_);
+    close(update_.items, &update_.states, &Behaviour::sceneSlot_);
+    close(late_.items, &late_.states, &Behaviour::lateSlot_);
+    close(renderables_, nullptr, &Behaviour::renderSlot_);
     needsCompact_ = false;
 }
 
@@ -151,47 +175,52 @@ void Scene::RunPhase(FramePhase phase) {
 
 template <bool Late>
 void Scene::RunBehaviours() {
-    std::vector<Behaviour*>& list = Late ? lateBehaviours_ : behaviours_;
+    FrameList& list = Late ? late_ : update_;
     // Behaviours added during this loop start on the next frame.
-    const size_t count = list.size();
+    const size_t count = list.items.size();
     struct Depth {
         int& d;
         explicit Depth(int& depth) : d(depth) { ++d; }
         ~Depth() { --d; }
     } depth(loopDepth_);
-    for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = list[i];
-        if (!b) continue;
-        // The common case in one test without branches between the flags: started, enabled
-        // on an active node (enableSent_ lives in the behaviour, so the node's memory is not
-        // visited), not being destroyed.
-        if (static_cast<int>(b->started_) & static_cast<int>(b->enableSent_) &
-            static_cast<int>(!b->destroying_)) {
-            if constexpr (Late)
-                b->LateUpdate();
-            else
-                b->Update();
-            continue;
+    // Blocks of eight states read as one word: a block with nothing to do is passed over in
+    // one test. States are read afresh at every entry (and the vectors through `list`, as a
+    // callback may add to them), so a behaviour that an earlier one enables, disables or
+    // destroys during the loop is seen as it now is.
+    constexpr size_t Block = sizeof(uint64_t);
+    for (size_t base = 0; base < count; base += Block) {
+        const size_t end = std::min(base + Block, count);
+        if (end - base == Block) {
+            uint64_t word;
+            std::memcpy(&word, list.states.data() + base, Block);
+            if (word == 0) continue;
         }
-        if (!b->enableSent_ || b->destroying_) continue;
-        if (!b->started_) {
-            if (Late) continue;
+        for (size_t i = base; i < end; ++i) {
+            const uint8_t state = list.states[i];
+            if (state == Run) {
+                if constexpr (Late)
+                    list.items[i]->LateUpdate();
+                else
+                    list.items[i]->Update();
+                continue;
+            }
+            if (Late || state != Begin) continue;
+            Behaviour* b = list.items[i];
             b->started_ = true;
+            RefreshSlots(*b);
             b->Start();
-            if (list[i] != b) continue;
+            if (list.items[i] != b) continue;
             if (!b->wantsUpdate_) {
                 // Only here for its Start: leave the per-frame list.
-                list[i] = nullptr;
+                list.items[i] = nullptr;
+                list.states[i] = Idle;
                 b->sceneSlot_ = -1;
                 needsCompact_ = true;
                 continue;
             }
             if (!b->IsActiveAndEnabled()) continue;
-        }
-        if constexpr (Late)
-            b->LateUpdate();
-        else
             b->Update();
+        }
     }
 }
 

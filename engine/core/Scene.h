@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,7 +56,7 @@ public:
     /// least once (a behaviour that never was costs the frame nothing).
     size_t BehaviourCount() const;
     /// Entries of the per-frame Update list (after the last compaction), for statistics.
-    size_t UpdateListSize() const { return behaviours_.size(); }
+    size_t UpdateListSize() const { return update_.items.size(); }
     /// Every behaviour with a render role that is enabled on an active node, in the order they
     /// were enabled. Entries removed since the end of the last frame are null: skip them.
     const std::vector<Behaviour*>& Renderables() const { return renderables_; }
@@ -98,8 +99,27 @@ private:
         std::function<void()> fn;
     };
 
+    /// What a frame loop does with one entry of its list.
+    enum SlotState : uint8_t {
+        Idle = 0,   ///< nothing: disabled, hidden, being destroyed or gone
+        Run = 1,    ///< started and enabled on an active node: call it
+        Begin = 2,  ///< enabled but not started: Start (then Update) in the Update loop
+    };
+    /// A per-frame list: the behaviours in the order they joined the loop, and beside each what
+    /// the loop does with it. The loop reads the states, a byte each and side by side, and
+    /// visits only the behaviours that run, so entries that wait (a hidden pool, a world's
+    /// pieces shown once and hidden again before they started) cost the frame almost nothing.
+    struct FrameList {
+        std::vector<Behaviour*> items;
+        std::vector<uint8_t> states;
+    };
+
     void Register(Behaviour& b);
     void Unregister(Behaviour& b);
+    /// Writes `b`'s state into its entries; called whenever its started, enabled or
+    /// destroying flag changes.
+    void RefreshSlots(const Behaviour& b);
+    static uint8_t StateOf(const Behaviour& b);
     void AddRenderable(Behaviour& b);
     void RemoveRenderable(Behaviour& b);
     void QueueDestroy(Node& n);
@@ -116,9 +136,9 @@ private:
     std::vector<SystemEntry> systems_;  // declared before the root: outlives every node
     std::vector<Hook> hooks_;
     int nextHookId_ = 1;
-    std::vector<Behaviour*> behaviours_;      // Update (and Start before the first one)
-    std::vector<Behaviour*> lateBehaviours_;  // LateUpdate
-    std::vector<Behaviour*> renderables_;     // what the renderer draws, see Renderables()
+    FrameList update_;                     // Update (and Start before the first one)
+    FrameList late_;                       // LateUpdate
+    std::vector<Behaviour*> renderables_;  // what the renderer draws, see Renderables()
     size_t liveBehaviours_ = 0;
     bool needsCompact_ = false;
     int loopDepth_ = 0;  // behaviour or hook loops under way: their lists keep their indices
