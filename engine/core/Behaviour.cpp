@@ -15,6 +15,9 @@ Behaviour::Behaviour(RenderRole role) : Behaviour() {
 
 Behaviour::~Behaviour() = default;
 
+void Behaviour::Update() {}
+void Behaviour::LateUpdate() {}
+
 Scene* Behaviour::GetScene() const {
     return node_ ? node_->GetScene() : nullptr;
 }
@@ -45,19 +48,21 @@ void Behaviour::Destroy() {
 }
 
 void Behaviour::BindMethod(std::string name, std::function<void()> method) {
-    methods_[std::move(name)] = std::move(method);
+    if (!methods_) methods_ = std::make_unique<std::unordered_map<std::string, std::function<void()>>>();
+    (*methods_)[std::move(name)] = std::move(method);
 }
 
 bool Behaviour::CallMethod(std::string_view name) {
-    auto it = methods_.find(std::string(name));
-    if (it == methods_.end()) return false;
+    if (!methods_) return false;
+    auto it = methods_->find(std::string(name));
+    if (it == methods_->end()) return false;
     auto fn = it->second;  // the method may rebind itself while running
     fn();
     return true;
 }
 
 bool Behaviour::HasMethod(std::string_view name) const {
-    return methods_.count(std::string(name)) > 0;
+    return methods_ && methods_->count(std::string(name)) > 0;
 }
 
 void Behaviour::Invoke(const std::string& name, float delay) {

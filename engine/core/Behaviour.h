@@ -71,8 +71,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The per-frame hooks are defined out of line: seen inline, the compiler would test every
+    // call of the frame loop against the empty base version first.
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     /// A trigger or collider contact with `other` began.
@@ -99,7 +101,9 @@ private:
     bool wantsUpdate_ = true;      ///< the class overrides Update
     bool wantsLateUpdate_ = true;  ///< the class overrides LateUpdate
     std::shared_ptr<LifeToken> token_;
-    std::unordered_map<std::string, std::function<void()>> methods_;
+    // Methods bound by name, made on the first binding: most behaviours bind none, and a small
+    // behaviour keeps more of its own fields in the cache lines the frame loop touches.
+    std::unique_ptr<std::unordered_map<std::string, std::function<void()>>> methods_;
 };
 
 }  // namespace engine
