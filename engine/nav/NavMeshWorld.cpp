@@ -17,6 +17,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/nav/NavMeshCache.h"
 #include "engine/nav/NavObstacle.h"
 #include "engine/nav/NavSurface.h"
 
@@ -128,6 +129,136 @@ void FillAvoidance(dtObstacleAvoidanceParams& p) {
     p.adaptiveDepth = 1;
 }
 
+/// A footprint cut out of the walkable area: a convex outline (x, y, z triples) and the band
+/// of heights it blocks.
+struct Cutout {
+    std::vector<float> outline;
+    float low = 0.0f;
+    float high = 0.0f;
+};
+
+/// Everything a bake is made from. The cache key covers all of it.
+struct BakeInput {
+    NavBakeSettings settings;
+    rcConfig cfg{};
+    std::vector<float> verts;
+    std::vector<int> tris;
+    int nverts = 0;
+    int ntris = 0;
+    std::vector<Cutout> cutouts;
+
+    uint64_t CacheKey() const {
+        NavMeshCache::Key k;
+        // The library's data version and the bake's own constants join the key, so a change
+        // of either never reads a mesh baked the old way.
+        const int version[] = {DT_NAVMESH_VERSION, kWalkableFlag, kMaxVertsPerPoly};
+        k.Add(version, sizeof(version));
+        const float fixed[] = {kMinRegionArea, kMergeRegionArea,  kEdgeMaxLength,
+                               kEdgeMaxError,  kDetailSampleDist, kDetailSampleMaxError};
+        k.Add(fixed, sizeof(fixed));
+        const float agent[] = {settings.agentHeight, settings.agentRadius, settings.agentMaxClimb};
+        k.Add(agent, sizeof(agent));
+        k.Add(&cfg, sizeof(cfg));
+        k.Add(verts);
+        k.Add(tris);
+        for (const Cutout& c : cutouts) {
+            k.Add(c.outline);
+            k.Add(&c.low, sizeof(c.low));
+            k.Add(&c.high, sizeof(c.high));
+        }
+        return k.Value();
+    }
+};
+
+/// Voxelises the input and builds the tile data of its navmesh; logs and returns false on
+/// failure.
+bool BuildTileData(const BakeInput& in, NavData& data) {
+    BakeContext ctx;
+    RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
+    if (!solid || !rcCreateHeightfield(&ctx, *solid, in.cfg.width, in.cfg.height, in.cfg.bmin, in.cfg.bmax,
+                                       in.cfg.cs, in.cfg.ch)) {
+        Log::Error("navmesh bake failed: no heightfield");
+        return false;
+    }
+    std::vector<unsigned char> areas(static_cast<size_t>(in.ntris), RC_NULL_AREA);
+    rcMarkWalkableTriangles(&ctx, in.cfg.walkableSlopeAngle, in.verts.data(), in.nverts, in.tris.data(),
+                            in.ntris, areas.data());
+    if (!rcRasterizeTriangles(&ctx, in.verts.data(), in.nverts, in.tris.data(), areas.data(), in.ntris,
+                              *solid, in.cfg.walkableClimb)) {
+        Log::Error("navmesh bake failed: rasterisation");
+        return false;
+    }
+    rcFilterLowHangingWalkableObstacles(&ctx, in.cfg.walkableClimb, *solid);
+    rcFilterLedgeSpans(&ctx, in.cfg.walkableHeight, in.cfg.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&ctx, in.cfg.walkableHeight, *solid);
+
+    RecastPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
+    if (!chf || !rcBuildCompactHeightfield(&ctx, in.cfg.walkableHeight, in.cfg.walkableClimb, *solid, *chf)) {
+        Log::Error("navmesh bake failed: compact heightfield");
+        return false;
+    }
+    solid.reset();
+
+    // Obstacles are cut out before the erosion, so agents keep their radius from them too.
+    for (const Cutout& c : in.cutouts)
+        rcMarkConvexPolyArea(&ctx, c.outline.data(), static_cast<int>(c.outline.size() / 3), c.low, c.high,
+                             RC_NULL_AREA, *chf);
+    if (!rcErodeWalkableArea(&ctx, in.cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
+        !rcBuildRegions(&ctx, *chf, 0, in.cfg.minRegionArea, in.cfg.mergeRegionArea)) {
+        Log::Error("navmesh bake failed: regions");
+        return false;
+    }
+    RecastPtr<rcContourSet> cset(rcAllocContourSet());
+    if (!cset || !rcBuildContours(&ctx, *chf, in.cfg.maxSimplificationError, in.cfg.maxEdgeLen, *cset)) {
+        Log::Error("navmesh bake failed: contours");
+        return false;
+    }
+    RecastPtr<rcPolyMesh> pmesh(rcAllocPolyMesh());
+    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, in.cfg.maxVertsPerPoly, *pmesh)) {
+        Log::Error("navmesh bake failed: polygons");
+        return false;
+    }
+    RecastPtr<rcPolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
+    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, in.cfg.detailSampleDist,
+                                         in.cfg.detailSampleMaxError, *dmesh)) {
+        Log::Error("navmesh bake failed: detail mesh");
+        return false;
+    }
+    if (pmesh->npolys == 0) {
+        Log::Warning("navmesh bake failed: nothing walkable (surfaces too small or fully covered)");
+        return false;
+    }
+    for (int i = 0; i < pmesh->npolys; ++i)
+        pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+
+    dtNavMeshCreateParams params{};
+    params.verts = pmesh->verts;
+    params.vertCount = pmesh->nverts;
+    params.polys = pmesh->polys;
+    params.polyAreas = pmesh->areas;
+    params.polyFlags = pmesh->flags;
+    params.polyCount = pmesh->npolys;
+    params.nvp = pmesh->nvp;
+    params.detailMeshes = dmesh->meshes;
+    params.detailVerts = dmesh->verts;
+    params.detailVertsCount = dmesh->nverts;
+    params.detailTris = dmesh->tris;
+    params.detailTriCount = dmesh->ntris;
+    params.walkableHeight = in.settings.agentHeight;
+    params.walkableRadius = in.settings.agentRadius;
+    params.walkableClimb = in.settings.agentMaxClimb;
+    rcVcopy(params.bmin, pmesh->bmin);
+    rcVcopy(params.bmax, pmesh->bmax);
+    params.cs = in.cfg.cs;
+    params.ch = in.cfg.ch;
+    params.buildBvTree = true;
+    if (!dtCreateNavMeshData(&params, &data.data, &data.size)) {
+        Log::Error("navmesh bake failed: navmesh data (mesh too large for one tile?)");
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void NavMeshWorld::DetourDeleter::operator()(dtNavMesh* p) const {
@@ -218,104 +349,64 @@ bool NavMeshWorld::Bake(Scene& scene) {
         return false;
     }
 
-    BakeContext ctx;
-    RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
-    if (!solid ||
-        !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
-        Log::Error("navmesh bake failed: no heightfield");
-        return false;
-    }
-    std::vector<unsigned char> areas(static_cast<size_t>(ntris), RC_NULL_AREA);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nverts, tris.data(), ntris,
-                            areas.data());
-    if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tris.data(), areas.data(), ntris, *solid,
-                              cfg.walkableClimb)) {
-        Log::Error("navmesh bake failed: rasterisation");
-        return false;
-    }
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
-
-    RecastPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
-    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
-        Log::Error("navmesh bake failed: compact heightfield");
-        return false;
-    }
-    solid.reset();
-
-    // Obstacles are cut out before the erosion, so agents keep their radius from them too.
+    BakeInput in;
+    in.settings = settings;
+    in.cfg = cfg;
+    in.verts = std::move(verts);
+    in.tris = std::move(tris);
+    in.nverts = nverts;
+    in.ntris = ntris;
     std::vector<glm::vec3> outline;
-    std::vector<float> poly;
     for (const NavObstacle* o : obstacles) {
         float minY = 0.0f, maxY = 0.0f;
         o->Footprint(outline, minY, maxY);
         if (outline.size() < 3) continue;
-        poly.clear();
-        for (const auto& p : outline) poly.insert(poly.end(), {p.x, p.y, p.z});
-        rcMarkConvexPolyArea(&ctx, poly.data(), static_cast<int>(outline.size()),
-                             minY - settings.agentMaxClimb, maxY, RC_NULL_AREA, *chf);
+        Cutout& c = in.cutouts.emplace_back();
+        for (const auto& p : outline) c.outline.insert(c.outline.end(), {p.x, p.y, p.z});
+        c.low = minY - settings.agentMaxClimb;
+        c.high = maxY;
     }
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
-        !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
-        Log::Error("navmesh bake failed: regions");
-        return false;
-    }
-    RecastPtr<rcContourSet> cset(rcAllocContourSet());
-    if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) {
-        Log::Error("navmesh bake failed: contours");
-        return false;
-    }
-    RecastPtr<rcPolyMesh> pmesh(rcAllocPolyMesh());
-    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) {
-        Log::Error("navmesh bake failed: polygons");
-        return false;
-    }
-    RecastPtr<rcPolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
-    if (!dmesh ||
-        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) {
-        Log::Error("navmesh bake failed: detail mesh");
-        return false;
-    }
-    if (pmesh->npolys == 0) {
-        Log::Warning("navmesh bake failed: nothing walkable (surfaces too small or fully covered)");
-        return false;
-    }
-    for (int i = 0; i < pmesh->npolys; ++i)
-        pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
 
-    dtNavMeshCreateParams params{};
-    params.verts = pmesh->verts;
-    params.vertCount = pmesh->nverts;
-    params.polys = pmesh->polys;
-    params.polyAreas = pmesh->areas;
-    params.polyFlags = pmesh->flags;
-    params.polyCount = pmesh->npolys;
-    params.nvp = pmesh->nvp;
-    params.detailMeshes = dmesh->meshes;
-    params.detailVerts = dmesh->verts;
-    params.detailVertsCount = dmesh->nverts;
-    params.detailTris = dmesh->tris;
-    params.detailTriCount = dmesh->ntris;
-    params.walkableHeight = settings.agentHeight;
-    params.walkableRadius = settings.agentRadius;
-    params.walkableClimb = settings.agentMaxClimb;
-    rcVcopy(params.bmin, pmesh->bmin);
-    rcVcopy(params.bmax, pmesh->bmax);
-    params.cs = cfg.cs;
-    params.ch = cfg.ch;
-    params.buildBvTree = true;
-    NavData data;
-    if (!dtCreateNavMeshData(&params, &data.data, &data.size)) {
-        Log::Error("navmesh bake failed: navmesh data (mesh too large for one tile?)");
-        return false;
+    // The same input always bakes to the same bytes: read them back when a bake of it is kept.
+    const uint64_t key = in.CacheKey();
+    const bool caching = !settings.cacheFolder.empty();
+    auto makeMesh = [](NavData& data) {
+        std::unique_ptr<dtNavMesh, DetourDeleter> mesh(dtAllocNavMesh());
+        if (!mesh || dtStatusFailed(mesh->init(data.data, data.size, DT_TILE_FREE_DATA)))
+            return decltype(mesh)();
+        data.Release();  // the mesh frees it now
+        return mesh;
+    };
+    std::unique_ptr<dtNavMesh, DetourDeleter> mesh;
+    bool cached = false;
+    if (caching)
+        if (auto bytes = NavMeshCache::Read(settings.cacheFolder, key)) {
+            NavData data;
+            data.data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(bytes->size()), DT_ALLOC_PERM));
+            if (data.data) {
+                std::memcpy(data.data, bytes->data(), bytes->size());
+                data.size = static_cast<int>(bytes->size());
+                mesh = makeMesh(data);
+                cached = mesh != nullptr;
+                if (!cached)
+                    Log::Warningf("navmesh cache: {} does not load; baking again",
+                                  NavMeshCache::FileFor(settings.cacheFolder, key).string());
+            }
+        }
+    if (!cached) {
+        NavData data;
+        if (!BuildTileData(in, data)) return false;
+        if (caching) {
+            const std::string problem =
+                NavMeshCache::Write(settings.cacheFolder, key, data.data, static_cast<size_t>(data.size));
+            if (!problem.empty()) Log::Warningf("navmesh cache: {}", problem);
+        }
+        mesh = makeMesh(data);
+        if (!mesh) {
+            Log::Error("navmesh bake failed: navmesh init");
+            return false;
+        }
     }
-    std::unique_ptr<dtNavMesh, DetourDeleter> mesh(dtAllocNavMesh());
-    if (!mesh || dtStatusFailed(mesh->init(data.data, data.size, DT_TILE_FREE_DATA))) {
-        Log::Error("navmesh bake failed: navmesh init");
-        return false;
-    }
-    data.Release();  // the mesh frees it now
     std::unique_ptr<dtNavMeshQuery, DetourDeleter> query(dtAllocNavMeshQuery());
     std::unique_ptr<dtCrowd, DetourDeleter> crowd(dtAllocCrowd());
     if (!query || dtStatusFailed(query->init(mesh.get(), kQueryMaxNodes)) || !crowd ||
@@ -332,13 +423,15 @@ bool NavMeshWorld::Bake(Scene& scene) {
     navMesh_ = std::move(mesh);
     query_ = std::move(query);
     crowd_ = std::move(crowd);
-    polyCount_ = pmesh->npolys;
+    const dtNavMesh& built = *navMesh_;
+    polyCount_ = built.getTile(0) && built.getTile(0)->header ? built.getTile(0)->header->polyCount : 0;
     pending_ = 0.0f;
     stepNow_ = true;
     bakedAgentRadius_ = settings.agentRadius;
     lastBakeMs_ =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    Log::Infof("navmesh baked: {} polys in {:.1f} ms", polyCount_, lastBakeMs_);
+    Log::Infof("navmesh baked: {} polys in {:.1f} ms{}", polyCount_, lastBakeMs_,
+               cached ? " (read back from the cache)" : "");
 
     for (NavAgent* a : agents_) AddToCrowd(*a);
     return true;

@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/SceneSystem.h"
@@ -27,6 +28,9 @@ struct NavBakeSettings {
     /// and a query visits every agent in the cells it touches, so cells sized to the agents
     /// keep crowded floors cheap.
     float maxAgentRadius = 1.0f;
+    /// Folder where baked meshes are kept by their input and read back by a later bake of the
+    /// same floors and obstacles; empty: every bake voxelises (tests and tools).
+    std::string cacheFolder;
 };
 
 /// The navmesh of a scene and the crowd that steers its NavAgents. `Bake` builds a single-tile

@@ -2,7 +2,10 @@
 
 #include "engine/core/Scene.h"
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -148,6 +151,77 @@ TEST(SceneLoopTest, FlushingDestructionMidFrameFreesTheNodesAtOnceAndTheFrameCar
     EXPECT_EQ(before, 2);
     EXPECT_EQ(after, 2);
     EXPECT_EQ(scene.BehaviourCount(), 3u);
+}
+
+/// Notes its name in a shared log at Start, Update and LateUpdate; an optional action runs in
+/// its Update (once), to change other behaviours in the middle of the loop.
+struct Noter : Behaviour {
+    std::vector<std::string>* log;
+    std::string name;
+    std::function<void()> onUpdate;
+    Noter(std::vector<std::string>* l, std::string n) : log(l), name(std::move(n)) {}
+    void Start() override { log->push_back(name + ".start"); }
+    void Update() override {
+        log->push_back(name);
+        if (auto act = std::exchange(onUpdate, nullptr)) act();
+    }
+    void LateUpdate() override { log->push_back(name + ".late"); }
+};
+
+TEST(SceneLoopTest, ABehaviourEnabledAgainRunsInItsFirstPlaceInTheUpdateOrder) {
+    Scene scene;
+    std::vector<std::string> log;
+    std::vector<Noter*> n;
+    for (const char* name : {"a", "b", "c", "d"})
+        n.push_back(scene.CreateNode(name)->AddComponent<Noter>(&log, name));
+    // c is hidden before it ever started, b after: both keep their places.
+    n[2]->GetNode()->SetActive(false);
+    scene.Step(0.016f);
+    n[1]->SetEnabled(false);
+    scene.Step(0.016f);
+    log.clear();
+    n[2]->GetNode()->SetActive(true);
+    n[1]->SetEnabled(true);
+    scene.Step(0.016f);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c.start", "c", "d", "a.late", "b.late", "c.late",
+                                             "d.late"}));
+}
+
+TEST(SceneLoopTest, ChangesMadeDuringTheUpdateLoopTakeEffectAtTheEntriesStillAhead) {
+    const struct {
+        const char* name;
+        void (*act)(std::vector<Noter*>& n);  // run by a's Update
+        std::vector<std::string> want;        // the Update round of that frame
+    } cases[] = {
+        {"a later one disabled", [](std::vector<Noter*>& n) { n[2]->SetEnabled(false); }, {"a", "b"}},
+        {"a later one enabled again",
+         [](std::vector<Noter*>& n) { n[3]->SetEnabled(true); },
+         {"a", "b", "c", "d"}},
+        {"a later one destroyed", [](std::vector<Noter*>& n) { n[1]->Destroy(); }, {"a", "c"}},
+        {"a later node hidden",
+         [](std::vector<Noter*>& n) { n[2]->GetNode()->SetActive(false); },
+         {"a", "b"}},
+        {"a new one added",
+         [](std::vector<Noter*>& n) { n[0]->GetNode()->AddComponent<Noter>(n[0]->log, "new"); },
+         {"a", "b", "c"}},
+    };
+    for (const auto& c : cases) {
+        Scene scene;
+        std::vector<std::string> log;
+        std::vector<Noter*> n;
+        for (const char* name : {"a", "b", "c", "d"})
+            n.push_back(scene.CreateNode(name)->AddComponent<Noter>(&log, name));
+        scene.Step(0.016f);
+        n[3]->SetEnabled(false);
+        std::vector<Noter*>* all = &n;
+        n[0]->onUpdate = [&c, all] { c.act(*all); };
+        log.clear();
+        scene.Step(0.016f);
+        std::vector<std::string> updates;
+        for (const std::string& line : log)
+            if (line.find('.') == std::string::npos) updates.push_back(line);
+        EXPECT_EQ(updates, c.want) << c.name;
+    }
 }
 
 }  // namespace
