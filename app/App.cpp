@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/nav/NavMeshWorld.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/store/SaveLocation.h"
 #include "engine/store/SqliteStore.h"
@@ -42,6 +44,21 @@ std::optional<glm::vec3> PlayerPosition() {
 
 void SetAdMode(const std::string& word) {
     if (const auto mode = AdManager::ParseMode(word)) AdManager::SetMode(*mode);
+}
+
+/// Where this user's programs keep what they can make again: `$XDG_CACHE_HOME/cocoaloop` when
+/// that is an absolute path, else `$HOME/.cache/cocoaloop`; empty when neither is set, and in the
+/// browser, whose files last only as long as the page.
+std::string CacheFolder() {
+#ifdef __EMSCRIPTEN__
+    return {};
+#else
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    if (xdg && xdg[0] == '/') return (std::filesystem::path(xdg) / App::SaveFolder).string();
+    const char* home = std::getenv("HOME");
+    if (home && home[0] != '\0') return (std::filesystem::path(home) / ".cache" / App::SaveFolder).string();
+    return {};
+#endif
 }
 
 /// Longest a window on a display waits between frames without vertical sync, seconds.
@@ -73,6 +90,10 @@ struct App::Running {
     std::unique_ptr<WindowLoop> window;
     // Records the run's sound (--audio-out); goes before the scene whose audio it renders.
     std::optional<engine::AudioRecorder> recorder;
+    // Baked navmeshes are kept in the user's cache folder, for the length of this run only.
+    struct NavCacheReset {
+        ~NavCacheReset() { engine::NavMeshWorld::SetDefaultCacheFolder(""); }
+    } navCacheReset;
     // Analytics lines go beside the save, for the length of this run only.
     struct AnalyticsFolderReset {
         ~AnalyticsFolderReset() { SDKBundle::SetDataFolder(""); }
@@ -237,6 +258,7 @@ bool App::Start() {
     if (options_.autoplay) run.bot.emplace(*out_);
     run.botPlaying = run.bot.has_value();
     SDKBundle::SetDataFolder(location.file.parent_path().string());
+    engine::NavMeshWorld::SetDefaultCacheFolder(CacheFolder());
     if (installGame_) installGame_(run.scene, *run.store);
 
     // Offscreen and headless runs use fixed frames so that a seed repeats exactly; a window on

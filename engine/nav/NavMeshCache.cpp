@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <unistd.h>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -80,8 +82,9 @@ std::string NavMeshCache::Write(const std::filesystem::path& folder, uint64_t ke
     h.size = size;
     h.checksum = Checksum(data, size);
     const std::filesystem::path file = FileFor(folder, key);
+    // Named per process: two runs baking the same world at once never write into one file.
     std::filesystem::path temp = file;
-    temp += ".part";
+    temp += fmt::format(".{}.part", static_cast<long>(::getpid()));
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(&h), sizeof(h));

@@ -271,7 +271,24 @@ void NavMeshWorld::DetourDeleter::operator()(dtCrowd* p) const {
     dtFreeCrowd(p);
 }
 
-NavMeshWorld::NavMeshWorld() = default;
+namespace {
+std::string& DefaultFolder() {
+    static std::string folder;
+    return folder;
+}
+}  // namespace
+
+void NavMeshWorld::SetDefaultCacheFolder(std::string folder) {
+    DefaultFolder() = std::move(folder);
+}
+
+const std::string& NavMeshWorld::DefaultCacheFolder() {
+    return DefaultFolder();
+}
+
+NavMeshWorld::NavMeshWorld() {
+    settings.cacheFolder = DefaultCacheFolder();
+}
 NavMeshWorld::NavMeshWorld(const NavBakeSettings& s) : settings(s) {}
 
 NavMeshWorld::~NavMeshWorld() {

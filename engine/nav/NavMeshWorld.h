@@ -45,8 +45,13 @@ public:
     NavMeshWorld(const NavMeshWorld&) = delete;
     NavMeshWorld& operator=(const NavMeshWorld&) = delete;
 
-    /// Settings for the next bake.
+    /// Settings for the next bake; a new world's cache folder is DefaultCacheFolder().
     NavBakeSettings settings;
+
+    /// The cache folder that worlds made from now on start with (a program sets it for its
+    /// run; empty by default, so tests and tools always bake).
+    static void SetDefaultCacheFolder(std::string folder);
+    static const std::string& DefaultCacheFolder();
 
     /// Builds the navmesh from the scene, replacing any previous one, and puts every enabled
     /// agent into the new crowd where it stands (with its destination re-snapped). Logs the
