@@ -183,17 +183,17 @@ void Scene::RunBehaviours() {
         explicit Depth(int& depth) : d(depth) { ++d; }
         ~Depth() { --d; }
     } depth(loopDepth_);
-    // Blocks of eight states read as one word: a block with nothing to do is passed over in
-    // one test. States are read afresh at every entry (and the vectors through `list`, as a
+    // Blocks of 32 states read as four words: a block with nothing to do is passed over in one
+    // test. States are read afresh at every entry (and the vectors through `list`, as a
     // callback may add to them), so a behaviour that an earlier one enables, disables or
     // destroys during the loop is seen as it now is.
-    constexpr size_t Block = sizeof(uint64_t);
+    constexpr size_t Block = 4 * sizeof(uint64_t);
     for (size_t base = 0; base < count; base += Block) {
         const size_t end = std::min(base + Block, count);
         if (end - base == Block) {
-            uint64_t word;
-            std::memcpy(&word, list.states.data() + base, Block);
-            if (word == 0) continue;
+            uint64_t words[4];
+            std::memcpy(words, list.states.data() + base, Block);
+            if ((words[0] | words[1] | words[2] | words[3]) == 0) continue;
         }
         for (size_t i = base; i < end; ++i) {
             const uint8_t state = list.states[i];
