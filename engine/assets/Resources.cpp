@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <unordered_map>
 
 #include "engine/assets/PrefabAsset.h"
@@ -18,8 +17,10 @@ struct ResourceState {
 };
 
 ResourceState& State() {
-    static ResourceState state;
-    return state;
+    // Never destroyed: the documents live until the process ends, and freeing thousands of
+    // small JSON nodes one by one at exit only delays it (the system takes the memory back).
+    static ResourceState* state = new ResourceState;
+    return *state;
 }
 
 bool CheckPath(const std::string& path) {
@@ -64,9 +65,12 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
         if (!fs::is_regular_file(file, ec)) continue;
         std::ifstream in(file, std::ios::binary);
         if (!in) continue;
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
+        // Read in one piece into a string of the file's size (no stream copy in between).
+        const auto size = fs::file_size(file, ec);
+        if (ec) continue;
+        std::string text(static_cast<size_t>(size), '\0');
+        if (!in.read(text.data(), static_cast<std::streamsize>(size))) continue;
+        return text;
     }
     Log::Debug(fmt::format("No asset at \"{}\" under {}", path, State().root));
     return std::nullopt;
