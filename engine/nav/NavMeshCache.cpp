@@ -14,12 +14,12 @@
 namespace engine {
 namespace {
 
-constexpr std::array<char, 8> kMagic = {'C', 'L', 'N', 'A', 'V', 'M', 'S', 'H'};
+constexpr std::array<char, 8> kCacheMagic = {'C', 'L', 'N', 'A', 'V', 'M', 'S', 'H'};
 // Bumped whenever the layout of the file changes.
-constexpr uint32_t kFormat = 1;
+constexpr uint32_t kCacheFormat = 1;
 
 /// What precedes the mesh data in a cache file (native byte order: the cache is per machine).
-struct Header {
+struct CacheHeader {
     std::array<char, 8> magic{};
     uint32_t format = 0;
     uint32_t reserved = 0;
@@ -28,7 +28,7 @@ struct Header {
     uint64_t checksum = 0;
 };
 
-uint64_t Checksum(const unsigned char* data, size_t size) {
+uint64_t CacheChecksum(const unsigned char* data, size_t size) {
     NavMeshCache::Key k;
     k.Add(data, size);
     return k.Value();
@@ -54,19 +54,19 @@ std::optional<std::vector<unsigned char>> NavMeshCache::Read(const std::filesyst
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;  // not baked here yet
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    Header h;
-    bool whole = bytes.size() > sizeof(Header);
+    CacheHeader h;
+    bool whole = bytes.size() > sizeof(CacheHeader);
     if (whole) {
-        std::memcpy(&h, bytes.data(), sizeof(Header));
-        const size_t size = bytes.size() - sizeof(Header);
-        whole = h.magic == kMagic && h.format == kFormat && h.key == key && h.size == size &&
-                h.checksum == Checksum(bytes.data() + sizeof(Header), size);
+        std::memcpy(&h, bytes.data(), sizeof(CacheHeader));
+        const size_t size = bytes.size() - sizeof(CacheHeader);
+        whole = h.magic == kCacheMagic && h.format == kCacheFormat && h.key == key && h.size == size &&
+                h.checksum == CacheChecksum(bytes.data() + sizeof(CacheHeader), size);
     }
     if (!whole) {
         Log::Warningf("navmesh cache: {} is damaged or out of date; baking again", file.string());
         return std::nullopt;
     }
-    bytes.erase(bytes.begin(), bytes.begin() + sizeof(Header));
+    bytes.erase(bytes.begin(), bytes.begin() + sizeof(CacheHeader));
     return bytes;
 }
 
@@ -75,12 +75,12 @@ std::string NavMeshCache::Write(const std::filesystem::path& folder, uint64_t ke
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) return fmt::format("cannot make {}: {}", folder.string(), ec.message());
-    Header h;
-    h.magic = kMagic;
-    h.format = kFormat;
+    CacheHeader h;
+    h.magic = kCacheMagic;
+    h.format = kCacheFormat;
     h.key = key;
     h.size = size;
-    h.checksum = Checksum(data, size);
+    h.checksum = CacheChecksum(data, size);
     const std::filesystem::path file = FileFor(folder, key);
     // Named per process: two runs baking the same world at once never write into one file.
     std::filesystem::path temp = file;

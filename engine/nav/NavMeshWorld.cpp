@@ -272,18 +272,18 @@ void NavMeshWorld::DetourDeleter::operator()(dtCrowd* p) const {
 }
 
 namespace {
-std::string& DefaultFolder() {
+std::string& DefaultNavCacheFolder() {
     static std::string folder;
     return folder;
 }
 }  // namespace
 
 void NavMeshWorld::SetDefaultCacheFolder(std::string folder) {
-    DefaultFolder() = std::move(folder);
+    DefaultNavCacheFolder() = std::move(folder);
 }
 
 const std::string& NavMeshWorld::DefaultCacheFolder() {
-    return DefaultFolder();
+    return DefaultNavCacheFolder();
 }
 
 NavMeshWorld::NavMeshWorld() {
