@@ -98,6 +98,7 @@ private:
     int lateSlot_ = -1;            ///< index in the scene's late-update list
     int renderSlot_ = -1;          ///< index in the scene's renderables while listed there
     bool registered_ = false;      ///< in the scene's frame loop (from its first OnEnable on)
+    bool wantsStart_ = true;       ///< the class overrides Start
     bool wantsUpdate_ = true;      ///< the class overrides Update
     bool wantsLateUpdate_ = true;  ///< the class overrides LateUpdate
     std::shared_ptr<LifeToken> token_;

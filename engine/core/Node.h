@@ -101,6 +101,7 @@ public:
         static_assert(std::is_base_of_v<Behaviour, T>);
         auto b = std::make_unique<T>(std::forward<Args>(args)...);
         // Classes that do not override a per-frame hook stay out of that frame loop.
+        b->wantsStart_ = !std::is_same_v<decltype(&T::Start), void (Behaviour::*)()>;
         b->wantsUpdate_ = !std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>;
         b->wantsLateUpdate_ = !std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>;
         return static_cast<T*>(AddBehaviour(std::move(b)));

@@ -69,6 +69,9 @@ void Scene::Register(Behaviour& b) {
             list.items.push_back(&b);
             list.states.push_back(Idle);
         };
+        // A class that overrides none of Start, Update and LateUpdate (meshes, labels, colliders)
+        // has nothing to do in a frame: it counts as started and takes no place in either list.
+        if (!b.wantsStart_ && !b.wantsUpdate_ && !b.wantsLateUpdate_) b.started_ = true;
         if (!b.started_ || b.wantsUpdate_) join(update_, &Behaviour::sceneSlot_);
         if (b.wantsLateUpdate_) join(late_, &Behaviour::lateSlot_);
     }

@@ -224,5 +224,31 @@ TEST(SceneLoopTest, ChangesMadeDuringTheUpdateLoopTakeEffectAtTheEntriesStillAhe
     }
 }
 
+struct OnlyStart : Behaviour {
+    int* starts;
+    explicit OnlyStart(int* s) : starts(s) {}
+    void Start() override { ++*starts; }
+};
+struct NoHooks : Behaviour {};
+
+TEST(SceneLoopTest, BehavioursWithNothingToDoInAFrameTakeNoPlaceInTheUpdateList) {
+    Scene scene;
+    int starts = 0;
+    for (int i = 0; i < 10; ++i) scene.CreateNode("mesh")->AddComponent<NoHooks>();
+    Node* waiting = scene.CreateNode("waiting");
+    waiting->AddComponent<OnlyStart>(&starts);
+    EXPECT_EQ(scene.BehaviourCount(), 11u);
+    EXPECT_EQ(scene.UpdateListSize(), 1u) << "only the one with a Start to run";
+    waiting->SetActive(false);
+    scene.Step(0.016f);
+    EXPECT_EQ(starts, 0);
+    EXPECT_EQ(scene.UpdateListSize(), 1u) << "it keeps its place while hidden before it started";
+    waiting->SetActive(true);
+    scene.Step(0.016f);
+    scene.Step(0.016f);
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(scene.UpdateListSize(), 0u) << "started, it has nothing more to do";
+}
+
 }  // namespace
 }  // namespace engine
