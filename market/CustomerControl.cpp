@@ -15,6 +15,8 @@
 #include "market/ChocolateFlight.h"
 #include "market/CounterControl.h"
 #include "market/CustomerMgr.h"
+#include "market/DisplayGoodsControl.h"
+#include "market/DisplayGoodsRoot.h"
 #include "market/MarketMgr.h"
 #include "player/AnimatorParams.h"
 #include "player/ChocolateEndControl.h"
@@ -156,6 +158,7 @@ void CustomerControl::Init() {
     HasStart = false;
     nowCount.Reset();
     StartPos.Reset();
+    LeaveShelf();
     gaveUp_ = false;
     waitingAtEntry_ = false;
     hasGoal_ = false;
@@ -224,6 +227,7 @@ void CustomerControl::RecycleCustomer() {
 }
 
 void CustomerControl::SetGoal(CustomerSearchCdt goal) {
+    if (goal != CustomerSearchCdt::Chocolate) LeaveShelf();
     customerSearchCdt = goal;
     nowNum = nextNum;
     hasGoal_ = false;
@@ -243,6 +247,49 @@ bool CustomerControl::WalkTo(const glm::vec3& target) {
 
 bool CustomerControl::WalkBeside(const engine::Node& spot) {
     return WalkTo(spot.Position() + spot.Right() * spread_.x + spot.Forward() * spread_.y);
+}
+
+DisplayGoodsControl* CustomerControl::StandingShelf() const {
+    return standShelf_.Get();
+}
+
+void CustomerControl::StandAt(engine::Node& spot) {
+    engine::Node* parent = spot.Parent();
+    DisplayGoodsControl* shelf = parent ? parent->GetComponent<DisplayGoodsControl>() : nullptr;
+    if (!shelf) {
+        WalkBeside(spot);
+        return;
+    }
+    if (standShelf_.Get() != shelf) LeaveShelf();
+    standShelf_ = shelf;
+    ShelfPlaces& places = shelf->Places();
+    WalkTo(places.Take(*GetNode()));
+    placeRevision_ = places.Revision();
+}
+
+void CustomerControl::LeaveShelf() {
+    if (DisplayGoodsControl* shelf = standShelf_.Get()) shelf->Places().Release(*GetNode());
+    standShelf_.Reset();
+    placeRevision_ = -1;
+}
+
+void CustomerControl::FollowPlace() {
+    DisplayGoodsControl* shelf = standShelf_.Get();
+    if (!shelf) return;
+    ShelfPlaces& places = shelf->Places();
+    if (places.Revision() == placeRevision_) return;
+    placeRevision_ = places.Revision();
+    WalkTo(places.Take(*GetNode()));
+}
+
+bool CustomerControl::KeepsFrontPlace(bool needStock) const {
+    DisplayGoodsControl* shelf = standShelf_.Get();
+    if (!shelf || shelf->bh != chocolateBh || shelf->displayGoodsCondition != DisplayGoodsCondition::UnLock ||
+        !shelf->Places().InFront(*GetNode()))
+        return false;
+    if (!needStock) return true;
+    const DisplayGoodsRoot* root = shelf->nowdisplayGoodsRoot.Get();
+    return root && root->nowNum > 0;
 }
 
 void CustomerControl::GetChocolate(engine::Node* startPos) {
@@ -322,14 +369,16 @@ void CustomerControl::Update() {
 
 void CustomerControl::UpdateChocolate(float dt) {
     if (nowNum >= TimeList[0]) {
+        // A customer already at the front of a shelf fit for the search stays there (the pick
+        // among the kind's shelves is still drawn) rather than trade places across the aisle.
         auto& market = MarketMgr::Instance();
         if (engine::Node* spot = market.GetChocolateBh2GoodsPos(chocolateBh)) {
-            WalkBeside(*spot);
+            if (!KeepsFrontPlace(true)) StandAt(*spot);
         } else if (engine::Node* open = market.GetChocolateBh2GoodsPosNull(chocolateBh)) {
             if (chocolateNowNum > 0) {
                 waitTimes = 0;
             } else {
-                WalkBeside(*open);
+                if (!KeepsFrontPlace(false)) StandAt(*open);
                 if (customerBus != CustomerBus::Is && GetNode()->Position().z < FrontZ) {
                     ++waitTimes;
                     if (waitTimes >= 2) {
@@ -345,7 +394,11 @@ void CustomerControl::UpdateChocolate(float dt) {
         return;
     }
     nowNum += speed * dt;
-    if (customerHandCdt == CustomerHandCdt::full) SetGoal(CustomerSearchCdt::Counter);
+    if (customerHandCdt == CustomerHandCdt::full) {
+        SetGoal(CustomerSearchCdt::Counter);
+        return;
+    }
+    FollowPlace();
 }
 
 void CustomerControl::UpdateCounter(float dt) {
@@ -402,7 +455,8 @@ void CustomerControl::UpdateHome(float dt) {
 void CustomerControl::WatchHeadway(float dt) {
     if (!hasGoal_) return;
     const float d = GroundDistance(GetNode()->Position(), goal_);
-    if (d < WaitingReach || d < bestDistance_ - kHeadway) {
+    // One standing in the crowd at the checkout entry is waiting there too, if further off.
+    if (d < WaitingReach || waitingAtEntry_ || d < bestDistance_ - kHeadway) {
         bestDistance_ = std::min(bestDistance_, d);
         blocked_ = 0.0f;
         return;

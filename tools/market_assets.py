@@ -230,6 +230,9 @@ def shelf(kind, num, position, world):
         preview,
         stand,
         node("CustomerPos", [0, 0, -1.35]),
+        # The first row of the block where customers wait for a place at the shelf: behind the
+        # back row (a lane stays open in between), and north of the front row, clear of the aisle.
+        node("WaitPos", [0, 0, -3.6 if position[2] < -6.0 else 2.6]),
         node("PlayerPos", [1.3, 0, -1.6]),
         upgrade_panel([0, 3.1, -0.5]),
     ])

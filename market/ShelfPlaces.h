@@ -1,0 +1,62 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include <vector>
+
+#include "engine/core/LifeToken.h"
+#include "engine/core/Node.h"
+
+/// Where the customers at one shelf stand. A few places side by side at the shelf's spot, inside
+/// its goods area, are where customers are handed chocolate; everyone else who comes to the shelf
+/// waits in a block of places set back from it, so that a lane stays open between the two for
+/// those walking off with their goods. A front place that frees up goes at once to the waiting
+/// customer nearest the front. Places are held by customer nodes; `Revision` counts the changes,
+/// so that a holder can tell when its place has moved.
+class ShelfPlaces {
+public:
+    /// Places at the spot, and their spacing along the shelf, metres.
+    static constexpr int FrontCount = 3;
+    static constexpr float FrontSpacing = 1.0f;
+    /// Waiting places per row, and their spacing both ways, metres.
+    static constexpr int WaitColumns = 4;
+    static constexpr float WaitSpacing = 1.0f;
+
+    /// The ground layout: `spot` is the middle front place and `side` the unit direction along
+    /// the shelf; the waiting block's first row is centred on `waitStart` and further rows lie
+    /// along the unit direction `waitAway`.
+    void Layout(const glm::vec3& spot, const glm::vec3& side, const glm::vec3& waitStart,
+                const glm::vec3& waitAway);
+
+    /// The place of `who`: the one it holds, else the first free front place, else the first
+    /// free waiting place (the block grows as far as it must).
+    glm::vec3 Take(engine::Node& who);
+    /// Gives up the place of `who`, if it holds one; a freed front place goes to the waiting
+    /// customer nearest the front.
+    void Release(const engine::Node& who);
+    /// Whether `who` holds a place, and whether it is a front place.
+    bool Holds(const engine::Node& who) const;
+    bool InFront(const engine::Node& who) const;
+    /// Front places held.
+    int FrontHeld() const;
+    /// Customers waiting behind the front places.
+    int Waiting() const;
+    /// Goes up whenever any place changes hands.
+    int Revision() const { return revision_; }
+
+    /// Ground position of front place `i` and of waiting place `j`.
+    glm::vec3 FrontPlace(int i) const;
+    glm::vec3 WaitPlace(int j) const;
+
+private:
+    using Slot = engine::Handle<engine::Node>;
+    /// A place counts as held while its customer is out in the world (a pooled body is not).
+    static bool Held(const Slot& s);
+    static int Find(const std::vector<Slot>& slots, const engine::Node& who);
+    /// Moves waiting customers, nearest first, into free front places.
+    void Settle();
+
+    glm::vec3 spot_{0.0f}, side_{1.0f, 0.0f, 0.0f}, waitStart_{0.0f}, waitAway_{0.0f, 0.0f, -1.0f};
+    std::vector<Slot> front_ = std::vector<Slot>(FrontCount);
+    std::vector<Slot> waiting_;
+    int revision_ = 0;
+};
