@@ -1,6 +1,7 @@
 #include "market/CustomerControl.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/anim/ParticleEffect.h"
@@ -48,6 +49,11 @@ constexpr float kStandingSpeed = 0.2f;
 constexpr float kTurnStep = 0.017f;  // radians
 // Headway that resets the blocked clock, metres.
 constexpr float kHeadway = 0.5f;
+// A walker making no headway for this long steps aside for a moment and tries again: a crowd
+// agent's avoidance can stall behind a single standing body near a corner (seconds, metres).
+constexpr float kSidestepAfter = 6.0f;
+constexpr float kSidestepSeconds = 1.2f;
+constexpr float kSidestepLength = 1.5f;
 
 }  // namespace
 
@@ -163,6 +169,7 @@ void CustomerControl::Init() {
     waitingAtEntry_ = false;
     hasGoal_ = false;
     blocked_ = 0.0f;
+    sidestep_ = 0.0f;
     aliveSeconds = 0.0f;
     spread_ = glm::vec2(engine::Random::Range(-SpreadX, SpreadX), engine::Random::Range(-SpreadZ, SpreadZ));
     ReSetUI();
@@ -271,6 +278,11 @@ void CustomerControl::LeaveShelf() {
     if (DisplayGoodsControl* shelf = standShelf_.Get()) shelf->Places().Release(*GetNode());
     standShelf_.Reset();
     placeRevision_ = -1;
+}
+
+bool CustomerControl::WaitsForFrontPlace() const {
+    DisplayGoodsControl* shelf = standShelf_.Get();
+    return shelf && !shelf->Places().InFront(*GetNode());
 }
 
 void CustomerControl::FollowPlace() {
@@ -454,14 +466,23 @@ void CustomerControl::UpdateHome(float dt) {
 
 void CustomerControl::WatchHeadway(float dt) {
     if (!hasGoal_) return;
+    if (sidestep_ > 0.0f) {
+        sidestep_ -= dt;
+        if (sidestep_ <= 0.0f)
+            if (engine::NavAgent* agent = agent_.Get(); agent && agent->IsOnNavMesh())
+                agent->SetDestination(goal_);
+    }
     const float d = GroundDistance(GetNode()->Position(), goal_);
-    // One standing in the crowd at the checkout entry is waiting there too, if further off.
-    if (d < WaitingReach || waitingAtEntry_ || d < bestDistance_ - kHeadway) {
+    // One standing in the crowd at the checkout entry is waiting there too, if further off, and
+    // so is one waiting for a place at the front of a shelf wherever the crowd holds it up.
+    if (d < WaitingReach || waitingAtEntry_ || WaitsForFrontPlace() || d < bestDistance_ - kHeadway) {
         bestDistance_ = std::min(bestDistance_, d);
         blocked_ = 0.0f;
         return;
     }
+    const float before = blocked_;
     blocked_ += dt;
+    if (std::floor(blocked_ / kSidestepAfter) > std::floor(before / kSidestepAfter)) Sidestep();
     if (blocked_ < BlockedSeconds) return;
     blocked_ = 0.0f;
     if (customerSearchCdt == CustomerSearchCdt::Home) {
@@ -473,6 +494,20 @@ void CustomerControl::WatchHeadway(float dt) {
         return;
     }
     GiveUp();
+}
+
+void CustomerControl::Sidestep() {
+    engine::NavAgent* agent = agent_.Get();
+    if (!agent || !agent->IsOnNavMesh()) return;
+    const glm::vec3 at = GetNode()->Position();
+    glm::vec3 ahead(goal_.x - at.x, 0.0f, goal_.z - at.z);
+    const float n = glm::length(ahead);
+    ahead = n > 1e-3f ? ahead / n : glm::vec3(0.0f, 0.0f, 1.0f);
+    // Half a step back and a long one aside, the other side each time.
+    const glm::vec3 aside = glm::vec3(-ahead.z, 0.0f, ahead.x) * sidestepSide_;
+    sidestepSide_ = -sidestepSide_;
+    if (agent->SetDestination(at + aside * kSidestepLength - ahead * (0.5f * kSidestepLength)))
+        sidestep_ = kSidestepSeconds;
 }
 
 void CustomerControl::GiveUp() {

@@ -109,10 +109,14 @@ private:
     void UpdateHome(float dt);
     void WatchHeadway(float dt);
     void GiveUp();
+    /// Walks aside for a moment, then on to its goal again (see WatchHeadway).
+    void Sidestep();
     /// Gives up its place at a shelf, if it holds one.
     void LeaveShelf();
     /// Follows its place at the shelf when the places there have changed hands.
     void FollowPlace();
+    /// Holds a place in the waiting block of a shelf.
+    bool WaitsForFrontPlace() const;
     /// Whether it holds a front place at an open shelf of its kind that (with `needStock`) has
     /// goods on show.
     bool KeepsFrontPlace(bool needStock) const;
@@ -131,6 +135,9 @@ private:
     glm::vec3 goal_{0.0f};
     float bestDistance_ = 0.0f;
     float blocked_ = 0.0f;
+    /// Seconds left of a step aside, and the side of the next one (+1 left, -1 right).
+    float sidestep_ = 0.0f;
+    float sidestepSide_ = 1.0f;
     /// The shelf it holds a place at, and the shelf's place revision it last walked by.
     engine::Handle<DisplayGoodsControl> standShelf_;
     int placeRevision_ = -1;

@@ -2,9 +2,9 @@
 
 namespace {
 
-// Sideways steps of the places in a row, inner ones first (in place spacings).
-constexpr float kFrontSteps[ShelfPlaces::FrontCount] = {0.0f, -1.0f, 1.0f};
-constexpr float kWaitSteps[ShelfPlaces::WaitColumns] = {-0.5f, 0.5f, -1.5f, 1.5f};
+// Sideways steps of the places in a row, inner ones first (in place spacings or offsets).
+constexpr float kFrontSteps[ShelfPlaces::FrontCount] = {-1.0f, 1.0f};
+constexpr float kWaitSteps[ShelfPlaces::WaitColumns] = {0.0f, -1.0f, 1.0f};
 
 }  // namespace
 
@@ -17,12 +17,13 @@ void ShelfPlaces::Layout(const glm::vec3& spot, const glm::vec3& side, const glm
 }
 
 glm::vec3 ShelfPlaces::FrontPlace(int i) const {
-    return spot_ + side_ * (kFrontSteps[i % FrontCount] * FrontSpacing);
+    return spot_ + side_ * (kFrontSteps[i % FrontCount] * FrontOffset);
 }
 
 glm::vec3 ShelfPlaces::WaitPlace(int j) const {
     const int row = j / WaitColumns;
-    return waitStart_ + side_ * (kWaitSteps[j % WaitColumns] * WaitSpacing) +
+    const glm::vec3 across(-waitAway_.z, 0.0f, waitAway_.x);
+    return waitStart_ + across * (kWaitSteps[j % WaitColumns] * WaitSpacing) +
            waitAway_ * (static_cast<float>(row) * WaitSpacing);
 }
 
@@ -73,14 +74,26 @@ void ShelfPlaces::Release(const engine::Node& who) {
 }
 
 void ShelfPlaces::Settle() {
-    size_t next = 0;  // the waiting place to look at next, nearest the front first
-    for (auto& place : front_) {
+    for (size_t i = 0; i < front_.size(); ++i) {
+        auto& place = front_[i];
         if (Held(place)) continue;
         place.Reset();
-        while (next < waiting_.size() && !Held(waiting_[next])) ++next;
-        if (next == waiting_.size()) break;
-        place = waiting_[next];
-        waiting_[next].Reset();
+        // The one who gets there soonest: a waiter held up far off in a crowd stays put.
+        const glm::vec3 at = FrontPlace(static_cast<int>(i));
+        size_t best = waiting_.size();
+        float bestDistance = 0.0f;
+        for (size_t j = 0; j < waiting_.size(); ++j) {
+            if (!Held(waiting_[j])) continue;
+            const glm::vec3 d = waiting_[j]->Position() - at;
+            const float distance = d.x * d.x + d.z * d.z;
+            if (best == waiting_.size() || distance < bestDistance) {
+                best = j;
+                bestDistance = distance;
+            }
+        }
+        if (best == waiting_.size()) break;
+        place = waiting_[best];
+        waiting_[best].Reset();
         ++revision_;
     }
     while (!waiting_.empty() && !Held(waiting_.back())) waiting_.pop_back();

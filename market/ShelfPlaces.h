@@ -6,24 +6,25 @@
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
 
-/// Where the customers at one shelf stand. A few places side by side at the shelf's spot, inside
-/// its goods area, are where customers are handed chocolate; everyone else who comes to the shelf
+/// Where the customers at one shelf stand. Two places beside the shelf's spot, inside its goods
+/// area, are where customers are handed chocolate; everyone else who comes to the shelf
 /// waits in a block of places set back from it, so that a lane stays open between the two for
 /// those walking off with their goods. A front place that frees up goes at once to the waiting
-/// customer nearest the front. Places are held by customer nodes; `Revision` counts the changes,
+/// customer standing nearest to it. Places are held by customer nodes; `Revision` counts the changes,
 /// so that a holder can tell when its place has moved.
 class ShelfPlaces {
 public:
-    /// Places at the spot, and their spacing along the shelf, metres.
-    static constexpr int FrontCount = 3;
-    static constexpr float FrontSpacing = 1.0f;
+    /// Places at the spot: one either side of it, this far along the shelf (metres), so that the
+    /// spot itself stays free for the porters and the player bringing goods.
+    static constexpr int FrontCount = 2;
+    static constexpr float FrontOffset = 1.15f;
     /// Waiting places per row, and their spacing both ways, metres.
-    static constexpr int WaitColumns = 4;
+    static constexpr int WaitColumns = 3;
     static constexpr float WaitSpacing = 1.0f;
 
-    /// The ground layout: `spot` is the middle front place and `side` the unit direction along
-    /// the shelf; the waiting block's first row is centred on `waitStart` and further rows lie
-    /// along the unit direction `waitAway`.
+    /// The ground layout: `spot` lies between the front places and `side` is the unit direction
+    /// along the shelf; the waiting block's first row is centred on `waitStart`, square to the unit
+    /// direction `waitAway` along which further rows lie.
     void Layout(const glm::vec3& spot, const glm::vec3& side, const glm::vec3& waitStart,
                 const glm::vec3& waitAway);
 
@@ -31,7 +32,7 @@ public:
     /// free waiting place (the block grows as far as it must).
     glm::vec3 Take(engine::Node& who);
     /// Gives up the place of `who`, if it holds one; a freed front place goes to the waiting
-    /// customer nearest the front.
+    /// customer standing nearest to it.
     void Release(const engine::Node& who);
     /// Whether `who` holds a place, and whether it is a front place.
     bool Holds(const engine::Node& who) const;
@@ -52,7 +53,7 @@ private:
     /// A place counts as held while its customer is out in the world (a pooled body is not).
     static bool Held(const Slot& s);
     static int Find(const std::vector<Slot>& slots, const engine::Node& who);
-    /// Moves waiting customers, nearest first, into free front places.
+    /// Moves waiting customers into free front places, each to the one standing nearest to it.
     void Settle();
 
     glm::vec3 spot_{0.0f}, side_{1.0f, 0.0f, 0.0f}, waitStart_{0.0f}, waitAway_{0.0f, 0.0f, -1.0f};
