@@ -42,9 +42,6 @@ float GroundDistance(const glm::vec3& a, const glm::vec3& b) {
 
 // A customer blocked by others within this of the checkout entry counts as there.
 constexpr float kStartCrowdReach = 2.0f;
-// A customer with no queue spot yet, held up by the others waiting within this of the checkout
-// entry, stands where it is instead of shoving towards its place (metres).
-constexpr float kEntryWaitReach = 4.0f;
 constexpr float kStandingSpeed = 0.2f;
 constexpr float kTurnStep = 0.017f;  // radians
 // Headway that resets the blocked clock, metres.
@@ -165,8 +162,8 @@ void CustomerControl::Init() {
     nowCount.Reset();
     StartPos.Reset();
     LeaveShelf();
+    LeaveEntry();
     gaveUp_ = false;
-    waitingAtEntry_ = false;
     hasGoal_ = false;
     blocked_ = 0.0f;
     sidestep_ = 0.0f;
@@ -235,6 +232,7 @@ void CustomerControl::RecycleCustomer() {
 
 void CustomerControl::SetGoal(CustomerSearchCdt goal) {
     if (goal != CustomerSearchCdt::Chocolate) LeaveShelf();
+    if (goal != CustomerSearchCdt::Counter) LeaveEntry();
     customerSearchCdt = goal;
     nowNum = nextNum;
     hasGoal_ = false;
@@ -269,7 +267,7 @@ void CustomerControl::StandAt(engine::Node& spot) {
     }
     if (standShelf_.Get() != shelf) LeaveShelf();
     standShelf_ = shelf;
-    ShelfPlaces& places = shelf->Places();
+    CrowdPlaces& places = shelf->Places();
     WalkTo(places.Take(*GetNode()));
     placeRevision_ = places.Revision();
 }
@@ -288,7 +286,7 @@ bool CustomerControl::WaitsForFrontPlace() const {
 void CustomerControl::FollowPlace() {
     DisplayGoodsControl* shelf = standShelf_.Get();
     if (!shelf) return;
-    ShelfPlaces& places = shelf->Places();
+    CrowdPlaces& places = shelf->Places();
     if (places.Revision() == placeRevision_) return;
     placeRevision_ = places.Revision();
     WalkTo(places.Take(*GetNode()));
@@ -326,7 +324,7 @@ void CustomerControl::GetChocolate(engine::Node* startPos) {
 
 void CustomerControl::SetDis(engine::Node* now) {
     nowCount = now;
-    waitingAtEntry_ = false;
+    LeaveEntry();
     if (HasStart) {
         if (now) WalkTo(now->Position());
     } else if (engine::Node* start = StartPos.Get()) {
@@ -419,11 +417,8 @@ void CustomerControl::UpdateCounter(float dt) {
             if (CounterControl* counters = MarketMgr::Instance().counterControl.Get())
                 StartPos = counters->StartPos;
         MarketMgr::Instance().GetChechOutPos(this);
-        // Without a queue spot yet the customer waits at the checkout entry (one already
-        // standing in the crowd there stays put).
-        if (!HasStart && !nowCount)
-            if (engine::Node* start = StartPos.Get())
-                if (!waitingAtEntry_) WalkBeside(*start);
+        // Without a queue spot yet the customer waits beside the checkout for one.
+        if (!HasStart && !nowCount) WaitAtEntry();
         nowNum = 0.0f;
         return;
     }
@@ -437,18 +432,27 @@ void CustomerControl::UpdateCounter(float dt) {
     const bool standing = agent && glm::length(agent->Velocity()) < kStandingSpeed;
     const bool heldUp = standing && nowCount && d < kStartCrowdReach;
     if (d < StartReach || heldUp) {
-        waitingAtEntry_ = false;
+        LeaveEntry();
         HasStart = true;
         if (engine::Node* spot = nowCount.Get()) WalkTo(spot->Position());
+    }
+}
+
+void CustomerControl::WaitAtEntry() {
+    CounterControl* counters = MarketMgr::Instance().counterControl.Get();
+    if (!counters) {
+        if (engine::Node* start = StartPos.Get()) WalkBeside(*start);
         return;
     }
-    if (nowCount) {
-        waitingAtEntry_ = false;
-    } else if (!waitingAtEntry_ && standing && d < kEntryWaitReach && agent->HasDestination()) {
-        // Shoving on would only push the others about: wait here for a spot.
-        waitingAtEntry_ = true;
-        agent->ResetPath();
-    }
+    WalkTo(counters->EntryPlaces().Take(*GetNode()));
+    waitingAtEntry_ = true;
+}
+
+void CustomerControl::LeaveEntry() {
+    if (!waitingAtEntry_) return;
+    waitingAtEntry_ = false;
+    if (CounterControl* counters = MarketMgr::Instance().counterControl.Get())
+        counters->EntryPlaces().Release(*GetNode());
 }
 
 void CustomerControl::UpdateHome(float dt) {
@@ -473,8 +477,8 @@ void CustomerControl::WatchHeadway(float dt) {
                 agent->SetDestination(goal_);
     }
     const float d = GroundDistance(GetNode()->Position(), goal_);
-    // One standing in the crowd at the checkout entry is waiting there too, if further off, and
-    // so is one waiting for a place at the front of a shelf wherever the crowd holds it up.
+    // One waiting for a queue spot or for a place at the front of a shelf is waiting wherever
+    // the crowd holds it up.
     if (d < WaitingReach || waitingAtEntry_ || WaitsForFrontPlace() || d < bestDistance_ - kHeadway) {
         bestDistance_ = std::min(bestDistance_, d);
         blocked_ = 0.0f;

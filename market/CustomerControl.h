@@ -113,6 +113,9 @@ private:
     void Sidestep();
     /// Gives up its place at a shelf, if it holds one.
     void LeaveShelf();
+    /// Walks to its place in the block of those waiting for a queue spot; gives it up.
+    void WaitAtEntry();
+    void LeaveEntry();
     /// Follows its place at the shelf when the places there have changed hands.
     void FollowPlace();
     /// Holds a place in the waiting block of a shelf.
@@ -125,7 +128,7 @@ private:
     bool started_ = false;
     /// Gave up (blocked or nothing to buy): leaves sad whatever it holds.
     bool gaveUp_ = false;
-    /// Stands in the crowd at the checkout entry until a queue spot is assigned.
+    /// Holds a place in the block beside the checkout until a queue spot is assigned.
     bool waitingAtEntry_ = false;
     engine::Handle<engine::Node> dialogRoot_;
     engine::Handle<engine::Node> animator_;

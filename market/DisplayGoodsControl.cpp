@@ -140,7 +140,7 @@ DisplayGoodsRoot* DisplayGoodsControl::GetDisplayGoodsRoot() const {
     return i < displayGoodsRoots.size() ? displayGoodsRoots[i].Get() : nullptr;
 }
 
-ShelfPlaces& DisplayGoodsControl::Places() {
+CrowdPlaces& DisplayGoodsControl::Places() {
     Collect();
     const engine::Node* self = GetNode();
     const glm::vec3 at = self->Position();

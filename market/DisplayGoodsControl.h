@@ -7,7 +7,7 @@
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
 #include "market/DisplayGoodsCondition.h"
-#include "market/ShelfPlaces.h"
+#include "market/CrowdPlaces.h"
 #include "player/PayPad.h"
 
 class DisplayGoodsRoot;
@@ -56,7 +56,7 @@ public:
     /// The goods area of `displayLv`.
     DisplayGoodsRoot* GetDisplayGoodsRoot() const;
     /// The places of the customers at this shelf, laid out where the shelf stands now.
-    ShelfPlaces& Places();
+    CrowdPlaces& Places();
     /// Paying tick of the small -> middle pad.
     void DecreaseMoney();
     /// Paying tick of the middle -> big pad.
@@ -77,7 +77,7 @@ private:
     void HookPad(engine::Node* pad, bool second);
 
     bool collected_ = false;
-    ShelfPlaces places_;
+    CrowdPlaces places_;
     /// The small -> middle and middle -> big pads.
     PayPad padLv1_, padLv2_;
 };

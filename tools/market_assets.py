@@ -352,6 +352,9 @@ def checkout(world):
         counter(0, world),
         counter(1, world),
         node("StartPos", [1.6, 0, (z0 + z1) / 2]),
+        # Those waiting for a queue spot stand south-west of the checkout, off the ways to the
+        # queues, to the shelves and out, and behind the porters' way in from the staff door.
+        node("WaitPos", [1.1, 0, z0 - 3.7]),
         # Closes the gap between the two desks: paid customers walk round the ends, clear of the queues.
         node("Divider", [5.3, 0, (z0 + z1) / 2], [
             mesh("roundedBox", "#8b5a3c", size=[0.8, 0.6, abs(z1 - z0) - 2.2], cornerRadius=0.08, offset=[0, 0.3, 0]),

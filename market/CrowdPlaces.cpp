@@ -1,14 +1,19 @@
-#include "market/ShelfPlaces.h"
+#include "market/CrowdPlaces.h"
+
+#include <algorithm>
 
 namespace {
 
 // Sideways steps of the places in a row, inner ones first (in place spacings or offsets).
-constexpr float kFrontSteps[ShelfPlaces::FrontCount] = {-1.0f, 1.0f};
-constexpr float kWaitSteps[ShelfPlaces::WaitColumns] = {0.0f, -1.0f, 1.0f};
+constexpr float kFrontSteps[CrowdPlaces::ShelfFrontCount] = {-1.0f, 1.0f};
+constexpr float kWaitSteps[CrowdPlaces::WaitColumns] = {0.0f, -1.0f, 1.0f};
 
 }  // namespace
 
-void ShelfPlaces::Layout(const glm::vec3& spot, const glm::vec3& side, const glm::vec3& waitStart,
+CrowdPlaces::CrowdPlaces(int frontCount)
+    : front_(static_cast<size_t>(std::clamp(frontCount, 0, ShelfFrontCount))) {}
+
+void CrowdPlaces::Layout(const glm::vec3& spot, const glm::vec3& side, const glm::vec3& waitStart,
                          const glm::vec3& waitAway) {
     spot_ = spot;
     side_ = side;
@@ -16,29 +21,29 @@ void ShelfPlaces::Layout(const glm::vec3& spot, const glm::vec3& side, const glm
     waitAway_ = waitAway;
 }
 
-glm::vec3 ShelfPlaces::FrontPlace(int i) const {
-    return spot_ + side_ * (kFrontSteps[i % FrontCount] * FrontOffset);
+glm::vec3 CrowdPlaces::FrontPlace(int i) const {
+    return spot_ + side_ * (kFrontSteps[i % ShelfFrontCount] * FrontOffset);
 }
 
-glm::vec3 ShelfPlaces::WaitPlace(int j) const {
+glm::vec3 CrowdPlaces::WaitPlace(int j) const {
     const int row = j / WaitColumns;
     const glm::vec3 across(-waitAway_.z, 0.0f, waitAway_.x);
     return waitStart_ + across * (kWaitSteps[j % WaitColumns] * WaitSpacing) +
            waitAway_ * (static_cast<float>(row) * WaitSpacing);
 }
 
-bool ShelfPlaces::Held(const Slot& s) {
+bool CrowdPlaces::Held(const Slot& s) {
     const engine::Node* n = s.Get();
     return n && n->ActiveInHierarchy();
 }
 
-int ShelfPlaces::Find(const std::vector<Slot>& slots, const engine::Node& who) {
+int CrowdPlaces::Find(const std::vector<Slot>& slots, const engine::Node& who) {
     for (size_t i = 0; i < slots.size(); ++i)
         if (slots[i].Get() == &who) return static_cast<int>(i);
     return -1;
 }
 
-glm::vec3 ShelfPlaces::Take(engine::Node& who) {
+glm::vec3 CrowdPlaces::Take(engine::Node& who) {
     Settle();
     if (const int i = Find(front_, who); i >= 0) return FrontPlace(i);
     if (const int j = Find(waiting_, who); j >= 0) return WaitPlace(j);
@@ -60,7 +65,7 @@ glm::vec3 ShelfPlaces::Take(engine::Node& who) {
     return WaitPlace(static_cast<int>(waiting_.size() - 1));
 }
 
-void ShelfPlaces::Release(const engine::Node& who) {
+void CrowdPlaces::Release(const engine::Node& who) {
     if (const int i = Find(front_, who); i >= 0) {
         front_[static_cast<size_t>(i)].Reset();
         ++revision_;
@@ -73,7 +78,7 @@ void ShelfPlaces::Release(const engine::Node& who) {
     Settle();
 }
 
-void ShelfPlaces::Settle() {
+void CrowdPlaces::Settle() {
     for (size_t i = 0; i < front_.size(); ++i) {
         auto& place = front_[i];
         if (Held(place)) continue;
@@ -99,21 +104,33 @@ void ShelfPlaces::Settle() {
     while (!waiting_.empty() && !Held(waiting_.back())) waiting_.pop_back();
 }
 
-bool ShelfPlaces::Holds(const engine::Node& who) const {
+bool CrowdPlaces::PlaceOf(const engine::Node& who, glm::vec3& out) const {
+    if (const int i = Find(front_, who); i >= 0) {
+        out = FrontPlace(i);
+        return true;
+    }
+    if (const int j = Find(waiting_, who); j >= 0) {
+        out = WaitPlace(j);
+        return true;
+    }
+    return false;
+}
+
+bool CrowdPlaces::Holds(const engine::Node& who) const {
     return Find(front_, who) >= 0 || Find(waiting_, who) >= 0;
 }
 
-bool ShelfPlaces::InFront(const engine::Node& who) const {
+bool CrowdPlaces::InFront(const engine::Node& who) const {
     return Find(front_, who) >= 0;
 }
 
-int ShelfPlaces::FrontHeld() const {
+int CrowdPlaces::FrontHeld() const {
     int n = 0;
     for (const auto& s : front_) n += Held(s) ? 1 : 0;
     return n;
 }
 
-int ShelfPlaces::Waiting() const {
+int CrowdPlaces::Waiting() const {
     int n = 0;
     for (const auto& s : waiting_) n += Held(s) ? 1 : 0;
     return n;
