@@ -6,8 +6,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
-#include "market/DisplayGoodsCondition.h"
 #include "market/CrowdPlaces.h"
+#include "market/DisplayGoodsCondition.h"
 #include "player/PayPad.h"
 
 class DisplayGoodsRoot;

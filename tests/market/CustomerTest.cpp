@@ -107,7 +107,8 @@ TEST_F(OneShelfTest, ACustomerWithNoWayToItsGoalGivesUpAfterAMinuteAndIsRecycled
 
 TEST_F(OneShelfTest, BusCustomersAtAnEmptyShelfTakeTheTwoFrontPlacesAndTheRestWaitSetBack) {
     std::vector<CustomerControl*> bus;
-    for (int i = 0; i < 5; ++i) bus.push_back(&SpawnCustomer(1, {2.0f + 0.5f * static_cast<float>(i), 0, 4.5f}));
+    for (int i = 0; i < 5; ++i)
+        bus.push_back(&SpawnCustomer(1, {2.0f + 0.5f * static_cast<float>(i), 0, 4.5f}));
     StepFrames(60 * 20);
     CrowdPlaces& places = Shelf(1, 0).Places();
     EXPECT_EQ(places.FrontHeld(), 2);

@@ -78,7 +78,8 @@ TEST_F(MarketGameTest, BusLoadsWaitingAtEmptyShelvesLetEveryoneWithGoodsThroughA
     std::vector<std::pair<const CustomerControl*, float>> walking;
     auto watch = [&](float dt) {
         for (const CustomerControl* c : Customers()) {
-            auto it = std::find_if(walking.begin(), walking.end(), [c](const auto& w) { return w.first == c; });
+            auto it =
+                std::find_if(walking.begin(), walking.end(), [c](const auto& w) { return w.first == c; });
             const glm::vec3 p = c->GetNode()->Position();
             glm::vec3 place;
             const bool waiting = counters.EntryPlaces().PlaceOf(*c->GetNode(), place) && near(p, place, 1.0f);
