@@ -479,7 +479,7 @@ void CustomerControl::WatchHeadway(float dt) {
     const float d = GroundDistance(GetNode()->Position(), goal_);
     // One waiting for a queue spot or for a place at the front of a shelf is waiting wherever
     // the crowd holds it up.
-    if (d < WaitingReach || waitingAtEntry_ || WaitsForFrontPlace() || d < bestDistance_ - kHeadway) {
+    if (d < WaitingReach || waitingAtEntry_ || d < bestDistance_ - kHeadway || WaitsForFrontPlace()) {
         bestDistance_ = std::min(bestDistance_, d);
         blocked_ = 0.0f;
         return;

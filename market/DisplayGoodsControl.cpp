@@ -143,6 +143,9 @@ DisplayGoodsRoot* DisplayGoodsControl::GetDisplayGoodsRoot() const {
 CrowdPlaces& DisplayGoodsControl::Places() {
     Collect();
     const engine::Node* self = GetNode();
+    // Laid out again only when the shelf has moved (customers ask every frame).
+    if (placesVersion_ == self->TransformVersion()) return places_;
+    placesVersion_ = self->TransformVersion();
     const glm::vec3 at = self->Position();
     const glm::vec3 spot = CustomerPos ? CustomerPos->Position() : at;
     auto ground = [](glm::vec3 v, const glm::vec3& fallback) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -78,6 +79,8 @@ private:
 
     bool collected_ = false;
     CrowdPlaces places_;
+    /// The shelf's transform version the places were laid out for (0: not yet).
+    uint64_t placesVersion_ = 0;
     /// The small -> middle and middle -> big pads.
     PayPad padLv1_, padLv2_;
 };
