@@ -484,7 +484,10 @@ def bus():
 def auto_door(world, base):
     """The market's east doorway with two leaves that open for anyone passing."""
     d = copy.deepcopy(base)
-    d["components"] = d.get("components", []) + [
+    # The door file is read back and rewritten on every run: drop what an earlier run added, so
+    # the door keeps one control, one trigger and one animator.
+    added = ("AutoDoorControl", "BoxCollider", "Animator")
+    d["components"] = [c for c in d.get("components", []) if c.get("type") not in added] + [
         {"type": "AutoDoorControl"},
         {"type": "BoxCollider", "isTrigger": True, "static": True, "size": [3.0, 4.2]},
         {"type": "Animator", "controller": "door_auto"},
