@@ -7,6 +7,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
+#include "market/CrowdPlaces.h"
 
 class CounterOne;
 class CustomerControl;
@@ -27,6 +28,10 @@ public:
     int Pos2Now = 0;
     /// Entry point every queuing customer walks to first.
     engine::Handle<engine::Node> StartPos;
+    /// First row of the block where customers wait for a queue spot (optional child "WaitPos";
+    /// the block grows away from the entry). Without it they wait `WaitSetBack` west of the entry.
+    engine::Handle<engine::Node> WaitPos;
+    static constexpr float WaitSetBack = 3.0f;
 
     /// No asset-set fields.
     void Load(const nlohmann::json& params);
@@ -46,9 +51,12 @@ public:
     CustomerControl* RemoveCustomerPos(int bh);
     /// Takes a customer that gives up or goes away out of whichever queue holds it.
     void ForgetCustomer(CustomerControl* customerControl);
+    /// The places of the customers waiting for a queue spot, laid out where the checkout stands.
+    CrowdPlaces& EntryPlaces();
 
 private:
     std::deque<engine::Handle<CustomerControl>>* Queue(int bh);
     void Prune();
     bool collected_ = false;
+    CrowdPlaces entryPlaces_{0};
 };

@@ -1,6 +1,7 @@
 #include "market/CustomerControl.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/anim/ParticleEffect.h"
@@ -15,6 +16,8 @@
 #include "market/ChocolateFlight.h"
 #include "market/CounterControl.h"
 #include "market/CustomerMgr.h"
+#include "market/DisplayGoodsControl.h"
+#include "market/DisplayGoodsRoot.h"
 #include "market/MarketMgr.h"
 #include "player/AnimatorParams.h"
 #include "player/ChocolateEndControl.h"
@@ -39,13 +42,15 @@ float GroundDistance(const glm::vec3& a, const glm::vec3& b) {
 
 // A customer blocked by others within this of the checkout entry counts as there.
 constexpr float kStartCrowdReach = 2.0f;
-// A customer with no queue spot yet, held up by the others waiting within this of the checkout
-// entry, stands where it is instead of shoving towards its place (metres).
-constexpr float kEntryWaitReach = 4.0f;
 constexpr float kStandingSpeed = 0.2f;
 constexpr float kTurnStep = 0.017f;  // radians
 // Headway that resets the blocked clock, metres.
 constexpr float kHeadway = 0.5f;
+// A walker making no headway for this long steps aside for a moment and tries again: a crowd
+// agent's avoidance can stall behind a single standing body near a corner (seconds, metres).
+constexpr float kSidestepAfter = 6.0f;
+constexpr float kSidestepSeconds = 1.2f;
+constexpr float kSidestepLength = 1.5f;
 
 }  // namespace
 
@@ -156,10 +161,12 @@ void CustomerControl::Init() {
     HasStart = false;
     nowCount.Reset();
     StartPos.Reset();
+    LeaveShelf();
+    LeaveEntry();
     gaveUp_ = false;
-    waitingAtEntry_ = false;
     hasGoal_ = false;
     blocked_ = 0.0f;
+    sidestep_ = 0.0f;
     aliveSeconds = 0.0f;
     spread_ = glm::vec2(engine::Random::Range(-SpreadX, SpreadX), engine::Random::Range(-SpreadZ, SpreadZ));
     ReSetUI();
@@ -224,6 +231,8 @@ void CustomerControl::RecycleCustomer() {
 }
 
 void CustomerControl::SetGoal(CustomerSearchCdt goal) {
+    if (goal != CustomerSearchCdt::Chocolate) LeaveShelf();
+    if (goal != CustomerSearchCdt::Counter) LeaveEntry();
     customerSearchCdt = goal;
     nowNum = nextNum;
     hasGoal_ = false;
@@ -243,6 +252,54 @@ bool CustomerControl::WalkTo(const glm::vec3& target) {
 
 bool CustomerControl::WalkBeside(const engine::Node& spot) {
     return WalkTo(spot.Position() + spot.Right() * spread_.x + spot.Forward() * spread_.y);
+}
+
+DisplayGoodsControl* CustomerControl::StandingShelf() const {
+    return standShelf_.Get();
+}
+
+void CustomerControl::StandAt(engine::Node& spot) {
+    engine::Node* parent = spot.Parent();
+    DisplayGoodsControl* shelf = parent ? parent->GetComponent<DisplayGoodsControl>() : nullptr;
+    if (!shelf) {
+        WalkBeside(spot);
+        return;
+    }
+    if (standShelf_.Get() != shelf) LeaveShelf();
+    standShelf_ = shelf;
+    CrowdPlaces& places = shelf->Places();
+    WalkTo(places.Take(*GetNode()));
+    placeRevision_ = places.Revision();
+}
+
+void CustomerControl::LeaveShelf() {
+    if (DisplayGoodsControl* shelf = standShelf_.Get()) shelf->Places().Release(*GetNode());
+    standShelf_.Reset();
+    placeRevision_ = -1;
+}
+
+bool CustomerControl::WaitsForFrontPlace() const {
+    DisplayGoodsControl* shelf = standShelf_.Get();
+    return shelf && !shelf->Places().InFront(*GetNode());
+}
+
+void CustomerControl::FollowPlace() {
+    DisplayGoodsControl* shelf = standShelf_.Get();
+    if (!shelf) return;
+    CrowdPlaces& places = shelf->Places();
+    if (places.Revision() == placeRevision_) return;
+    placeRevision_ = places.Revision();
+    WalkTo(places.Take(*GetNode()));
+}
+
+bool CustomerControl::KeepsFrontPlace(bool needStock) const {
+    DisplayGoodsControl* shelf = standShelf_.Get();
+    if (!shelf || shelf->bh != chocolateBh || shelf->displayGoodsCondition != DisplayGoodsCondition::UnLock ||
+        !shelf->Places().InFront(*GetNode()))
+        return false;
+    if (!needStock) return true;
+    const DisplayGoodsRoot* root = shelf->nowdisplayGoodsRoot.Get();
+    return root && root->nowNum > 0;
 }
 
 void CustomerControl::GetChocolate(engine::Node* startPos) {
@@ -267,7 +324,7 @@ void CustomerControl::GetChocolate(engine::Node* startPos) {
 
 void CustomerControl::SetDis(engine::Node* now) {
     nowCount = now;
-    waitingAtEntry_ = false;
+    LeaveEntry();
     if (HasStart) {
         if (now) WalkTo(now->Position());
     } else if (engine::Node* start = StartPos.Get()) {
@@ -322,14 +379,16 @@ void CustomerControl::Update() {
 
 void CustomerControl::UpdateChocolate(float dt) {
     if (nowNum >= TimeList[0]) {
+        // A customer already at the front of a shelf fit for the search stays there (the pick
+        // among the kind's shelves is still drawn) rather than trade places across the aisle.
         auto& market = MarketMgr::Instance();
         if (engine::Node* spot = market.GetChocolateBh2GoodsPos(chocolateBh)) {
-            WalkBeside(*spot);
+            if (!KeepsFrontPlace(true)) StandAt(*spot);
         } else if (engine::Node* open = market.GetChocolateBh2GoodsPosNull(chocolateBh)) {
             if (chocolateNowNum > 0) {
                 waitTimes = 0;
             } else {
-                WalkBeside(*open);
+                if (!KeepsFrontPlace(false)) StandAt(*open);
                 if (customerBus != CustomerBus::Is && GetNode()->Position().z < FrontZ) {
                     ++waitTimes;
                     if (waitTimes >= 2) {
@@ -345,7 +404,11 @@ void CustomerControl::UpdateChocolate(float dt) {
         return;
     }
     nowNum += speed * dt;
-    if (customerHandCdt == CustomerHandCdt::full) SetGoal(CustomerSearchCdt::Counter);
+    if (customerHandCdt == CustomerHandCdt::full) {
+        SetGoal(CustomerSearchCdt::Counter);
+        return;
+    }
+    FollowPlace();
 }
 
 void CustomerControl::UpdateCounter(float dt) {
@@ -354,11 +417,8 @@ void CustomerControl::UpdateCounter(float dt) {
             if (CounterControl* counters = MarketMgr::Instance().counterControl.Get())
                 StartPos = counters->StartPos;
         MarketMgr::Instance().GetChechOutPos(this);
-        // Without a queue spot yet the customer waits at the checkout entry (one already
-        // standing in the crowd there stays put).
-        if (!HasStart && !nowCount)
-            if (engine::Node* start = StartPos.Get())
-                if (!waitingAtEntry_) WalkBeside(*start);
+        // Without a queue spot yet the customer waits beside the checkout for one.
+        if (!HasStart && !nowCount) WaitAtEntry();
         nowNum = 0.0f;
         return;
     }
@@ -372,18 +432,27 @@ void CustomerControl::UpdateCounter(float dt) {
     const bool standing = agent && glm::length(agent->Velocity()) < kStandingSpeed;
     const bool heldUp = standing && nowCount && d < kStartCrowdReach;
     if (d < StartReach || heldUp) {
-        waitingAtEntry_ = false;
+        LeaveEntry();
         HasStart = true;
         if (engine::Node* spot = nowCount.Get()) WalkTo(spot->Position());
+    }
+}
+
+void CustomerControl::WaitAtEntry() {
+    CounterControl* counters = MarketMgr::Instance().counterControl.Get();
+    if (!counters) {
+        if (engine::Node* start = StartPos.Get()) WalkBeside(*start);
         return;
     }
-    if (nowCount) {
-        waitingAtEntry_ = false;
-    } else if (!waitingAtEntry_ && standing && d < kEntryWaitReach && agent->HasDestination()) {
-        // Shoving on would only push the others about: wait here for a spot.
-        waitingAtEntry_ = true;
-        agent->ResetPath();
-    }
+    WalkTo(counters->EntryPlaces().Take(*GetNode()));
+    waitingAtEntry_ = true;
+}
+
+void CustomerControl::LeaveEntry() {
+    if (!waitingAtEntry_) return;
+    waitingAtEntry_ = false;
+    if (CounterControl* counters = MarketMgr::Instance().counterControl.Get())
+        counters->EntryPlaces().Release(*GetNode());
 }
 
 void CustomerControl::UpdateHome(float dt) {
@@ -401,13 +470,23 @@ void CustomerControl::UpdateHome(float dt) {
 
 void CustomerControl::WatchHeadway(float dt) {
     if (!hasGoal_) return;
+    if (sidestep_ > 0.0f) {
+        sidestep_ -= dt;
+        if (sidestep_ <= 0.0f)
+            if (engine::NavAgent* agent = agent_.Get(); agent && agent->IsOnNavMesh())
+                agent->SetDestination(goal_);
+    }
     const float d = GroundDistance(GetNode()->Position(), goal_);
-    if (d < WaitingReach || d < bestDistance_ - kHeadway) {
+    // One waiting for a queue spot or for a place at the front of a shelf is waiting wherever
+    // the crowd holds it up.
+    if (d < WaitingReach || waitingAtEntry_ || d < bestDistance_ - kHeadway || WaitsForFrontPlace()) {
         bestDistance_ = std::min(bestDistance_, d);
         blocked_ = 0.0f;
         return;
     }
+    const float before = blocked_;
     blocked_ += dt;
+    if (std::floor(blocked_ / kSidestepAfter) > std::floor(before / kSidestepAfter)) Sidestep();
     if (blocked_ < BlockedSeconds) return;
     blocked_ = 0.0f;
     if (customerSearchCdt == CustomerSearchCdt::Home) {
@@ -419,6 +498,20 @@ void CustomerControl::WatchHeadway(float dt) {
         return;
     }
     GiveUp();
+}
+
+void CustomerControl::Sidestep() {
+    engine::NavAgent* agent = agent_.Get();
+    if (!agent || !agent->IsOnNavMesh()) return;
+    const glm::vec3 at = GetNode()->Position();
+    glm::vec3 ahead(goal_.x - at.x, 0.0f, goal_.z - at.z);
+    const float n = glm::length(ahead);
+    ahead = n > 1e-3f ? ahead / n : glm::vec3(0.0f, 0.0f, 1.0f);
+    // Half a step back and a long one aside, the other side each time.
+    const glm::vec3 aside = glm::vec3(-ahead.z, 0.0f, ahead.x) * sidestepSide_;
+    sidestepSide_ = -sidestepSide_;
+    if (agent->SetDestination(at + aside * kSidestepLength - ahead * (0.5f * kSidestepLength)))
+        sidestep_ = kSidestepSeconds;
 }
 
 void CustomerControl::GiveUp() {

@@ -14,6 +14,7 @@ namespace engine {
 class NavAgent;
 class ParticleEffect;
 }  // namespace engine
+class DisplayGoodsControl;
 
 /// A customer: walks to a shelf of the kind it wants, is handed chocolates there, queues at a
 /// counter and leaves once served, or leaves disappointed when it finds nothing. It walks as a
@@ -92,6 +93,11 @@ public:
     bool WalkTo(const glm::vec3& target);
     /// Walks to a spot that several customers share, at this customer's own place beside it.
     bool WalkBeside(const engine::Node& spot);
+    /// Walks to its place at the shelf whose customers' spot is `spot` (a front place, or one in
+    /// the waiting block behind), giving up any place at another shelf.
+    void StandAt(engine::Node& spot);
+    /// The shelf where this customer holds a place, or null.
+    DisplayGoodsControl* StandingShelf() const;
     engine::NavAgent* Agent() const;
 
 private:
@@ -103,12 +109,26 @@ private:
     void UpdateHome(float dt);
     void WatchHeadway(float dt);
     void GiveUp();
+    /// Walks aside for a moment, then on to its goal again (see WatchHeadway).
+    void Sidestep();
+    /// Gives up its place at a shelf, if it holds one.
+    void LeaveShelf();
+    /// Walks to its place in the block of those waiting for a queue spot; gives it up.
+    void WaitAtEntry();
+    void LeaveEntry();
+    /// Follows its place at the shelf when the places there have changed hands.
+    void FollowPlace();
+    /// Holds a place in the waiting block of a shelf.
+    bool WaitsForFrontPlace() const;
+    /// Whether it holds a front place at an open shelf of its kind that (with `needStock`) has
+    /// goods on show.
+    bool KeepsFrontPlace(bool needStock) const;
 
     bool collected_ = false;
     bool started_ = false;
     /// Gave up (blocked or nothing to buy): leaves sad whatever it holds.
     bool gaveUp_ = false;
-    /// Stands in the crowd at the checkout entry until a queue spot is assigned.
+    /// Holds a place in the block beside the checkout until a queue spot is assigned.
     bool waitingAtEntry_ = false;
     engine::Handle<engine::Node> dialogRoot_;
     engine::Handle<engine::Node> animator_;
@@ -118,6 +138,12 @@ private:
     glm::vec3 goal_{0.0f};
     float bestDistance_ = 0.0f;
     float blocked_ = 0.0f;
+    /// Seconds left of a step aside, and the side of the next one (+1 left, -1 right).
+    float sidestep_ = 0.0f;
+    float sidestepSide_ = 1.0f;
+    /// The shelf it holds a place at, and the shelf's place revision it last walked by.
+    engine::Handle<DisplayGoodsControl> standShelf_;
+    int placeRevision_ = -1;
     /// This life's place beside shared spots (drawn at Init).
     glm::vec2 spread_{0.0f};
     /// Heading last given to the body (radians), and whether the bubbles hold their orientation.

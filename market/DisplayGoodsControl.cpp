@@ -94,6 +94,7 @@ void DisplayGoodsControl::Collect() {
     moneyImage = need("UIRoot/upgradeUI/bg/base/percent");
     LvText = need("UIRoot/upgradeUI/bg/level");
     speedText = need("UIRoot/upgradeUI/bg/speed");
+    WaitPos = self->Find("WaitPos");
     triggerProxy1 = need("LvModel/lv1/upgradeSign");
     triggerProxy2 = need("LvModel/lv2/upgradeSign");
     HookPad(triggerProxy1.Get(), false);
@@ -137,6 +138,27 @@ DisplayGoodsRoot* DisplayGoodsControl::FirstRoot() const {
 DisplayGoodsRoot* DisplayGoodsControl::GetDisplayGoodsRoot() const {
     const auto i = static_cast<size_t>(displayLv);
     return i < displayGoodsRoots.size() ? displayGoodsRoots[i].Get() : nullptr;
+}
+
+CrowdPlaces& DisplayGoodsControl::Places() {
+    Collect();
+    const engine::Node* self = GetNode();
+    // Laid out again only when the shelf has moved (customers ask every frame).
+    if (placesVersion_ == self->TransformVersion()) return places_;
+    placesVersion_ = self->TransformVersion();
+    const glm::vec3 at = self->Position();
+    const glm::vec3 spot = CustomerPos ? CustomerPos->Position() : at;
+    auto ground = [](glm::vec3 v, const glm::vec3& fallback) {
+        v.y = 0.0f;
+        const float n = glm::length(v);
+        return n > 1e-4f ? v / n : fallback;
+    };
+    // Away from the shelf: where its customers stand, and further on where they wait.
+    const glm::vec3 away = ground(spot - at, glm::vec3(0.0f, 0.0f, -1.0f));
+    const glm::vec3 waitStart = WaitPos ? WaitPos->Position() : spot + away * WaitSetBack;
+    places_.Layout(spot, ground(self->Right(), glm::vec3(1.0f, 0.0f, 0.0f)), waitStart,
+                   ground(waitStart - at, away));
+    return places_;
 }
 
 void DisplayGoodsControl::SetView() {

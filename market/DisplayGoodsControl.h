@@ -1,11 +1,13 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
+#include "market/CrowdPlaces.h"
 #include "market/DisplayGoodsCondition.h"
 #include "player/PayPad.h"
 
@@ -33,6 +35,11 @@ public:
     int moneyMax = 0;
     engine::Handle<engine::Node> ChocolateRoot, Model, Sign, StandSign, CustomerPos, PlayerPos, UIRoot,
         moneyText, moneyImage, LvText, speedText, triggerProxy1, triggerProxy2;
+    /// Where the customers who come to this shelf wait (optional child "WaitPos": the first row of
+    /// the waiting block, which grows away from the shelf; without it the block starts
+    /// `WaitSetBack` behind the customers' spot).
+    engine::Handle<engine::Node> WaitPos;
+    static constexpr float WaitSetBack = 2.6f;
 
     DisplayGoodsControl();
     /// Asset field "num".
@@ -49,6 +56,8 @@ public:
     void ReSetUI();
     /// The goods area of `displayLv`.
     DisplayGoodsRoot* GetDisplayGoodsRoot() const;
+    /// The places of the customers at this shelf, laid out where the shelf stands now.
+    CrowdPlaces& Places();
     /// Paying tick of the small -> middle pad.
     void DecreaseMoney();
     /// Paying tick of the middle -> big pad.
@@ -69,6 +78,9 @@ private:
     void HookPad(engine::Node* pad, bool second);
 
     bool collected_ = false;
+    CrowdPlaces places_;
+    /// The shelf's transform version the places were laid out for (0: not yet).
+    uint64_t placesVersion_ = 0;
     /// The small -> middle and middle -> big pads.
     PayPad padLv1_, padLv2_;
 };

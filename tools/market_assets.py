@@ -230,6 +230,9 @@ def shelf(kind, num, position, world):
         preview,
         stand,
         node("CustomerPos", [0, 0, -1.35]),
+        # The first row of the block where customers wait for a place at the shelf: behind the
+        # back row (a lane stays open in between), and north of the front row, clear of the aisle.
+        node("WaitPos", [0, 0, -3.6 if position[2] < -6.0 else 2.6]),
         node("PlayerPos", [1.3, 0, -1.6]),
         upgrade_panel([0, 3.1, -0.5]),
     ])
@@ -349,6 +352,9 @@ def checkout(world):
         counter(0, world),
         counter(1, world),
         node("StartPos", [1.6, 0, (z0 + z1) / 2]),
+        # Those waiting for a queue spot stand south-west of the checkout, off the ways to the
+        # queues, to the shelves and out, and behind the porters' way in from the staff door.
+        node("WaitPos", [1.1, 0, z0 - 3.7]),
         # Closes the gap between the two desks: paid customers walk round the ends, clear of the queues.
         node("Divider", [5.3, 0, (z0 + z1) / 2], [
             mesh("roundedBox", "#8b5a3c", size=[0.8, 0.6, abs(z1 - z0) - 2.2], cornerRadius=0.08, offset=[0, 0.3, 0]),
@@ -478,7 +484,10 @@ def bus():
 def auto_door(world, base):
     """The market's east doorway with two leaves that open for anyone passing."""
     d = copy.deepcopy(base)
-    d["components"] = d.get("components", []) + [
+    # The door file is read back and rewritten on every run: drop what an earlier run added, so
+    # the door keeps one control, one trigger and one animator.
+    added = ("AutoDoorControl", "BoxCollider", "Animator")
+    d["components"] = [c for c in d.get("components", []) if c.get("type") not in added] + [
         {"type": "AutoDoorControl"},
         {"type": "BoxCollider", "isTrigger": True, "static": True, "size": [3.0, 4.2]},
         {"type": "Animator", "controller": "door_auto"},

@@ -48,10 +48,11 @@ std::vector<std::string> AssetsUnder(const std::string& top) {
     return out;
 }
 
-bool HasComponent(const engine::Node& node, const std::string& type) {
+int CountComponents(const engine::Node& node, const std::string& type) {
+    int count = 0;
     for (const auto& b : node.Behaviours())
-        if (b->TypeName() == type) return true;
-    return false;
+        if (b->TypeName() == type) ++count;
+    return count;
 }
 
 // What one behaviour needs of one node of an asset. `path` is relative to the asset's root
@@ -238,7 +239,15 @@ TEST_F(AssetValidatorTest, EveryPathTagLayerAndComponentABehaviourNeedsIsThere) 
                 << need.asset << " " << need.path;
         }
         for (const char* type : need.components) {
-            EXPECT_TRUE(HasComponent(*node, type)) << need.asset << " \"" << need.path << "\" lacks " << type;
+            // Meshes and colliders may come several to a node (a trunk and its chopping range);
+            // anything else exactly once: a generator that appends to a file it read back
+            // repeats what it added (a door once carried seven controls and animators).
+            const std::string_view t = type;
+            const int count = CountComponents(*node, type);
+            if (t == "MeshRenderer" || t.ends_with("Collider"))
+                EXPECT_GE(count, 1) << need.asset << " \"" << need.path << "\" lacks " << type;
+            else
+                EXPECT_EQ(count, 1) << need.asset << " \"" << need.path << "\" lacks or repeats " << type;
         }
     }
 }

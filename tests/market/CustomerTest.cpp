@@ -1,17 +1,25 @@
 // Customers: spawning, needs, searching, giving up and never staying for good.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/nav/NavAgent.h"
 #include "framework/ObjectPool.h"
 #include "market/BusControl.h"
 #include "player/ArrowMgr.h"
 #include "player/LabelText.h"
+#include "support/LogCapture.h"
 #include "support/MarketWorld.h"
 
 namespace {
 
 class OneShelfTest : public MarketWorld {
 protected:
+    static void ExpectNear(const CustomerControl& c, const glm::vec3& at, float reach) {
+        const glm::vec3 p = c.GetNode()->Position();
+        EXPECT_LT(glm::length(glm::vec2(p.x - at.x, p.z - at.z)), reach)
+            << "at (" << p.x << ", " << p.z << "), not (" << at.x << ", " << at.z << ")";
+    }
     void Seed() override {
         SeedKind(1, 1, 0, 200);
         store.SetInt("COUNTERLV0", 1);
@@ -97,6 +105,59 @@ TEST_F(OneShelfTest, ACustomerWithNoWayToItsGoalGivesUpAfterAMinuteAndIsRecycled
     EXPECT_EQ(CustomerMgr::Instance().LiveCount(), 0);
 }
 
+TEST_F(OneShelfTest, BusCustomersAtAnEmptyShelfTakeTheTwoFrontPlacesAndTheRestWaitSetBack) {
+    std::vector<CustomerControl*> bus;
+    for (int i = 0; i < 5; ++i)
+        bus.push_back(&SpawnCustomer(1, {2.0f + 0.5f * static_cast<float>(i), 0, 4.5f}));
+    StepFrames(60 * 20);
+    CrowdPlaces& places = Shelf(1, 0).Places();
+    EXPECT_EQ(places.FrontHeld(), 2);
+    EXPECT_EQ(places.Waiting(), 3);
+    const glm::vec3 spot = Shelf(1, 0).CustomerPos->Position();
+    for (CustomerControl* c : bus) {
+        EXPECT_EQ(c->customerSearchCdt, CustomerSearchCdt::Chocolate) << "bus customers never give up";
+        glm::vec3 place;
+        ASSERT_TRUE(places.PlaceOf(*c->GetNode(), place));
+        ExpectNear(*c, place, 0.6f);
+        // The front two stand in the goods area, the others a lane's width behind.
+        const float back = spot.z - place.z;
+        EXPECT_TRUE(places.InFront(*c->GetNode()) ? back < 0.1f : back > 2.0f) << back;
+    }
+    // Stock comes: the front two are served, and the waiters nearest move up to take their turn.
+    Goods(1, 0).SetGoods(Goods(1, 0).SlotCount());
+    StepFrames(60 * 30);
+    for (CustomerControl* c : bus) EXPECT_NE(c->customerSearchCdt, CustomerSearchCdt::Chocolate);
+    EXPECT_EQ(places.FrontHeld() + places.Waiting(), 0);
+}
+
+TEST_F(OneShelfTest, AWaiterHeldUpOnTheWayToItsPlaceIsNotCountedStuck) {
+    for (int i = 0; i < 2; ++i) SpawnCustomer(1, Shelf(1, 0).CustomerPos->Position());
+    CustomerControl& held = SpawnCustomer(1, {2.0f, 0, 4.5f});
+    StepFrames(60 * 4);  // it has its place in the waiting block, and the crowd holds it up
+    ASSERT_TRUE(Shelf(1, 0).Places().Holds(*held.GetNode()));
+    ASSERT_FALSE(Shelf(1, 0).Places().InFront(*held.GetNode()));
+    held.Agent()->SetEnabled(false);
+    StepFrames(60 * 70);
+    EXPECT_EQ(held.customerSearchCdt, CustomerSearchCdt::Chocolate);
+    EXPECT_EQ(LoggedCount("gives up"), 0u);
+}
+
+TEST_F(OneShelfTest, AWalkerStalledBehindAStandingCustomerStepsAsideAndGetsThrough) {
+    // One customer stands at the east front place of the shelf, next to the end of the row of
+    // shelves; another comes round that end on its way to the west front place.
+    CrowdPlaces& places = Shelf(1, 0).Places();
+    CustomerControl& leaving = SpawnCustomer(1, places.FrontPlace(0));
+    CustomerControl& standing = SpawnCustomer(1, places.FrontPlace(1));
+    StepFrames(60 * 4);
+    leaving.RecycleCustomer();
+    ASSERT_TRUE(places.InFront(*standing.GetNode()));
+    CustomerControl& walker = SpawnCustomer(1, {1.5f, 0, -6.0f});
+    StepFrames(60 * 30);
+    glm::vec3 place;
+    ASSERT_TRUE(places.PlaceOf(*walker.GetNode(), place));
+    ExpectNear(walker, place, 0.6f);
+}
+
 TEST_F(OneShelfTest, TheCapCountsOnlyLiveCustomers) {
     auto& mgr = CustomerMgr::Instance();
     for (int i = 0; i < 30; ++i) mgr.AddCustomer();
@@ -112,6 +173,24 @@ TEST_F(OneShelfTest, NoSpawnPointsMeansNoWalkersAndNoFault) {
     CustomerMgr::Instance().CustomerPosStart.clear();
     CustomerMgr::Instance().AddCustomer();
     EXPECT_EQ(CustomerMgr::Instance().LiveCount(), 0);
+}
+
+class NoCounterYetTest : public MarketWorld {
+protected:
+    void Seed() override { SeedKind(1, 1, 0, 200); }
+};
+
+TEST_F(NoCounterYetTest, ACustomerWaitingForAQueueSpotIsNotCountedStuckWhereverTheCrowdHoldsIt) {
+    CustomerControl& c = SpawnCustomer(1, {-2.0f, 0, 2.0f});
+    c.ChangeNeed(1, 1);
+    c.GetChocolate(nullptr);  // hands full: off to the checkout, where no counter is open yet
+    StepFrames(60 * 2);
+    ASSERT_EQ(c.customerSearchCdt, CustomerSearchCdt::Counter);
+    ASSERT_TRUE(Counters().EntryPlaces().Holds(*c.GetNode()));
+    c.Agent()->SetEnabled(false);  // far from its place and going nowhere
+    StepFrames(60 * 70);
+    EXPECT_EQ(c.customerSearchCdt, CustomerSearchCdt::Counter);
+    EXPECT_EQ(LoggedCount("gives up"), 0u);
 }
 
 struct BusCase {

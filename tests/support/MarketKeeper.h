@@ -1,4 +1,7 @@
 #pragma once
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "market/CounterControl.h"
 #include "market/CounterOne.h"
@@ -13,11 +16,14 @@ class MarketKeeper : public engine::Behaviour {
 public:
     /// Shelves refilled so far (chocolates put on).
     int refilled = 0;
+    /// Kinds whose shelves are left as they are (empty, as a slow line would leave them).
+    std::vector<int> unstocked;
 
     void Update() override {
         for (const auto& h : MarketMgr::Instance().displayGoodsControls) {
             DisplayGoodsControl* shelf = h.Get();
             if (!shelf || shelf->displayGoodsCondition != DisplayGoodsCondition::UnLock) continue;
+            if (std::find(unstocked.begin(), unstocked.end(), shelf->bh) != unstocked.end()) continue;
             DisplayGoodsRoot* root = shelf->nowdisplayGoodsRoot.Get();
             if (!root || root->nowTureNum != root->nowNum || 2 * root->nowNum >= root->SlotCount()) continue;
             refilled += root->SlotCount() - root->nowNum;
