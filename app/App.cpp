@@ -53,11 +53,9 @@ std::string CacheFolder() {
 #ifdef __EMSCRIPTEN__
     return {};
 #else
-    const char* xdg = std::getenv("XDG_CACHE_HOME");
-    if (xdg && xdg[0] == '/') return (std::filesystem::path(xdg) / App::SaveFolder).string();
-    const char* home = std::getenv("HOME");
-    if (home && home[0] != '\0') return (std::filesystem::path(home) / ".cache" / App::SaveFolder).string();
-    return {};
+    return engine::SaveLocation::UserFolder(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"), ".cache",
+                                            App::SaveFolder)
+        .string();
 #endif
 }
 

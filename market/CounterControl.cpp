@@ -53,9 +53,7 @@ CrowdPlaces& CounterControl::EntryPlaces() {
     Collect();
     const glm::vec3 entry = StartPos ? StartPos->Position() : GetNode()->Position();
     const glm::vec3 start = WaitPos ? WaitPos->Position() : entry + glm::vec3(-WaitSetBack, 0.0f, 0.0f);
-    glm::vec3 away(start.x - entry.x, 0.0f, start.z - entry.z);
-    const float n = glm::length(away);
-    away = n > 1e-4f ? away / n : glm::vec3(-1.0f, 0.0f, 0.0f);
+    const glm::vec3 away = CrowdPlaces::GroundDirection(start - entry, glm::vec3(-1.0f, 0.0f, 0.0f));
     entryPlaces_.Layout(entry, glm::vec3(1.0f, 0.0f, 0.0f), start, away);
     return entryPlaces_;
 }

@@ -21,6 +21,12 @@ void CrowdPlaces::Layout(const glm::vec3& spot, const glm::vec3& side, const glm
     waitAway_ = waitAway;
 }
 
+glm::vec3 CrowdPlaces::GroundDirection(glm::vec3 v, const glm::vec3& fallback) {
+    v.y = 0.0f;
+    const float n = glm::length(v);
+    return n > 1e-4f ? v / n : fallback;
+}
+
 glm::vec3 CrowdPlaces::FrontPlace(int i) const {
     return spot_ + side_ * (kFrontSteps[i % ShelfFrontCount] * FrontOffset);
 }

@@ -51,6 +51,10 @@ public:
     /// Goes up whenever any place changes hands.
     int Revision() const { return revision_; }
 
+    /// `v` flattened onto the ground and made unit length; `fallback` when it has no length
+    /// there (a point right above another).
+    static glm::vec3 GroundDirection(glm::vec3 v, const glm::vec3& fallback);
+
     /// Ground position of front place `i` and of waiting place `j`.
     glm::vec3 FrontPlace(int i) const;
     glm::vec3 WaitPlace(int j) const;

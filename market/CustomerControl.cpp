@@ -15,6 +15,7 @@
 #include "framework/LevelMgr.h"
 #include "market/ChocolateFlight.h"
 #include "market/CounterControl.h"
+#include "market/CrowdPlaces.h"
 #include "market/CustomerMgr.h"
 #include "market/DisplayGoodsControl.h"
 #include "market/DisplayGoodsRoot.h"
@@ -504,9 +505,7 @@ void CustomerControl::Sidestep() {
     engine::NavAgent* agent = agent_.Get();
     if (!agent || !agent->IsOnNavMesh()) return;
     const glm::vec3 at = GetNode()->Position();
-    glm::vec3 ahead(goal_.x - at.x, 0.0f, goal_.z - at.z);
-    const float n = glm::length(ahead);
-    ahead = n > 1e-3f ? ahead / n : glm::vec3(0.0f, 0.0f, 1.0f);
+    const glm::vec3 ahead = CrowdPlaces::GroundDirection(goal_ - at, glm::vec3(0.0f, 0.0f, 1.0f));
     // Half a step back and a long one aside, the other side each time.
     const glm::vec3 aside = glm::vec3(-ahead.z, 0.0f, ahead.x) * sidestepSide_;
     sidestepSide_ = -sidestepSide_;

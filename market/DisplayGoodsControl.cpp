@@ -148,16 +148,11 @@ CrowdPlaces& DisplayGoodsControl::Places() {
     placesVersion_ = self->TransformVersion();
     const glm::vec3 at = self->Position();
     const glm::vec3 spot = CustomerPos ? CustomerPos->Position() : at;
-    auto ground = [](glm::vec3 v, const glm::vec3& fallback) {
-        v.y = 0.0f;
-        const float n = glm::length(v);
-        return n > 1e-4f ? v / n : fallback;
-    };
     // Away from the shelf: where its customers stand, and further on where they wait.
-    const glm::vec3 away = ground(spot - at, glm::vec3(0.0f, 0.0f, -1.0f));
+    const glm::vec3 away = CrowdPlaces::GroundDirection(spot - at, glm::vec3(0.0f, 0.0f, -1.0f));
     const glm::vec3 waitStart = WaitPos ? WaitPos->Position() : spot + away * WaitSetBack;
-    places_.Layout(spot, ground(self->Right(), glm::vec3(1.0f, 0.0f, 0.0f)), waitStart,
-                   ground(waitStart - at, away));
+    places_.Layout(spot, CrowdPlaces::GroundDirection(self->Right(), glm::vec3(1.0f, 0.0f, 0.0f)), waitStart,
+                   CrowdPlaces::GroundDirection(waitStart - at, away));
     return places_;
 }
 

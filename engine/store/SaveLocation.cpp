@@ -17,10 +17,18 @@ SaveLocation::Result SaveLocation::Resolve(const std::string& explicitPath, cons
                                            const char* home, const std::string& folder,
                                            const std::string& fileName) {
     if (!explicitPath.empty()) return {std::filesystem::path(explicitPath), {}};
-    if (IsSet(xdgDataHome) && std::filesystem::path(xdgDataHome).is_absolute())
-        return {std::filesystem::path(xdgDataHome) / folder / fileName, {}};
-    if (IsSet(home)) return {std::filesystem::path(home) / ".local" / "share" / folder / fileName, {}};
+    const std::filesystem::path dir = UserFolder(xdgDataHome, home, ".local/share", folder);
+    if (!dir.empty()) return {dir / fileName, {}};
     return {{}, "no place for the save file: neither XDG_DATA_HOME nor HOME is set"};
+}
+
+std::filesystem::path SaveLocation::UserFolder(const char* xdgBase, const char* home,
+                                               const std::filesystem::path& homeBase,
+                                               const std::string& folder) {
+    if (IsSet(xdgBase) && std::filesystem::path(xdgBase).is_absolute())
+        return std::filesystem::path(xdgBase) / folder;
+    if (IsSet(home)) return std::filesystem::path(home) / homeBase / folder;
+    return {};
 }
 
 SaveLocation::Result SaveLocation::FromEnvironment(const std::string& explicitPath, const std::string& folder,

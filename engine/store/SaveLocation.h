@@ -19,6 +19,11 @@ public:
     /// XDG_DATA_HOME is ignored, as the XDG base directory rules ask. Touches no files.
     static Result Resolve(const std::string& explicitPath, const char* xdgDataHome, const char* home,
                           const std::string& folder, const std::string& fileName);
+    /// A per-user folder by the XDG base directory rules: `<xdgBase>/<folder>` when `xdgBase`
+    /// is an absolute path, else `<home>/<homeBase>/<folder>` (`homeBase` e.g. ".local/share"
+    /// or ".cache"); empty when neither is set. Null or empty values count as unset.
+    static std::filesystem::path UserFolder(const char* xdgBase, const char* home,
+                                            const std::filesystem::path& homeBase, const std::string& folder);
     /// Resolve with the variables of this process's environment.
     static Result FromEnvironment(const std::string& explicitPath, const std::string& folder,
                                   const std::string& fileName);

@@ -38,6 +38,13 @@ TEST(SaveLocationTest, ResolvePrefersTheExplicitPathThenXdgDataHomeThenHome) {
     }
 }
 
+TEST(SaveLocationTest, AUserFolderOfAnotherKindFollowsTheSameRulesUnderItsOwnHomeBase) {
+    EXPECT_EQ(SaveLocation::UserFolder("/xdg-cache", "/home/p", ".cache", "game").string(),
+              "/xdg-cache/game");
+    EXPECT_EQ(SaveLocation::UserFolder("rel", "/home/p", ".cache", "game").string(), "/home/p/.cache/game");
+    EXPECT_EQ(SaveLocation::UserFolder(nullptr, "", ".cache", "game").string(), "");
+}
+
 TEST(SaveLocationTest, CreateParentFoldersMakesEveryMissingLevel) {
     TempFolder folder;
     const auto file = folder / "a/b/c/progress.db";
