@@ -6,10 +6,9 @@ the two pooled effects of the upgrade pads. Run from the repository root:
 Coordinates are world units; the conveyor's points are local to its root at (10.48, 0.3544, -17.17).
 """
 import copy
-import json
-import os
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+from asset_io import mesh, save
+
 CONVEYOR = (10.48, 0.3544, -17.17)
 BELT_TOP = 0.55           # world y of the belt surface
 ITEM_Y = 0.58             # world y items ride at (model origin on the belt)
@@ -33,12 +32,6 @@ LOOKS = [
          roof="#f6e8d2", lock="#b89f87", lockTop="#9d846d", pad="#ffb02e", table="#9c5b37",
          tableTop="#c98a5c", panel=[0.22, 0.12, 0.08, 0.88], bar=[1.0, 0.76, 0.2, 1], crate="#c9955a"),
 ]
-
-
-def mesh(shape, color, **kw):
-    m = {"type": "MeshRenderer", "shape": shape, "color": color}
-    m.update(kw)
-    return m
 
 
 def node(name, pos=None, comps=None, children=None, **kw):
@@ -200,11 +193,7 @@ def chocolate_models(world, only=None):
 
 
 def write(path, doc):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w") as f:
-        json.dump(doc, f, indent=None, separators=(",", ":")) if len(json.dumps(doc)) > 200000 else json.dump(doc, f, indent=1)
-        f.write("\n")
+    save(path, doc, compact_over=200000)
 
 
 def models_ref(world):

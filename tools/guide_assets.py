@@ -7,10 +7,7 @@ Run from the repository root: python3 tools/guide_assets.py
 The head arrow itself lives in Prefab/Player/Char.json ("GuideArrowRoot", controller
 "guide_arrow"); its colours follow GUIDE and GUIDE_DARK below.
 """
-import json
-import os
-
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+from asset_io import mesh, save
 
 # One bright colour for everything the guide shows, so the head arrow and the spot it points
 # at read as one thing; the dark shade underlines it against the light floors.
@@ -23,20 +20,6 @@ STEPS = {
     "0": [(-15.7, -29.0), (2.0, -17.0), (14.8, -15.1), (-2.0, -9.3), (6.5, -9.3)],
     "1": [(-15.7, -29.0), (2.0, -17.0), (14.8, -15.1), (-2.0, -9.3), (6.5, -10.08)],
 }
-
-
-def save(path, doc):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
-
-
-def mesh(shape, color, **kw):
-    m = {"type": "MeshRenderer", "shape": shape, "color": color}
-    m.update(kw)
-    return m
 
 
 def marker():

@@ -6,29 +6,8 @@ Run from the repository root: python3 tools/market_assets.py
 World coordinates: the camera looks north (+z); the market lot spans x -12..20, z -12..5.
 """
 import copy
-import json
-import os
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
-
-
-def load(path):
-    with open(os.path.join(ROOT, path)) as f:
-        return json.load(f)
-
-
-def save(path, node):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w") as f:
-        json.dump(node, f, indent=1)
-        f.write("\n")
-
-
-def mesh(shape, color, **kw):
-    m = {"type": "MeshRenderer", "shape": shape, "color": color}
-    m.update(kw)
-    return m
+from asset_io import load, mesh, save
 
 
 def text(t, size, color="#ffffff", billboard=True, outline=True, **kw):
