@@ -85,6 +85,7 @@ uint8_t Scene::StateOf(const Behaviour& b) {
 }
 
 void Scene::RefreshSlots(const Behaviour& b) {
+    ++listChanges_;
     const uint8_t state = StateOf(b);
     if (b.sceneSlot_ >= 0) update_.states[static_cast<size_t>(b.sceneSlot_)] = state;
     // Late updates wait for Start, which the Update loop gives.
@@ -111,6 +112,7 @@ void Scene::Unregister(Behaviour& b) {
     if (!b.registered_) return;
     b.registered_ = false;
     --liveBehaviours_;
+    ++listChanges_;
     auto leave = [](FrameList& list, int slot) {
         if (slot < 0) return;
         list.items[static_cast<size_t>(slot)] = nullptr;
@@ -146,6 +148,7 @@ void Scene::Compact() {
     close(late_.items, &late_.states, &Behaviour::lateSlot_);
     close(renderables_, nullptr, &Behaviour::renderSlot_);
     needsCompact_ = false;
+    ++listChanges_;
 }
 
 void Scene::QueueDestroy(Node& n) {
@@ -176,6 +179,54 @@ void Scene::RunPhase(FramePhase phase) {
     --loopDepth_;
 }
 
+void Scene::StartEntry(size_t i) {
+    Behaviour* b = update_.items[i];
+    b->started_ = true;
+    RefreshSlots(*b);
+    b->Start();
+    if (update_.items[i] != b) return;
+    if (!b->wantsUpdate_) {
+        // Only here for its Start: leave the per-frame list.
+        update_.items[i] = nullptr;
+        update_.states[i] = Idle;
+        ++listChanges_;
+        b->sceneSlot_ = -1;
+        needsCompact_ = true;
+        return;
+    }
+    if (!b->IsActiveAndEnabled()) return;
+    b->Update();
+}
+
+namespace {
+/// Eight states at once (memcpy: the states need no alignment).
+uint64_t EightStates(const uint8_t* states) {
+    uint64_t word;
+    std::memcpy(&word, states, sizeof word);
+    return word;
+}
+constexpr uint64_t EightIdle = 0;
+constexpr uint64_t EightRun = 0x0101010101010101ull;
+
+/// Calls each behaviour of [first, last) in turn while `changes` stays as it was (no callback
+/// changed any entry's state); returns how many it called. Kept out of line so that its few
+/// values stay in registers across the calls.
+template <bool Late>
+[[gnu::noinline]] size_t RunAll(Behaviour* const* first, Behaviour* const* last, const uint64_t& changes) {
+    const uint64_t seen = changes;
+    Behaviour* const* p = first;
+    while (p != last) {
+        if constexpr (Late)
+            (*p++)->LateUpdate();
+        else
+            (*p++)->Update();
+        if (changes != seen) [[unlikely]]
+            break;
+    }
+    return static_cast<size_t>(p - first);
+}
+}  // namespace
+
 template <bool Late>
 void Scene::RunBehaviours() {
     FrameList& list = Late ? late_ : update_;
@@ -186,43 +237,31 @@ void Scene::RunBehaviours() {
         explicit Depth(int& depth) : d(depth) { ++d; }
         ~Depth() { --d; }
     } depth(loopDepth_);
-    // Blocks of 32 states read as four words: a block with nothing to do is passed over in one
-    // test. States are read afresh at every entry (and the vectors through `list`, as a
-    // callback may add to them), so a behaviour that an earlier one enables, disables or
-    // destroys during the loop is seen as it now is.
-    constexpr size_t Block = 4 * sizeof(uint64_t);
-    for (size_t base = 0; base < count; base += Block) {
-        const size_t end = std::min(base + Block, count);
-        if (end - base == Block) {
-            uint64_t words[4];
-            std::memcpy(words, list.states.data() + base, Block);
-            if ((words[0] | words[1] | words[2] | words[3]) == 0) continue;
-        }
-        for (size_t i = base; i < end; ++i) {
-            const uint8_t state = list.states[i];
-            if (state == Run) {
-                if constexpr (Late)
-                    list.items[i]->LateUpdate();
-                else
-                    list.items[i]->Update();
-                continue;
-            }
-            if (Late || state != Begin) continue;
-            Behaviour* b = list.items[i];
-            b->started_ = true;
-            RefreshSlots(*b);
-            b->Start();
-            if (list.items[i] != b) continue;
-            if (!b->wantsUpdate_) {
-                // Only here for its Start: leave the per-frame list.
-                list.items[i] = nullptr;
-                list.states[i] = Idle;
-                b->sceneSlot_ = -1;
-                needsCompact_ = true;
-                continue;
-            }
-            if (!b->IsActiveAndEnabled()) continue;
-            b->Update();
+    static_assert(Idle == 0 && Run == 1, "EightIdle and EightRun repeat these states");
+    // The loop measures a stretch of equal states ahead, eight at a time, then either passes
+    // over it (idle) or calls it (runs) in one go. Each entry is still taken as it is when its
+    // turn comes: every write to a state bumps `listChanges_`, a stretch being called stops at
+    // the first call that bumped it, and the states after that are read again. So a behaviour
+    // that an earlier one enables, disables, hides or destroys during the loop is seen as it
+    // now is. The vectors are read through `list` after each stretch: a callback may add to
+    // them.
+    size_t i = 0;
+    while (i < count) {
+        const uint8_t* states = list.states.data();
+        size_t end = i;
+        if (states[i] == Run) {
+            while (end + 8 <= count && EightStates(states + end) == EightRun) end += 8;
+            while (end < count && states[end] == Run) ++end;
+            Behaviour* const* items = list.items.data();
+            i += RunAll<Late>(items + i, items + end, listChanges_);
+        } else if (states[i] == Idle) {
+            while (end + 8 <= count && EightStates(states + end) == EightIdle) end += 8;
+            while (end < count && states[end] == Idle) ++end;
+            i = end;
+        } else {
+            // Begin: only the Update list holds it (late updates wait for Start).
+            if constexpr (!Late) StartEntry(i);
+            ++i;
         }
     }
 }

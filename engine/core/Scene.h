@@ -129,6 +129,9 @@ private:
     /// loop carries no test of which of the two it calls.
     template <bool Late>
     void RunBehaviours();
+    /// Starts the behaviour at `i` of the Update list (then runs its first Update), off the
+    /// loop's hot path.
+    [[gnu::noinline]] void StartEntry(size_t i);
     void Compact();
 
     GameTime time_;
@@ -141,6 +144,9 @@ private:
     std::vector<Behaviour*> renderables_;  // what the renderer draws, see Renderables()
     size_t liveBehaviours_ = 0;
     bool needsCompact_ = false;
+    // Bumped by every write to a frame list's states or items (and when a list grows): a
+    // stretch of calls under way stops at the first call that changed it.
+    uint64_t listChanges_ = 0;
     int loopDepth_ = 0;  // behaviour or hook loops under way: their lists keep their indices
     std::vector<Handle<Node>> destroyQueue_;
     std::vector<Handle<Behaviour>> behaviourDestroyQueue_;
