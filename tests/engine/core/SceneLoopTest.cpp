@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -221,6 +222,76 @@ TEST(SceneLoopTest, ChangesMadeDuringTheUpdateLoopTakeEffectAtTheEntriesStillAhe
         for (const std::string& line : log)
             if (line.find('.') == std::string::npos) updates.push_back(line);
         EXPECT_EQ(updates, c.want) << c.name;
+    }
+}
+
+// The loop takes long stretches of running (or idle) entries in one go; a change made by one
+// behaviour must still reach the entries ahead of it in the same stretch, in the next one, and
+// survive the lists growing under the loop.
+TEST(SceneLoopTest, ChangesMadeInsideALongStretchOfTheUpdateLoopReachTheEntriesAheadOfIt) {
+    constexpr int Count = 40;
+    constexpr int Actor = 3;  // its Update makes the change
+    const struct {
+        const char* name;
+        void (*act)(std::vector<Noter*>& n);
+        std::vector<int> skipped;  // running entries that no longer update this frame
+        std::vector<int> woken;    // of the idle ones (30 to 35), those that update this frame
+    } cases[] = {
+        {"one ahead in the same stretch disabled",
+         [](std::vector<Noter*>& n) { n[20]->SetEnabled(false); },
+         {20},
+         {}},
+        {"the next one disabled and enabled again",
+         [](std::vector<Noter*>& n) { n[4]->SetEnabled(false), n[4]->SetEnabled(true); },
+         {},
+         {}},
+        {"one in the idle stretch ahead enabled",
+         [](std::vector<Noter*>& n) { n[33]->SetEnabled(true); },
+         {},
+         {33}},
+        {"one ahead destroyed", [](std::vector<Noter*>& n) { n[12]->Destroy(); }, {12}, {}},
+        {"a node ahead hidden", [](std::vector<Noter*>& n) { n[25]->GetNode()->SetActive(false); }, {25}, {}},
+        {"a node ahead destroyed and flushed at once",
+         [](std::vector<Noter*>& n) {
+             n[10]->GetNode()->Destroy();
+             n[10]->GetScene()->FlushDestroyed();
+         },
+         {10},
+         {}},
+        {"many added, so the lists grow",
+         [](std::vector<Noter*>& n) {
+             for (int i = 0; i < 100; ++i) n[0]->GetNode()->AddComponent<Noter>(n[0]->log, "new");
+         },
+         {},
+         {}},
+    };
+    for (const auto& c : cases) {
+        Scene scene;
+        std::vector<std::string> log;
+        std::vector<Noter*> n;
+        for (int i = 0; i < Count; ++i) {
+            const std::string name = std::to_string(i);
+            n.push_back(scene.CreateNode(name)->AddComponent<Noter>(&log, name));
+        }
+        scene.Step(0.016f);
+        for (int i = 30; i < 36; ++i) n[static_cast<size_t>(i)]->SetEnabled(false);
+        std::vector<Noter*>* all = &n;
+        n[Actor]->onUpdate = [&c, all] { c.act(*all); };
+        log.clear();
+        scene.Step(0.016f);
+
+        auto listed = [](const std::vector<int>& v, int i) {
+            return std::find(v.begin(), v.end(), i) != v.end();
+        };
+        std::vector<std::string> want;
+        for (int i = 0; i < Count; ++i) {
+            const bool idle = i >= 30 && i < 36 && !listed(c.woken, i);
+            if (!idle && !listed(c.skipped, i)) want.push_back(std::to_string(i));
+        }
+        std::vector<std::string> updates;
+        for (const std::string& line : log)
+            if (line.find('.') == std::string::npos) updates.push_back(line);
+        EXPECT_EQ(updates, want) << c.name;
     }
 }
 
