@@ -58,7 +58,7 @@ public:
                         Bad(here, "components", "objects with a \"type\" string");
                         continue;
                     }
-                    n.components.push_back({type->get<std::string>(), c});
+                    n.components.push_back({type->get<std::string>(), &c});
                 }
             }
         }
@@ -100,15 +100,25 @@ private:
 
 }  // namespace
 
-std::shared_ptr<PrefabAsset> PrefabAsset::FromJson(const nlohmann::json& doc, std::string path) {
-    if (!doc.is_object()) {
+std::shared_ptr<PrefabAsset> PrefabAsset::FromJson(std::shared_ptr<const nlohmann::json> doc,
+                                                   std::string path) {
+    if (!doc || !doc->is_object()) {
         Log::Errorf("Prefab \"{}\" is not a JSON object", path);
         return nullptr;
     }
     auto asset = std::make_shared<PrefabAsset>();
     asset->path_ = std::move(path);
-    asset->root_ = Parser(asset->path_).Node(doc, "");
+    asset->doc_ = std::move(doc);
+    asset->root_ = Parser(asset->path_).Node(*asset->doc_, "");
     return asset;
+}
+
+std::shared_ptr<PrefabAsset> PrefabAsset::FromJson(const nlohmann::json& doc, std::string path) {
+    if (!doc.is_object()) {
+        Log::Errorf("Prefab \"{}\" is not a JSON object", path);
+        return nullptr;
+    }
+    return FromJson(std::make_shared<const nlohmann::json>(doc), std::move(path));
 }
 
 }  // namespace engine

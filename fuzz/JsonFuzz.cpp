@@ -1,0 +1,17 @@
+// Any bytes as a JSON asset: the game's parser accepts exactly what nlohmann's accepts and
+// builds the identical document (value types and doubles' bits included).
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "engine/assets/JsonParser.h"
+#include "tests/support/IdenticalJson.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const nlohmann::json ours = engine::JsonParser::Parse(text);
+    const nlohmann::json library = nlohmann::json::parse(text, nullptr, false);
+    if (!testing_support::IdenticalJson(ours, library)) std::abort();
+    return 0;
+}
