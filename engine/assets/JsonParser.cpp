@@ -86,7 +86,12 @@ public:
                         break;
                     }
                     open.push_back(slot);
-                    slot = &slot->get_ref<json::array_t&>().emplace_back();
+                    {
+                        // Most arrays of the assets are vectors of 2 to 4 numbers: one allocation.
+                        auto& items = slot->get_ref<json::array_t&>();
+                        items.reserve(4);
+                        slot = &items.emplace_back();
+                    }
                     continue;
                 case '"': {
                     std::string s;

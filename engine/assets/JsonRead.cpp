@@ -1,12 +1,14 @@
 #include "engine/assets/JsonRead.h"
 
 #include <cstdlib>
+#include <string_view>
 
 namespace engine {
 namespace {
 const nlohmann::json* Member(const nlohmann::json& j, const char* key) {
     if (!j.is_object()) return nullptr;
-    auto it = j.find(key);
+    // As a view, the key's length is measured once rather than at every comparison.
+    auto it = j.find(std::string_view(key));
     return it == j.end() ? nullptr : &*it;
 }
 }  // namespace
