@@ -66,6 +66,7 @@ public:
             if (p_ == end_) return false;
             switch (*p_) {
                 case '{':
+                    if (open.size() >= JsonParser::MaxDepth) return false;
                     *slot = json::object();
                     ++p_;
                     SkipSpace();
@@ -78,6 +79,7 @@ public:
                     if (!slot) return false;
                     continue;
                 case '[':
+                    if (open.size() >= JsonParser::MaxDepth) return false;
                     *slot = json::array();
                     ++p_;
                     SkipSpace();

@@ -1,6 +1,8 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace testing_support {
@@ -32,6 +34,14 @@ inline bool IdenticalJson(const nlohmann::json& a, const nlohmann::json& b) {
         default:
             return a == b;
     }
+}
+
+/// How deeply arrays and objects nest in `doc`: 0 for a scalar, 1 for [] or {}.
+inline size_t JsonDepth(const nlohmann::json& doc) {
+    if (!doc.is_structured()) return 0;
+    size_t deepest = 0;
+    for (const auto& item : doc) deepest = std::max(deepest, JsonDepth(item));
+    return deepest + 1;
 }
 
 }  // namespace testing_support

@@ -135,12 +135,15 @@ TEST(JsonParserTest, ReadsEveryAssetAsTheLibraryDoes) {
     EXPECT_GT(files, 0);
 }
 
-TEST(JsonParserTest, DeepNestingNeedsNoDeepStack) {
-    const int depth = 100000;
-    const std::string text = std::string(depth, '[') + std::string(depth, ']');
-    const json doc = JsonParser::Parse(text);
-    ASSERT_TRUE(doc.is_array());
-    EXPECT_TRUE(JsonParser::Parse(std::string(depth, '[')).is_discarded());
+TEST(JsonParserTest, NestingIsReadUpToTheLimitAndRefusedBeyondWithoutADeepStack) {
+    const auto nested = [](size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    const json deepest = JsonParser::Parse(nested(JsonParser::MaxDepth));
+    ASSERT_TRUE(deepest.is_array());
+    EXPECT_EQ(testing_support::JsonDepth(deepest), JsonParser::MaxDepth);
+    EXPECT_TRUE(JsonParser::Parse(nested(JsonParser::MaxDepth + 1)).is_discarded());
+    EXPECT_TRUE(JsonParser::Parse(R"({"a": )" + nested(JsonParser::MaxDepth) + "}").is_discarded());
+    // Far beyond the limit, as a hostile file might nest: refused at the limit, no recursion.
+    EXPECT_TRUE(JsonParser::Parse(std::string(1000000, '[')).is_discarded());
 }
 
 }  // namespace
