@@ -34,11 +34,7 @@ std::unique_ptr<OpenAlLibrary> OpenAlLibrary::Load(const std::vector<std::string
 }
 
 const OpenAlLibrary* OpenAlLibrary::Get(std::string* problem) {
-    static std::string why;
-    // Kept to the end of the process (see the class comment); a failure is remembered too.
-    static const OpenAlLibrary* const al = Load(DefaultNames(), &why).release();
-    if (!al && problem) *problem = why;
-    return al;
+    return ProcessLibrary<OpenAlLibrary>(problem);
 }
 
 }  // namespace engine

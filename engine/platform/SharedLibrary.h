@@ -38,4 +38,16 @@ private:
     std::string name_;
 };
 
+/// The process's one `Table` (a struct of a library's functions with static `DefaultNames()` and
+/// `Load(names, problem)`), loaded on the first call and kept until the process ends, as the
+/// window and sound libraries keep threads and caches of their own; null every time, with the
+/// reason in `problem`, when it cannot be loaded.
+template <typename Table>
+const Table* ProcessLibrary(std::string* problem) {
+    static std::string why;
+    static const Table* const table = Table::Load(Table::DefaultNames(), &why).release();
+    if (!table && problem) *problem = why;
+    return table;
+}
+
 }  // namespace engine

@@ -27,16 +27,8 @@ std::unique_ptr<SdlLibrary> SdlLibrary::Load(const std::vector<std::string>& nam
 }
 
 const SdlLibrary* SdlLibrary::Get(std::string* problem) {
-    static std::string why;
-    // Kept to the end of the process (see the class comment); a failure is remembered too.
-    static const SdlLibrary* const sdl = Load(DefaultNames(), &why).release();
-    if (!sdl && problem) *problem = why;
-    return sdl;
+    return ProcessLibrary<SdlLibrary>(problem);
 }
-
-}  // namespace engine
-
-namespace engine {
 
 const SdlLibrary& SdlLibrary::Loaded() {
     const SdlLibrary* sdl = Get();
