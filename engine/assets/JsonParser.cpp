@@ -1,5 +1,6 @@
 #include "engine/assets/JsonParser.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -15,6 +16,14 @@ using nlohmann::json;
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
+
+/// The bytes a string holds as they stand: printable ASCII but the quote and the backslash
+/// (control characters are refused, bytes from 0x80 on start UTF-8 sequences to check).
+constexpr std::array<bool, 256> kPlainStringByte = [] {
+    std::array<bool, 256> plain{};
+    for (int b = 0x20; b < 0x80; ++b) plain[static_cast<size_t>(b)] = b != '"' && b != '\\';
+    return plain;
+}();
 
 /// A number's text (already checked against JSON's grammar) as a double, correctly rounded as
 /// the C library's strtod rounds it (the library parser's conversion, in the "C" locale).
@@ -160,7 +169,9 @@ private:
         if (p_ == end_ || *p_ != ':') return nullptr;
         ++p_;
         auto& members = object.get_ref<json::object_t&>();
-        return &members.insert_or_assign(std::move(key), json()).first->second;
+        const auto [member, added] = members.try_emplace(std::move(key));
+        if (!added) member->second = json();  // an earlier equal key: this one replaces it
+        return &member->second;
     }
 
     /// A string from its opening quote; fails on a control character, a bad escape, a lone
@@ -169,7 +180,7 @@ private:
         ++p_;
         for (;;) {
             const char* run = p_;
-            while (p_ != end_ && Byte() >= 0x20 && Byte() < 0x80 && *p_ != '"' && *p_ != '\\') ++p_;
+            while (p_ != end_ && kPlainStringByte[Byte()]) ++p_;
             s.append(run, p_);
             if (p_ == end_) return false;
             if (*p_ == '"') {
