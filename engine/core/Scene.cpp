@@ -104,6 +104,7 @@ void Scene::RemoveRenderable(Behaviour& b) {
     // keep their drawing order, so they do not flicker); Compact closes the gaps.
     renderables_[static_cast<size_t>(b.renderSlot_)] = nullptr;
     b.renderSlot_ = -1;
+    renderGaps_ = true;
     needsCompact_ = true;
 }
 
@@ -117,6 +118,7 @@ void Scene::Unregister(Behaviour& b) {
         if (slot < 0) return;
         list.items[static_cast<size_t>(slot)] = nullptr;
         list.states[static_cast<size_t>(slot)] = Idle;
+        list.gaps = true;
     };
     leave(update_, b.sceneSlot_);
     leave(late_, b.lateSlot_);
@@ -144,11 +146,13 @@ void Scene::Compact() {
         list.resize(out);
         if (states) states->resize(out);
     };
-    close(update_.items, &update_.states, &Behaviour::sceneSlot_);
-    close(late_.items, &late_.states, &Behaviour::lateSlot_);
-    close(renderables_, nullptr, &Behaviour::renderSlot_);
+    // Only lists with gaps: pooled pieces hidden every frame leave gaps in the renderables alone.
+    if (update_.gaps) close(update_.items, &update_.states, &Behaviour::sceneSlot_);
+    if (late_.gaps) close(late_.items, &late_.states, &Behaviour::lateSlot_);
+    if (renderGaps_) close(renderables_, nullptr, &Behaviour::renderSlot_);
+    if (update_.gaps || late_.gaps) ++listChanges_;
+    update_.gaps = late_.gaps = renderGaps_ = false;
     needsCompact_ = false;
-    ++listChanges_;
 }
 
 void Scene::QueueDestroy(Node& n) {
@@ -189,6 +193,7 @@ void Scene::StartEntry(size_t i) {
         // Only here for its Start: leave the per-frame list.
         update_.items[i] = nullptr;
         update_.states[i] = Idle;
+        update_.gaps = true;
         ++listChanges_;
         b->sceneSlot_ = -1;
         needsCompact_ = true;
@@ -250,6 +255,15 @@ void Scene::RunBehaviours() {
         const uint8_t* states = list.states.data();
         size_t end = i;
         if (states[i] == Run) {
+            if (i + 1 == count || states[i + 1] != Run) {
+                // A stretch of one (mixed lists, as pooled pieces make them): a plain call.
+                if constexpr (Late)
+                    list.items[i]->LateUpdate();
+                else
+                    list.items[i]->Update();
+                ++i;
+                continue;
+            }
             while (end + 8 <= count && EightStates(states + end) == EightRun) end += 8;
             while (end < count && states[end] == Run) ++end;
             Behaviour* const* items = list.items.data();

@@ -112,6 +112,7 @@ private:
     struct FrameList {
         std::vector<Behaviour*> items;
         std::vector<uint8_t> states;
+        bool gaps = false;  ///< entries left empty since the last compaction
     };
 
     void Register(Behaviour& b);
@@ -143,6 +144,7 @@ private:
     FrameList late_;                       // LateUpdate
     std::vector<Behaviour*> renderables_;  // what the renderer draws, see Renderables()
     size_t liveBehaviours_ = 0;
+    bool renderGaps_ = false;  // renderables_ holds nulls since the last compaction
     bool needsCompact_ = false;
     // Bumped by every write to a frame list's states or items (and when a list grows): a
     // stretch of calls under way stops at the first call that changed it.
