@@ -17,6 +17,9 @@ public:
     void Load(const nlohmann::json& params);
 
     ColliderShape Shape() const override;
+
+protected:
+    glm::vec3 ShapeFields() const override { return size; }
 };
 
 }  // namespace engine

@@ -14,6 +14,9 @@ public:
     void Load(const nlohmann::json& params);
 
     ColliderShape Shape() const override;
+
+protected:
+    glm::vec3 ShapeFields() const override { return glm::vec3(radius, 0.0f, 0.0f); }
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/physics/Collider.h"
 
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "engine/assets/JsonRead.h"
@@ -52,7 +53,28 @@ void Collider::SetHeight(float height) {
     maxY = center.y + 0.5f * height;
 }
 
-bool Collider::FieldsChanged() const {
+namespace {
+bool SameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+bool SameBits(const glm::vec3& a, const glm::vec3& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+}  // namespace
+
+bool Collider::FieldsChanged() {
+    const RawFields raw = CurrentRaw();
+    // A NaN among the fields compared as numbers never equals itself: such a collider is
+    // rebuilt every step, as the full comparison below says.
+    const bool numbers = !std::isnan(raw.center.x) && !std::isnan(raw.center.y) &&
+                         !std::isnan(raw.center.z) && !std::isnan(raw.minY) && !std::isnan(raw.maxY);
+    if (numbers && SameBits(raw.center, raw_.center) && SameBits(raw.shape, raw_.shape) &&
+        SameBits(raw.minY, raw_.minY) && SameBits(raw.maxY, raw_.maxY) && raw.isTrigger == raw_.isTrigger &&
+        raw.isStatic == raw_.isStatic)
+        return false;
+    // Something was written: the outline decides, as clamping may make two sizes one shape
+    // (and -0 equals 0). An unchanged outline is remembered so the next step is quick again.
+    raw_ = raw;
     const BuiltFields now = CurrentFields();
     return now.center != built_.center || now.isTrigger != built_.isTrigger ||
            now.isStatic != built_.isStatic || now.minY != built_.minY || now.maxY != built_.maxY ||

@@ -80,6 +80,9 @@ public:
 protected:
     /// True when `params` names the band explicitly ("minY", "maxY" or "height").
     static bool HasBandKeys(const nlohmann::json& params);
+    /// The subclass's own shape fields as they stand (unclamped, node units), so the world can
+    /// notice a change every step without building the outline: a box's size, a circle's radius.
+    virtual glm::vec3 ShapeFields() const = 0;
 
 private:
     friend class PhysicsWorld;
@@ -100,7 +103,20 @@ private:
     };
     BuiltFields built_;
     BuiltFields CurrentFields() const { return {center, isTrigger, isStatic, minY, maxY, Shape()}; }
-    bool FieldsChanged() const;
+    /// The raw fields last compared, bit for bit: while they stand, nothing can have changed.
+    struct RawFields {
+        glm::vec3 center{0.0f};
+        glm::vec3 shape{0.0f};
+        float minY = 0.0f;
+        float maxY = 0.0f;
+        bool isTrigger = false;
+        bool isStatic = false;
+    };
+    RawFields raw_;
+    RawFields CurrentRaw() const { return {center, ShapeFields(), minY, maxY, isTrigger, isStatic}; }
+    /// Whether the built shape is out of date. Polled every step: a bitwise look at the raw
+    /// fields, and the built outline compared only once some raw field moved.
+    bool FieldsChanged();
     uint32_t serial_ = 0;
     int index_ = -1;  ///< slot in the world's collider list
     int layer_ = 0;   ///< node layer the filter was built for

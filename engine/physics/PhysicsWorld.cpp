@@ -380,6 +380,11 @@ struct PhysicsWorld::Impl {
         float longest = 0.0f;
         moving.clear();
         for (Collider* c : colliders) {
+            if (c->targetPos_ == c->startPos_ && c->targetY_ == c->startY_) {  // standing still
+                c->bandY_ = c->targetY_;
+                PlaceBody(*c, c->targetPos_, c->targetAngle_);
+                continue;
+            }
             const glm::vec3 d(c->targetPos_.x - c->startPos_.x, c->targetY_ - c->startY_,
                               c->targetPos_.y - c->startPos_.y);
             const float dist = glm::length(d);
@@ -407,9 +412,7 @@ struct PhysicsWorld::Impl {
                 c->bandY_ = last ? c->targetY_ : c->startY_ + (c->targetY_ - c->startY_) * t;
                 PlaceBody(*c, pos, c->targetAngle_);
             }
-            // Bodies are placed, never integrated: a zero time step only updates contacts and
-            // skips Box2D's island solver (measured at about 40% of a step with timings on).
-            world.Step(0.0f, 1, 1);
+            UpdateContacts();
             UpdateBands();
             Dispatch();
         }
@@ -422,12 +425,24 @@ struct PhysicsWorld::Impl {
         moving.clear();
     }
 
+    /// Bodies are placed, never integrated: a step of zero time only updates contacts, which is
+    /// all that b2World::Step(0, ...) does (pairs of moved proxies, then every contact), less
+    /// its profiling clocks, which cost more than the contacts of a quiet frame. Finding pairs
+    /// every time matches Step's own test: every proxy move here comes with a body placement
+    /// or a new fixture, which is what sets that test.
+    void UpdateContacts() {
+        auto& contacts = const_cast<b2ContactManager&>(world.GetContactManager());
+        contacts.FindNewContacts();
+        contacts.Collide();
+    }
+
     // ---- colliders ----
 
     void Add(Collider& c) {
         CL_ASSERT(!world.IsLocked(), "colliders change only outside the physics step");
         Node* n = c.GetNode();
         c.built_ = c.CurrentFields();
+        c.raw_ = c.CurrentRaw();
         c.world_ = &self;
         c.serial_ = nextSerial++;
         c.index_ = static_cast<int>(colliders.size());
