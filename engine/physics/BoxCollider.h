@@ -19,7 +19,7 @@ public:
     ColliderShape Shape() const override;
 
 protected:
-    glm::vec3 ShapeFields() const override { return size; }
+    std::span<const float> ShapeFields() const override { return {&size.x, 3}; }
 };
 
 }  // namespace engine

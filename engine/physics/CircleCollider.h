@@ -16,7 +16,7 @@ public:
     ColliderShape Shape() const override;
 
 protected:
-    glm::vec3 ShapeFields() const override { return glm::vec3(radius, 0.0f, 0.0f); }
+    std::span<const float> ShapeFields() const override { return {&radius, 1}; }
 };
 
 }  // namespace engine

@@ -57,24 +57,27 @@ namespace {
 bool SameBits(float a, float b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
-bool SameBits(const glm::vec3& a, const glm::vec3& b) {
-    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
-}
 }  // namespace
 
-bool Collider::FieldsChanged() {
-    const RawFields raw = CurrentRaw();
+Collider::RawFields Collider::ReadRaw(std::span<const float> shape) const {
+    RawFields raw{center, minY, maxY, {}, isTrigger, isStatic};
+    for (size_t i = 0; i < shape.size() && i < raw.shape.size(); ++i) raw.shape[i] = shape[i];
+    return raw;
+}
+
+bool Collider::FieldsChanged(RawFields& seen, std::span<const float> shape) const {
+    const RawFields raw = ReadRaw(shape);
     // A NaN among the fields compared as numbers never equals itself: such a collider is
     // rebuilt every step, as the full comparison below says.
     const bool numbers = !std::isnan(raw.center.x) && !std::isnan(raw.center.y) &&
                          !std::isnan(raw.center.z) && !std::isnan(raw.minY) && !std::isnan(raw.maxY);
-    if (numbers && SameBits(raw.center, raw_.center) && SameBits(raw.shape, raw_.shape) &&
-        SameBits(raw.minY, raw_.minY) && SameBits(raw.maxY, raw_.maxY) && raw.isTrigger == raw_.isTrigger &&
-        raw.isStatic == raw_.isStatic)
+    if (numbers && std::memcmp(&raw.center, &seen.center, sizeof raw.center) == 0 &&
+        std::memcmp(&raw.shape, &seen.shape, sizeof raw.shape) == 0 && SameBits(raw.minY, seen.minY) &&
+        SameBits(raw.maxY, seen.maxY) && raw.isTrigger == seen.isTrigger && raw.isStatic == seen.isStatic)
         return false;
     // Something was written: the outline decides, as clamping may make two sizes one shape
     // (and -0 equals 0). An unchanged outline is remembered so the next step is quick again.
-    raw_ = raw;
+    seen = raw;
     const BuiltFields now = CurrentFields();
     return now.center != built_.center || now.isTrigger != built_.isTrigger ||
            now.isStatic != built_.isStatic || now.minY != built_.minY || now.maxY != built_.maxY ||

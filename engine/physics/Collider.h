@@ -2,9 +2,11 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
 
 #include "engine/core/Behaviour.h"
 
@@ -80,9 +82,10 @@ public:
 protected:
     /// True when `params` names the band explicitly ("minY", "maxY" or "height").
     static bool HasBandKeys(const nlohmann::json& params);
-    /// The subclass's own shape fields as they stand (unclamped, node units), so the world can
-    /// notice a change every step without building the outline: a box's size, a circle's radius.
-    virtual glm::vec3 ShapeFields() const = 0;
+    /// The subclass's own shape fields (unclamped, node units; at most three floats that live
+    /// as long as the collider), so the world can notice a change every step without building
+    /// the outline: a box's size, a circle's radius.
+    virtual std::span<const float> ShapeFields() const = 0;
 
 private:
     friend class PhysicsWorld;
@@ -103,24 +106,23 @@ private:
     };
     BuiltFields built_;
     BuiltFields CurrentFields() const { return {center, isTrigger, isStatic, minY, maxY, Shape()}; }
-    /// The raw fields last compared, bit for bit: while they stand, nothing can have changed.
+    /// The fields polled every step, as they stood when last looked at.
     struct RawFields {
         glm::vec3 center{0.0f};
-        glm::vec3 shape{0.0f};
         float minY = 0.0f;
         float maxY = 0.0f;
+        std::array<float, 3> shape{};
         bool isTrigger = false;
         bool isStatic = false;
     };
-    RawFields raw_;
-    RawFields CurrentRaw() const { return {center, ShapeFields(), minY, maxY, isTrigger, isStatic}; }
-    /// Whether the built shape is out of date. Polled every step: a bitwise look at the raw
-    /// fields, and the built outline compared only once some raw field moved.
-    bool FieldsChanged();
+    RawFields ReadRaw(std::span<const float> shape) const;
+    /// Whether the built shape is out of date, given the raw fields `seen` at the last look and
+    /// the shape fields. Polled every step: a bitwise look at the raw fields (updating `seen`),
+    /// and the built outline compared only once some raw field moved.
+    bool FieldsChanged(RawFields& seen, std::span<const float> shape) const;
     uint32_t serial_ = 0;
-    int index_ = -1;  ///< slot in the world's collider list
-    int layer_ = 0;   ///< node layer the filter was built for
-    uint64_t syncedVersion_ = 0;
+    int index_ = -1;         ///< slot in the world's collider list
+    int layer_ = 0;          ///< node layer the filter was built for
     glm::vec2 scale_{1.0f};  ///< world scale of the node on x and z the shape was built for
     // Pose: where the node wants the shape (target) and where the last step left it (start).
     glm::vec2 targetPos_{0.0f};
