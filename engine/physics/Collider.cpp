@@ -66,18 +66,21 @@ Collider::RawFields Collider::ReadRaw(std::span<const float> shape) const {
 }
 
 bool Collider::FieldsChanged(RawFields& seen, std::span<const float> shape) const {
-    const RawFields raw = ReadRaw(shape);
+    // Field by field from where they live: a copy on the stack read back as wider words would
+    // stall on every step.
+    bool same = SameBits(center.x, seen.center.x) && SameBits(center.y, seen.center.y) &&
+                SameBits(center.z, seen.center.z) && SameBits(minY, seen.minY) && SameBits(maxY, seen.maxY) &&
+                isTrigger == seen.isTrigger && isStatic == seen.isStatic;
+    for (size_t i = 0; same && i < shape.size() && i < seen.shape.size(); ++i)
+        same = SameBits(shape[i], seen.shape[i]);
     // A NaN among the fields compared as numbers never equals itself: such a collider is
     // rebuilt every step, as the full comparison below says.
-    const bool numbers = !std::isnan(raw.center.x) && !std::isnan(raw.center.y) &&
-                         !std::isnan(raw.center.z) && !std::isnan(raw.minY) && !std::isnan(raw.maxY);
-    if (numbers && std::memcmp(&raw.center, &seen.center, sizeof raw.center) == 0 &&
-        std::memcmp(&raw.shape, &seen.shape, sizeof raw.shape) == 0 && SameBits(raw.minY, seen.minY) &&
-        SameBits(raw.maxY, seen.maxY) && raw.isTrigger == seen.isTrigger && raw.isStatic == seen.isStatic)
+    if (same && !std::isnan(center.x) && !std::isnan(center.y) && !std::isnan(center.z) &&
+        !std::isnan(minY) && !std::isnan(maxY))
         return false;
+    seen = ReadRaw(shape);
     // Something was written: the outline decides, as clamping may make two sizes one shape
     // (and -0 equals 0). An unchanged outline is remembered so the next step is quick again.
-    seen = raw;
     const BuiltFields now = CurrentFields();
     return now.center != built_.center || now.isTrigger != built_.isTrigger ||
            now.isStatic != built_.isStatic || now.minY != built_.minY || now.maxY != built_.maxY ||

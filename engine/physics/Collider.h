@@ -44,52 +44,14 @@ struct ColliderShape {
 /// make a column that meets everything at any height. Two colliders meet only if both their
 /// outlines and their bands overlap (touching counts).
 class Collider : public Behaviour {
+    friend class PhysicsWorld;
+
 public:
     static constexpr float Unbounded = std::numeric_limits<float>::infinity();
 
-    Collider();
-    ~Collider() override;
-
-    glm::vec3 center{0.0f};   ///< offset of the shape in the node's local frame
-    bool isTrigger = false;   ///< reports contacts, never blocks a mover
-    bool isStatic = false;    ///< scenery that does not move: a static body
-    float minY = -Unbounded;  ///< bottom of the height band, node-local (see class comment)
-    float maxY = Unbounded;   ///< top of the height band, node-local
-
-    /// Reads the keys shared by every collider: "center" (or "offset") as [x, y, z] or [x, z],
-    /// "isTrigger", "static", and the band as "minY"/"maxY" or "height" (centred on center.y).
-    void Load(const nlohmann::json& params);
-
-    /// Sets the band to `height` centred on center.y.
-    void SetHeight(float height);
-
-    /// Rebuilds the shape from the current fields; contacts end and begin again as needed.
-    /// The world also does this by itself at its next step when a field has changed.
-    void Refresh();
-
-    /// Whether the collider currently has a body in a physics world.
-    bool IsSimulated() const { return world_ != nullptr; }
-
-    /// The outline in node units (before scale).
-    virtual ColliderShape Shape() const = 0;
-
-    /// Creation order of the current shape instance; orders contact events deterministically.
-    uint32_t Serial() const { return serial_; }
-
-    void OnEnable() override;
-    void OnDisable() override;
-
-protected:
-    /// True when `params` names the band explicitly ("minY", "maxY" or "height").
-    static bool HasBandKeys(const nlohmann::json& params);
-    /// The subclass's own shape fields (unclamped, node units; at most three floats that live
-    /// as long as the collider), so the world can notice a change every step without building
-    /// the outline: a box's size, a circle's radius.
-    virtual std::span<const float> ShapeFields() const = 0;
-
 private:
-    friend class PhysicsWorld;
-
+    // The runtime state comes first so that the fields below, which every physics step polls,
+    // sit at the end of the object next to the subclass's shape fields: one cache line.
     // Runtime state owned by the PhysicsWorld while the collider is simulated.
     PhysicsWorld* world_ = nullptr;
     std::unique_ptr<b2Body, BodyDeleter> body_;
@@ -137,6 +99,47 @@ private:
     float bandLow_ = -Unbounded;
     float bandHigh_ = Unbounded;
     float bandY_ = 0.0f;  ///< world y the band is placed at in the current sub-step
+
+public:
+    Collider();
+    ~Collider() override;
+
+    glm::vec3 center{0.0f};   ///< offset of the shape in the node's local frame
+    bool isTrigger = false;   ///< reports contacts, never blocks a mover
+    bool isStatic = false;    ///< scenery that does not move: a static body
+    float minY = -Unbounded;  ///< bottom of the height band, node-local (see class comment)
+    float maxY = Unbounded;   ///< top of the height band, node-local
+
+    /// Reads the keys shared by every collider: "center" (or "offset") as [x, y, z] or [x, z],
+    /// "isTrigger", "static", and the band as "minY"/"maxY" or "height" (centred on center.y).
+    void Load(const nlohmann::json& params);
+
+    /// Sets the band to `height` centred on center.y.
+    void SetHeight(float height);
+
+    /// Rebuilds the shape from the current fields; contacts end and begin again as needed.
+    /// The world also does this by itself at its next step when a field has changed.
+    void Refresh();
+
+    /// Whether the collider currently has a body in a physics world.
+    bool IsSimulated() const { return world_ != nullptr; }
+
+    /// The outline in node units (before scale).
+    virtual ColliderShape Shape() const = 0;
+
+    /// Creation order of the current shape instance; orders contact events deterministically.
+    uint32_t Serial() const { return serial_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    /// True when `params` names the band explicitly ("minY", "maxY" or "height").
+    static bool HasBandKeys(const nlohmann::json& params);
+    /// The subclass's own shape fields (unclamped, node units; at most three floats that live
+    /// as long as the collider), so the world can notice a change every step without building
+    /// the outline: a box's size, a circle's radius.
+    virtual std::span<const float> ShapeFields() const = 0;
 };
 
 }  // namespace engine
