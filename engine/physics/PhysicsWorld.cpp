@@ -209,6 +209,9 @@ struct PhysicsWorld::Impl {
         Collider::RawFields seen;      ///< the polled fields at the last look
         uint64_t version = 0;          ///< the node's transform version the pose was read at
         int layer = 0;                 ///< the collider's layer_, copied
+        /// The target pose was read since the step last placed this collider. Without a new
+        /// target, placing it again changes nothing: it stands where the last step left it.
+        bool moved = true;
     };
 
     /// Brings the collider's target pose and filter up to date with its node.
@@ -222,6 +225,7 @@ struct PhysicsWorld::Impl {
         const uint64_t version = s.node->TransformVersion();
         if (version == s.version) return;
         s.version = version;
+        s.moved = true;
         const glm::vec2 scale = ReadPose(c);
         if (std::abs(scale.x - c.scale_.x) > 1e-6f || std::abs(scale.y - c.scale_.y) > 1e-6f) {
             c.scale_ = scale;
@@ -392,7 +396,10 @@ struct PhysicsWorld::Impl {
         if (colliders.empty()) return;
         float longest = 0.0f;
         moving.clear();
-        for (Collider* c : colliders) {
+        for (Slot& s : slots) {
+            if (!s.moved) continue;
+            s.moved = false;
+            Collider* c = s.collider;
             if (c->targetPos_ == c->startPos_ && c->targetY_ == c->startY_) {  // standing still
                 c->bandY_ = c->targetY_;
                 PlaceBody(*c, c->targetPos_, c->targetAngle_);
@@ -462,7 +469,7 @@ struct PhysicsWorld::Impl {
         c.trigger_ = c.isTrigger;
         c.layer_ = ClampLayer(n->layer);
         const std::span<const float> shape = c.ShapeFields();
-        slots.push_back({&c, n, shape, c.ReadRaw(shape), n->TransformVersion(), c.layer_});
+        slots.push_back({&c, n, shape, c.ReadRaw(shape), n->TransformVersion(), c.layer_, true});
         c.scale_ = ReadPose(c);
         c.startPos_ = c.placedPos_ = c.targetPos_;
         c.startY_ = c.bandY_ = c.targetY_;
