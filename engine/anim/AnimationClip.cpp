@@ -72,7 +72,8 @@ void AnimTrack::Seal() {
     if (values.size() > 1) {
         const bool stepped = property == AnimProperty::Active;
         for (int i = 0; i < 3; ++i)
-            if (!stepped && (!std::isfinite(first[i]) || (std::signbit(first[i]) && first[i] == 0.0f))) return;
+            if (!stepped && (!std::isfinite(first[i]) || (std::signbit(first[i]) && first[i] == 0.0f)))
+                return;
         for (const glm::vec3& v : values)
             if (std::memcmp(&v, &first, sizeof v) != 0) return;
     }
