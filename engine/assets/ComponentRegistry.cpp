@@ -1,5 +1,7 @@
 #include "engine/assets/ComponentRegistry.h"
 
+#include <algorithm>
+
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 
@@ -16,7 +18,8 @@ bool ComponentRegistry::Register(const std::string& type, ComponentFactory facto
     return true;
 }
 
-Behaviour* ComponentRegistry::Create(const std::string& type, Node& node, const nlohmann::json& params) const {
+Behaviour* ComponentRegistry::Create(const std::string& type, Node& node,
+                                     const nlohmann::json& params) const {
     auto it = factories_.find(type);
     if (it == factories_.end()) {
         Log::Errorf("Unknown component type \"{}\" on {}", type, node.Name());
@@ -28,6 +31,7 @@ Behaviour* ComponentRegistry::Create(const std::string& type, Node& node, const 
 std::vector<std::string> ComponentRegistry::Names() const {
     std::vector<std::string> out;
     for (const auto& [name, f] : factories_) out.push_back(name);
+    std::sort(out.begin(), out.end());
     return out;
 }
 

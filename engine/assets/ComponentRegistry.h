@@ -2,8 +2,8 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -33,14 +33,17 @@ public:
     /// Adds a component of a registered type; logs and returns null for an unknown type.
     Behaviour* Create(const std::string& type, Node& node, const nlohmann::json& params) const;
     bool Has(const std::string& type) const { return factories_.count(type) > 0; }
+    /// Every registered name, sorted.
     std::vector<std::string> Names() const;
 
 private:
-    std::map<std::string, ComponentFactory> factories_;
+    // Hashed: a world's start looks up a type for each of its thousands of components.
+    std::unordered_map<std::string, ComponentFactory> factories_;
 };
 
 }  // namespace engine
 
 /// Registers a component type T that has `void Load(const nlohmann::json&)` under its own name.
-#define CL_REGISTER_COMPONENT(T) \
-    static const bool kRegistered_##T [[maybe_unused]] = ::engine::ComponentRegistry::Instance().Register<T>(#T)
+#define CL_REGISTER_COMPONENT(T)                         \
+    static const bool kRegistered_##T [[maybe_unused]] = \
+        ::engine::ComponentRegistry::Instance().Register<T>(#T)

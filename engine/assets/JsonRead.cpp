@@ -1,44 +1,62 @@
 #include "engine/assets/JsonRead.h"
 
 #include <cstdlib>
+#include <string_view>
 
 namespace engine {
 namespace {
 const nlohmann::json* Member(const nlohmann::json& j, const char* key) {
     if (!j.is_object()) return nullptr;
-    auto it = j.find(key);
+    // As a view, the key's length is measured once rather than at every comparison.
+    auto it = j.find(std::string_view(key));
     return it == j.end() ? nullptr : &*it;
 }
 }  // namespace
 
 float JsonRead::Float(const nlohmann::json& j, const char* key, float fallback) {
-    const auto* v = Member(j, key);
-    return v && v->is_number() ? v->get<float>() : fallback;
+    return Float(Member(j, key), fallback);
 }
 
 int JsonRead::Int(const nlohmann::json& j, const char* key, int fallback) {
-    const auto* v = Member(j, key);
-    return v && v->is_number() ? static_cast<int>(v->get<double>()) : fallback;
+    return Int(Member(j, key), fallback);
 }
 
 bool JsonRead::Bool(const nlohmann::json& j, const char* key, bool fallback) {
-    const auto* v = Member(j, key);
-    return v && v->is_boolean() ? v->get<bool>() : fallback;
+    return Bool(Member(j, key), fallback);
 }
 
 std::string JsonRead::String(const nlohmann::json& j, const char* key, const std::string& fallback) {
-    const auto* v = Member(j, key);
-    return v && v->is_string() ? v->get<std::string>() : fallback;
+    return String(Member(j, key), fallback);
 }
 
 glm::vec2 JsonRead::Vec2(const nlohmann::json& j, const char* key, glm::vec2 fallback) {
     const auto* v = Member(j, key);
-    if (!v || !v->is_array() || v->size() < 2 || !(*v)[0].is_number() || !(*v)[1].is_number()) return fallback;
+    if (!v || !v->is_array() || v->size() < 2 || !(*v)[0].is_number() || !(*v)[1].is_number())
+        return fallback;
     return {(*v)[0].get<float>(), (*v)[1].get<float>()};
 }
 
 glm::vec3 JsonRead::Vec3(const nlohmann::json& j, const char* key, glm::vec3 fallback) {
-    const auto* v = Member(j, key);
+    return Vec3(Member(j, key), fallback);
+}
+
+float JsonRead::Float(const nlohmann::json* v, float fallback) {
+    return v && v->is_number() ? v->get<float>() : fallback;
+}
+
+int JsonRead::Int(const nlohmann::json* v, int fallback) {
+    return v && v->is_number() ? static_cast<int>(v->get<double>()) : fallback;
+}
+
+bool JsonRead::Bool(const nlohmann::json* v, bool fallback) {
+    return v && v->is_boolean() ? v->get<bool>() : fallback;
+}
+
+std::string JsonRead::String(const nlohmann::json* v, const std::string& fallback) {
+    return v && v->is_string() ? v->get<std::string>() : fallback;
+}
+
+glm::vec3 JsonRead::Vec3(const nlohmann::json* v, glm::vec3 fallback) {
     if (!v || !v->is_array() || v->size() < 3) return fallback;
     for (int i = 0; i < 3; ++i)
         if (!(*v)[i].is_number()) return fallback;
@@ -71,7 +89,10 @@ bool JsonRead::ParseColor(const nlohmann::json& value, glm::vec4& out) {
 }
 
 glm::vec4 JsonRead::Color(const nlohmann::json& j, const char* key, glm::vec4 fallback) {
-    const auto* v = Member(j, key);
+    return Color(Member(j, key), fallback);
+}
+
+glm::vec4 JsonRead::Color(const nlohmann::json* v, glm::vec4 fallback) {
     glm::vec4 c;
     return v && ParseColor(*v, c) ? c : fallback;
 }

@@ -38,7 +38,7 @@ private:
         if (desc.tag) node->tag = *desc.tag;
         if (desc.layer) node->layer = *desc.layer;
         for (const PrefabComponent& c : desc.components)
-            ComponentRegistry::Instance().Create(c.type, *node, c.params);  // an unknown type logs itself
+            ComponentRegistry::Instance().Create(c.type, *node, *c.params);  // an unknown type logs itself
         for (const PrefabNode& child : desc.children)
             if (auto built = BuildNode(child, owner)) node->AddChild(std::move(built));
         return node;

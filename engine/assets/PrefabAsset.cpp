@@ -7,71 +7,127 @@ namespace {
 
 using nlohmann::json;
 
+/// The members of a node object that the parser reads, found in one pass over it.
+struct NodeMembers {
+    const json* prefab = nullptr;
+    const json* name = nullptr;
+    const json* position = nullptr;
+    const json* rotation = nullptr;
+    const json* scale = nullptr;
+    const json* active = nullptr;
+    const json* tag = nullptr;
+    const json* layer = nullptr;
+    const json* components = nullptr;
+    const json* children = nullptr;
+
+    explicit NodeMembers(const json& j) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& key = it.key();
+            const json* value = &*it;
+            if (key == "name")
+                name = value;
+            else if (key == "position")
+                position = value;
+            else if (key == "components")
+                components = value;
+            else if (key == "children")
+                children = value;
+            else if (key == "prefab")
+                prefab = value;
+            else if (key == "rotation")
+                rotation = value;
+            else if (key == "scale")
+                scale = value;
+            else if (key == "active")
+                active = value;
+            else if (key == "tag")
+                tag = value;
+            else if (key == "layer")
+                layer = value;
+        }
+    }
+};
+
+/// Where a node sits in its asset ("/root/child/..."), spelled out only for a warning.
+struct NodePlace {
+    const NodePlace* parent;
+    const PrefabNode* node;
+
+    static std::string Text(const NodePlace* place) {
+        if (!place) return {};
+        return Text(place->parent) + "/" + place->node->name.value_or("?");
+    }
+};
+
 class Parser {
 public:
     explicit Parser(const std::string& path) : path_(path) {}
 
-    PrefabNode Node(const json& j, const std::string& where) {
+    /// The node of object `j`, a child of the node at `where` (null for the root).
+    PrefabNode Node(const json& j, const NodePlace* where) {
         PrefabNode n;
-        if (auto it = j.find("prefab"); it != j.end()) {
-            if (it->is_string() && !it->get<std::string>().empty())
-                n.prefab = it->get<std::string>();
+        const NodeMembers m(j);
+        if (const json* v = m.prefab) {
+            if (v->is_string() && !v->get_ref<const std::string&>().empty())
+                n.prefab = v->get<std::string>();
             else
                 Bad(where, "prefab", "a non-empty string");
         }
-        if (auto it = j.find("name"); it != j.end()) {
-            if (it->is_string())
-                n.name = it->get<std::string>();
+        if (const json* v = m.name) {
+            if (v->is_string())
+                n.name = v->get<std::string>();
             else
                 Bad(where, "name", "a string");
         }
-        const std::string here = where + "/" + n.name.value_or("?");
-        n.position = Vec3(j, "position", here, false);
-        n.rotation = Vec3(j, "rotation", here, false);
-        n.scale = Vec3(j, "scale", here, true);
-        if (auto it = j.find("active"); it != j.end()) {
-            if (it->is_boolean())
-                n.active = it->get<bool>();
+        const NodePlace here{where, &n};
+        n.position = Vec3(m.position, "position", &here, false);
+        n.rotation = Vec3(m.rotation, "rotation", &here, false);
+        n.scale = Vec3(m.scale, "scale", &here, true);
+        if (const json* v = m.active) {
+            if (v->is_boolean())
+                n.active = v->get<bool>();
             else
-                Bad(here, "active", "true or false");
+                Bad(&here, "active", "true or false");
         }
-        if (auto it = j.find("tag"); it != j.end()) {
-            if (it->is_string())
-                n.tag = it->get<std::string>();
+        if (const json* v = m.tag) {
+            if (v->is_string())
+                n.tag = v->get<std::string>();
             else
-                Bad(here, "tag", "a string");
+                Bad(&here, "tag", "a string");
         }
-        if (auto it = j.find("layer"); it != j.end()) {
+        if (const json* v = m.layer) {
             // Layers select one of 32 collision categories.
-            if (it->is_number_integer() && it->get<int64_t>() >= 0 && it->get<int64_t>() < 32)
-                n.layer = it->get<int>();
+            if (v->is_number_integer() && v->get<int64_t>() >= 0 && v->get<int64_t>() < 32)
+                n.layer = v->get<int>();
             else
-                Bad(here, "layer", "an integer 0..31");
+                Bad(&here, "layer", "an integer 0..31");
         }
-        if (auto it = j.find("components"); it != j.end()) {
-            if (!it->is_array()) {
-                Bad(here, "components", "an array");
+        if (const json* v = m.components) {
+            if (!v->is_array()) {
+                Bad(&here, "components", "an array");
             } else {
-                for (const json& c : *it) {
+                n.components.reserve(v->size());
+                for (const json& c : *v) {
                     auto type = c.is_object() ? c.find("type") : c.end();
                     if (!c.is_object() || type == c.end() || !type->is_string()) {
-                        Bad(here, "components", "objects with a \"type\" string");
+                        Bad(&here, "components", "objects with a \"type\" string");
                         continue;
                     }
-                    n.components.push_back({type->get<std::string>(), c});
+                    n.components.push_back({type->get<std::string>(), &c});
                 }
             }
         }
-        if (auto it = j.find("children"); it != j.end()) {
-            if (!it->is_array()) {
-                Bad(here, "children", "an array");
+        if (const json* v = m.children) {
+            if (!v->is_array()) {
+                Bad(&here, "children", "an array");
             } else {
-                for (const json& c : *it) {
+                n.children.reserve(v->size());
+                for (const json& c : *v) {
                     if (!c.is_object()) {
-                        Bad(here, "children", "objects");
+                        Bad(&here, "children", "objects");
                         continue;
                     }
-                    n.children.push_back(Node(c, here));
+                    n.children.push_back(Node(c, &here));
                 }
             }
         }
@@ -79,20 +135,18 @@ public:
     }
 
 private:
-    std::optional<glm::vec3> Vec3(const json& j, const char* key, const std::string& where,
-                                  bool allowNumber) {
-        auto it = j.find(key);
-        if (it == j.end()) return std::nullopt;
-        if (allowNumber && it->is_number()) return glm::vec3(it->get<float>());
-        if (it->is_array() && it->size() == 3 && (*it)[0].is_number() && (*it)[1].is_number() &&
-            (*it)[2].is_number())
-            return glm::vec3((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>());
+    std::optional<glm::vec3> Vec3(const json* v, const char* key, const NodePlace* where, bool allowNumber) {
+        if (!v) return std::nullopt;
+        if (allowNumber && v->is_number()) return glm::vec3(v->get<float>());
+        if (v->is_array() && v->size() == 3 && (*v)[0].is_number() && (*v)[1].is_number() && (*v)[2].is_number())
+            return glm::vec3((*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>());
         Bad(where, key, allowNumber ? "[x, y, z] or a number" : "[x, y, z]");
         return std::nullopt;
     }
 
-    void Bad(const std::string& where, const char* key, const char* want) {
-        Log::Warningf("Prefab \"{}\": \"{}\" of {} must be {}; ignored", path_, key, where, want);
+    void Bad(const NodePlace* where, const char* key, const char* want) {
+        Log::Warningf("Prefab \"{}\": \"{}\" of {} must be {}; ignored", path_, key, NodePlace::Text(where),
+                      want);
     }
 
     const std::string& path_;
@@ -100,15 +154,25 @@ private:
 
 }  // namespace
 
-std::shared_ptr<PrefabAsset> PrefabAsset::FromJson(const nlohmann::json& doc, std::string path) {
-    if (!doc.is_object()) {
+std::shared_ptr<PrefabAsset> PrefabAsset::FromJson(std::shared_ptr<const nlohmann::json> doc,
+                                                   std::string path) {
+    if (!doc || !doc->is_object()) {
         Log::Errorf("Prefab \"{}\" is not a JSON object", path);
         return nullptr;
     }
     auto asset = std::make_shared<PrefabAsset>();
     asset->path_ = std::move(path);
-    asset->root_ = Parser(asset->path_).Node(doc, "");
+    asset->doc_ = std::move(doc);
+    asset->root_ = Parser(asset->path_).Node(*asset->doc_, nullptr);
     return asset;
+}
+
+std::shared_ptr<PrefabAsset> PrefabAsset::FromJson(const nlohmann::json& doc, std::string path) {
+    if (!doc.is_object()) {
+        Log::Errorf("Prefab \"{}\" is not a JSON object", path);
+        return nullptr;
+    }
+    return FromJson(std::make_shared<const nlohmann::json>(doc), std::move(path));
 }
 
 }  // namespace engine

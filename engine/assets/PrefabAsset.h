@@ -10,10 +10,11 @@
 namespace engine {
 
 /// One component entry of a prefab node: a registered type name and its parameters (the whole
-/// entry object, "type" included).
+/// entry object, "type" included). The parameters are not copied: they point into the document
+/// the asset was parsed from, which the asset keeps alive.
 struct PrefabComponent {
     std::string type;
-    nlohmann::json params;
+    const nlohmann::json* params = nullptr;
 };
 
 /// One node of a prefab tree. Unset fields keep the node's defaults, or, on a reference to
@@ -36,7 +37,10 @@ struct PrefabNode {
 /// with the asset path and dropped; nested references are resolved when instantiated.
 class PrefabAsset {
 public:
-    /// Parses a prefab document; null (after logging) when the root is not a JSON object.
+    /// Parses a prefab document; null (after logging) when the root is not a JSON object. The
+    /// asset shares the document (component parameters are read from it when instantiated).
+    static std::shared_ptr<PrefabAsset> FromJson(std::shared_ptr<const nlohmann::json> doc, std::string path);
+    /// As above, on a copy of `doc`.
     static std::shared_ptr<PrefabAsset> FromJson(const nlohmann::json& doc, std::string path);
 
     /// The resource path it was loaded from (for logs and cycle checks).
@@ -45,6 +49,7 @@ public:
 
 private:
     std::string path_;
+    std::shared_ptr<const nlohmann::json> doc_;  ///< what the components' parameters point into
     PrefabNode root_;
 };
 

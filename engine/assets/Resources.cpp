@@ -4,6 +4,7 @@
 #include <fstream>
 #include <unordered_map>
 
+#include "engine/assets/JsonParser.h"
 #include "engine/assets/PrefabAsset.h"
 #include "engine/core/Log.h"
 
@@ -81,7 +82,7 @@ std::shared_ptr<const nlohmann::json> Resources::LoadJson(const std::string& pat
     if (auto it = cache.find(path); it != cache.end()) return it->second;
     const std::optional<std::string> text = LoadText(path);
     if (!text) return nullptr;
-    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    nlohmann::json doc = JsonParser::Parse(*text);
     if (doc.is_discarded()) {
         Log::Errorf("Malformed JSON in asset \"{}\"", path);
         return nullptr;
@@ -96,7 +97,7 @@ std::shared_ptr<const PrefabAsset> Resources::LoadPrefab(const std::string& path
     if (auto it = cache.find(path); it != cache.end()) return it->second;
     const auto doc = LoadJson(path);
     if (!doc) return nullptr;
-    std::shared_ptr<const PrefabAsset> prefab = PrefabAsset::FromJson(*doc, path);
+    std::shared_ptr<const PrefabAsset> prefab = PrefabAsset::FromJson(doc, path);
     if (prefab) cache[path] = prefab;
     return prefab;
 }

@@ -1,8 +1,5 @@
 #include "engine/audio/AudioDevice.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +9,8 @@
 #include <unistd.h>
 #endif
 
+#include "engine/audio/OpenAlLibrary.h"
+#include "engine/core/Assert.h"
 #include "engine/platform/DriverAllocations.h"
 
 // The loopback and pause extensions are looked up at run time; their names and values are
@@ -45,6 +44,18 @@ using PauseFn = void(ALC_APIENTRY*)(ALCdevice*);
 
 /// One OpenAL context can be current per process; a second device would steal it.
 bool g_deviceOpen = false;
+
+/// The library, for code that runs only once a device is open (so it has loaded).
+const OpenAlLibrary& Al() {
+    const OpenAlLibrary* al = OpenAlLibrary::Get();
+    CL_ASSERT(al, "OpenAL is used before a device opened");
+    return *al;
+}
+
+/// Loads the library for a device about to open; false with the reason in `problem`.
+bool LibraryLoads(std::string* problem) {
+    return OpenAlLibrary::Get(problem) != nullptr;
+}
 
 /// While alive, the process's standard error goes nowhere: looking for an output device makes
 /// the system's sound libraries print their own complaints there when none is found, and the
@@ -87,43 +98,43 @@ struct AudioDevice::Handles {
 
     ~Handles() {
         if (context) {
-            alcMakeContextCurrent(nullptr);
-            alcDestroyContext(context);
+            Al().alcMakeContextCurrent(nullptr);
+            Al().alcDestroyContext(context);
         }
-        if (device) alcCloseDevice(device);
+        if (device) Al().alcCloseDevice(device);
     }
 };
 
 AudioDevice::AudioDevice(std::unique_ptr<Handles> handles, bool loopback, int sampleRate, int sources)
     : al_(std::move(handles)), loopback_(loopback), sampleRate_(sampleRate) {
     g_deviceOpen = true;
-    alDistanceModel(AL_NONE);
+    Al().alDistanceModel(AL_NONE);
     // Clips are uploaded as two equal channels: OpenAL plays multi-channel buffers unpositioned,
     // at their own level on each speaker, in every implementation; where the library can, it
     // also skips its virtual-speaker mixing, so a voice reaches each channel exactly at its gain.
-    const bool direct = alIsExtensionPresent("AL_SOFT_direct_channels");
+    const bool direct = Al().alIsExtensionPresent("AL_SOFT_direct_channels");
     sources_.assign(static_cast<size_t>(std::max(sources, 0)), 0u);
     for (unsigned& s : sources_) {
-        alGenSources(1, &s);
-        alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
-        alSource3f(s, AL_POSITION, 0.0f, 0.0f, 0.0f);
-        alSourcef(s, AL_ROLLOFF_FACTOR, 0.0f);
-        if (direct) alSourcei(s, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
+        Al().alGenSources(1, &s);
+        Al().alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
+        Al().alSource3f(s, AL_POSITION, 0.0f, 0.0f, 0.0f);
+        Al().alSourcef(s, AL_ROLLOFF_FACTOR, 0.0f);
+        if (direct) Al().alSourcei(s, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
     }
-    if (alGetError() != AL_NO_ERROR) {
+    if (Al().alGetError() != AL_NO_ERROR) {
         // Fewer sources than asked: keep those that exist.
         sources_.erase(std::remove(sources_.begin(), sources_.end(), 0u), sources_.end());
     }
-    if (alcIsExtensionPresent(al_->device, "ALC_SOFT_pause_device")) {
-        al_->pause = reinterpret_cast<PauseFn>(alcGetProcAddress(al_->device, "alcDevicePauseSOFT"));
-        al_->resume = reinterpret_cast<PauseFn>(alcGetProcAddress(al_->device, "alcDeviceResumeSOFT"));
+    if (Al().alcIsExtensionPresent(al_->device, "ALC_SOFT_pause_device")) {
+        al_->pause = reinterpret_cast<PauseFn>(Al().alcGetProcAddress(al_->device, "alcDevicePauseSOFT"));
+        al_->resume = reinterpret_cast<PauseFn>(Al().alcGetProcAddress(al_->device, "alcDeviceResumeSOFT"));
     }
 }
 
 AudioDevice::~AudioDevice() {
-    for (unsigned s : sources_) alSourceStop(s);
-    if (!sources_.empty()) alDeleteSources(static_cast<ALsizei>(sources_.size()), sources_.data());
-    if (!buffers_.empty()) alDeleteBuffers(static_cast<ALsizei>(buffers_.size()), buffers_.data());
+    for (unsigned s : sources_) Al().alSourceStop(s);
+    if (!sources_.empty()) Al().alDeleteSources(static_cast<ALsizei>(sources_.size()), sources_.data());
+    if (!buffers_.empty()) Al().alDeleteBuffers(static_cast<ALsizei>(buffers_.size()), buffers_.data());
     al_.reset();
     g_deviceOpen = false;
 }
@@ -133,23 +144,24 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenDefault(int sources, std::string* 
         if (problem) *problem = "another audio device is open";
         return nullptr;
     }
+    if (!LibraryLoads(problem)) return nullptr;
     DriverAllocations driverCaches;
     auto h = std::make_unique<Handles>();
     {
         QuietStandardError quiet;
-        h->device = alcOpenDevice(nullptr);
+        h->device = Al().alcOpenDevice(nullptr);
     }
     if (!h->device) {
         if (problem) *problem = "no audio output device";
         return nullptr;
     }
-    h->context = alcCreateContext(h->device, nullptr);
-    if (!h->context || !alcMakeContextCurrent(h->context)) {
+    h->context = Al().alcCreateContext(h->device, nullptr);
+    if (!h->context || !Al().alcMakeContextCurrent(h->context)) {
         if (problem) *problem = "the audio output refused a context";
         return nullptr;
     }
     ALCint rate = 44100;
-    alcGetIntegerv(h->device, ALC_FREQUENCY, 1, &rate);
+    Al().alcGetIntegerv(h->device, ALC_FREQUENCY, 1, &rate);
     return std::unique_ptr<AudioDevice>(new AudioDevice(std::move(h), false, rate, sources));
 }
 
@@ -158,15 +170,17 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int sampleRate, int sourc
         if (problem) *problem = "another audio device is open";
         return nullptr;
     }
+    if (!LibraryLoads(problem)) return nullptr;
     DriverAllocations driverCaches;
-    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+    if (!Al().alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
         if (problem) *problem = "the audio library has no loopback device";
         return nullptr;
     }
-    auto open = reinterpret_cast<OpenLoopbackFn>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-    auto supported =
-        reinterpret_cast<FormatSupportedFn>(alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
-    auto render = reinterpret_cast<RenderFn>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    auto open =
+        reinterpret_cast<OpenLoopbackFn>(Al().alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto supported = reinterpret_cast<FormatSupportedFn>(
+        Al().alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
+    auto render = reinterpret_cast<RenderFn>(Al().alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     if (!open || !supported || !render) {
         if (problem) *problem = "the audio library's loopback functions are missing";
         return nullptr;
@@ -192,8 +206,8 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int sampleRate, int sourc
                                  ALC_OUTPUT_LIMITER_SOFT,
                                  ALC_FALSE,
                                  0};
-    h->context = alcCreateContext(h->device, attributes);
-    if (!h->context || !alcMakeContextCurrent(h->context)) {
+    h->context = Al().alcCreateContext(h->device, attributes);
+    if (!h->context || !Al().alcMakeContextCurrent(h->context)) {
         if (problem) *problem = "the loopback device refused a context";
         return nullptr;
     }
@@ -206,13 +220,13 @@ int AudioDevice::AddBuffer(const AudioClip& clip) {
     for (size_t i = 0; i < clip.samples.size(); ++i)
         pcm[2 * i] = pcm[2 * i + 1] =
             static_cast<int16_t>(std::lround(std::clamp(clip.samples[i], -1.0f, 1.0f) * 32767.0f));
-    alGetError();
+    Al().alGetError();
     ALuint buffer = 0;
-    alGenBuffers(1, &buffer);
-    alBufferData(buffer, AL_FORMAT_STEREO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)),
-                 clip.sampleRate);
-    if (alGetError() != AL_NO_ERROR) {
-        if (buffer) alDeleteBuffers(1, &buffer);
+    Al().alGenBuffers(1, &buffer);
+    Al().alBufferData(buffer, AL_FORMAT_STEREO16, pcm.data(),
+                      static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), clip.sampleRate);
+    if (Al().alGetError() != AL_NO_ERROR) {
+        if (buffer) Al().alDeleteBuffers(1, &buffer);
         return -1;
     }
     buffers_.push_back(buffer);
@@ -223,21 +237,21 @@ void AudioDevice::Start(int source, int buffer, float gain, float pitch, bool lo
     if (source < 0 || source >= SourceCount() || buffer < 0 || buffer >= static_cast<int>(buffers_.size()))
         return;
     const ALuint s = sources_[static_cast<size_t>(source)];
-    alSourceStop(s);
-    alSourcei(s, AL_BUFFER, static_cast<ALint>(buffers_[static_cast<size_t>(buffer)]));
-    alSourcef(s, AL_GAIN, gain);
-    alSourcef(s, AL_PITCH, pitch);
-    alSourcei(s, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-    alSourcePlay(s);
+    Al().alSourceStop(s);
+    Al().alSourcei(s, AL_BUFFER, static_cast<ALint>(buffers_[static_cast<size_t>(buffer)]));
+    Al().alSourcef(s, AL_GAIN, gain);
+    Al().alSourcef(s, AL_PITCH, pitch);
+    Al().alSourcei(s, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    Al().alSourcePlay(s);
 }
 
 void AudioDevice::Stop(int source) {
-    if (source >= 0 && source < SourceCount()) alSourceStop(sources_[static_cast<size_t>(source)]);
+    if (source >= 0 && source < SourceCount()) Al().alSourceStop(sources_[static_cast<size_t>(source)]);
 }
 
 void AudioDevice::SetGain(int source, float gain) {
     if (source >= 0 && source < SourceCount())
-        alSourcef(sources_[static_cast<size_t>(source)], AL_GAIN, gain);
+        Al().alSourcef(sources_[static_cast<size_t>(source)], AL_GAIN, gain);
 }
 
 void AudioDevice::Render(float* out, int frames) {

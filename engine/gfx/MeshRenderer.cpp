@@ -3,7 +3,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string_view>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/JsonRead.h"
@@ -20,32 +22,53 @@ constexpr float kMaxDetailTolerance = 16.0f;
 }  // namespace
 
 void MeshRenderer::Load(const nlohmann::json& params) {
+    // A world holds thousands of meshes: their keys are found in one pass over each entry.
+    enum Key {
+        Shape,
+        Size,
+        Radius,
+        Height,
+        InnerRadius,
+        CornerRadius,
+        Segments,
+        Colour,
+        Offset,
+        Rotation,
+        Scale,
+        CastShadow,
+        DetailTolerance,
+        KeyCount
+    };
+    static constexpr std::array<std::string_view, KeyCount> kKeys = {
+        "shape", "size",   "radius",   "height", "innerRadius", "cornerRadius",   "segments",
+        "color", "offset", "rotation", "scale",  "castShadow",  "detailTolerance"};
+    const auto m = JsonRead::Members(params, kKeys);
     MeshKey k;
-    const std::string shape = JsonRead::String(params, "shape", "box");
+    const std::string shape = JsonRead::String(m[Shape], "box");
     if (!PrimitiveMesh::ParseShape(shape, k.shape)) {
         Log::Warningf("MeshRenderer: unknown shape \"{}\", drawing a box", shape);
         k.shape = MeshShape::Box;
     }
-    k.size = JsonRead::Vec3(params, "size", glm::vec3(1.0f));
-    k.radius = JsonRead::Float(params, "radius", 0.5f);
-    k.height = JsonRead::Float(params, "height", 1.0f);
-    k.innerRadius = JsonRead::Float(params, "innerRadius", 0.35f);
-    k.cornerRadius = JsonRead::Float(params, "cornerRadius", 0.1f);
-    k.segments = JsonRead::Int(params, "segments", 0);
+    k.size = JsonRead::Vec3(m[Size], glm::vec3(1.0f));
+    k.radius = JsonRead::Float(m[Radius], 0.5f);
+    k.height = JsonRead::Float(m[Height], 1.0f);
+    k.innerRadius = JsonRead::Float(m[InnerRadius], 0.35f);
+    k.cornerRadius = JsonRead::Float(m[CornerRadius], 0.1f);
+    k.segments = JsonRead::Int(m[Segments], 0);
     SetMesh(k);
-    color = JsonRead::Color(params, "color", color);
-    offset = JsonRead::Vec3(params, "offset", offset);
+    color = JsonRead::Color(m[Colour], color);
+    offset = JsonRead::Vec3(m[Offset], offset);
     // Degrees applied z, x, y, as node rotations are.
-    const glm::vec3 r = glm::radians(JsonRead::Vec3(params, "rotation", glm::vec3(0.0f)));
+    const glm::vec3 r = glm::radians(JsonRead::Vec3(m[Rotation], glm::vec3(0.0f)));
     rotation = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
                glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-    if (params.is_object() && params.contains("scale") && params["scale"].is_number())
-        scale = glm::vec3(params["scale"].get<float>());
+    if (m[Scale] && m[Scale]->is_number())
+        scale = glm::vec3(m[Scale]->get<float>());
     else
-        scale = JsonRead::Vec3(params, "scale", scale);
-    castShadow = JsonRead::Bool(params, "castShadow", castShadow);
+        scale = JsonRead::Vec3(m[Scale], scale);
+    castShadow = JsonRead::Bool(m[CastShadow], castShadow);
     // Below 1 would ask for finer than the frame's own tolerance: no use, and NaN-safe.
-    const float tolerance = JsonRead::Float(params, "detailTolerance", detailTolerance);
+    const float tolerance = JsonRead::Float(m[DetailTolerance], detailTolerance);
     detailTolerance = tolerance > 1.0f ? std::min(tolerance, kMaxDetailTolerance) : 1.0f;
 }
 

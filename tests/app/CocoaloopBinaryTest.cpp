@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/CocoaloopRun.h"
 #include "support/TempFolder.h"
 
 namespace app {
@@ -78,6 +79,38 @@ TEST(CocoaloopBinaryTest, TwoRunsWithTheSameSeedGiveTheSameResult) {
     ASSERT_EQ(first.exitCode, 0) << first.err;
     EXPECT_EQ(SimulatedPart(first.out), "cocoaloop: 120 frames, 2.00 game seconds");
     EXPECT_EQ(SimulatedPart(first.out), SimulatedPart(second.out));
+}
+
+// The window and sound libraries are opened only when a window or a sound output is asked
+// for: where they cannot be loaded, a headless run does not notice, a window fails with the
+// reason and a recording is reported unwritten; nothing crashes.
+TEST(CocoaloopBinaryTest, UnloadableWindowAndSoundLibrariesStopOnlyTheRunsThatNeedThem) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "libs");
+    for (const char* name : {"libSDL2-2.0.so.0", "libSDL2.so", "libopenal.so.1", "libopenal.so"})
+        WriteFile(folder / "libs" / name, "not a library");
+    const std::vector<std::string> env = {"LD_LIBRARY_PATH=" + (folder / "libs").string(),
+                                          "SDL_VIDEODRIVER=offscreen"};
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* said;  ///< in the error output
+    } cases[] = {
+        {{"--headless", "--frames", "60"}, 0, ""},
+        {{"--frames", "1"}, 2, "cocoaloop: cannot open a window or an offscreen surface: cannot load SDL2: "},
+        {{"--headless", "--frames", "60", "--audio-out", (folder / "out.wav").string()},
+         1,
+         "audio: cannot record: cannot load the audio library: "},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        const std::string save = (folder / "p.db").string();
+        std::filesystem::remove(save);
+        args.insert(args.end(), {"--save", save});
+        const testing_support::ProgramRun run = testing_support::RunBinary(COCOA_BINARY, folder, args, env);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.args.back() << ": " << run.err;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    }
 }
 
 TEST(CocoaloopBinaryTest, AnUnwritableSaveLocationExitsWithCodeTwoNamingThePath) {

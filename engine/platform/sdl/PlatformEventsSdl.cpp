@@ -1,8 +1,7 @@
 // The SDL2 side of PlatformEvents: SDL's event queue into the backend-neutral calls.
-#include <SDL.h>
-
 #include "engine/platform/PlatformEvents.h"
 #include "engine/platform/Window.h"
+#include "engine/platform/sdl/SdlLibrary.h"
 
 namespace engine {
 namespace {
@@ -47,7 +46,8 @@ PlatformRequests PlatformEvents::Poll(Window& window) {
     SetGeometry(window.Size(), window.DrawableSize());
     PlatformRequests requests;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    const SdlLibrary& sdl = SdlLibrary::Loaded();
+    while (sdl.PollEvent(&e)) {
         if (e.type == SDL_WINDOWEVENT &&
             (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
             SetGeometry(window.Size(), window.DrawableSize());

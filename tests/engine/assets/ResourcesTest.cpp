@@ -77,12 +77,21 @@ TEST(ResourcesTest, JsonIsParsedOnceAndCachedUntilCleared) {
 }
 
 TEST(ResourcesTest, MalformedJsonLogsThePathAndGivesNull) {
-    TempAssetDir assets;
-    assets.Write("Prefab/Fx/broken.json", R"({"name": "x", )");
-    Log::Ring().Clear();
-    EXPECT_EQ(Resources::LoadJson("Prefab/Fx/broken"), nullptr);
-    EXPECT_TRUE(Log::Ring().Contains("Prefab/Fx/broken"));
-    EXPECT_EQ(Resources::LoadPrefab("Prefab/Fx/broken"), nullptr);
+    const std::string cases[] = {
+        R"({"name": "x", )",                              // cut short
+        "{\"name\": \"\xc3\x28\"}",                       // not UTF-8
+        "{\"name\": \"\xed\xa0\x80\"}",                   // an encoded surrogate
+        R"({"name": "x"} trailing)",                      // more after the document
+        std::string(2000, '[') + std::string(2000, ']'),  // nested past any asset's need
+    };
+    for (const std::string& text : cases) {
+        TempAssetDir assets;
+        assets.Write("Prefab/Fx/broken.json", text);
+        Log::Ring().Clear();
+        EXPECT_EQ(Resources::LoadJson("Prefab/Fx/broken"), nullptr) << text;
+        EXPECT_TRUE(Log::Ring().Contains("Malformed JSON in asset \"Prefab/Fx/broken\"")) << text;
+        EXPECT_EQ(Resources::LoadPrefab("Prefab/Fx/broken"), nullptr);
+    }
 }
 
 TEST(ResourcesTest, PrefabsAreCachedByPathAndNonObjectsRejected) {
