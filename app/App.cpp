@@ -315,8 +315,9 @@ bool App::Frame() {
     if (run.recorder) run.recorder->RenderUntil(run.scene.Time().unscaledTime);
     // Everything the frame wrote is committed together, so a kill never splits a purchase (on
     // the web the page then copies the committed save into IndexedDB, after the frame).
-    LocalSave::EndFrame(
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - run.wallStart).count());
+    LocalSave::EndFrame([&run] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - run.wallStart).count();
+    });
     if (run.window) {
         const bool lastFrame = run.bounded && run.frame + 1 == run.frameCount;
         if (!run.window->Draw(run.scene, lastFrame ? run.screenshot : std::string()))

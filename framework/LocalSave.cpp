@@ -87,8 +87,20 @@ void LocalSave::DeleteAll() {
 }
 
 bool LocalSave::EndFrame(double nowSeconds) {
+    return EndFrame([nowSeconds] { return nowSeconds; });
+}
+
+bool LocalSave::EndFrame(const std::function<double()>& clock) {
     if (!g_store) return true;
-    if (g_failing && nowSeconds < g_nextTry) return false;
+    // Read at most once a frame; a healthy save never needs it.
+    double at = 0.0;
+    bool read = false;
+    const auto now = [&] {
+        if (!read) at = clock();
+        read = true;
+        return at;
+    };
+    if (g_failing && now() < g_nextTry) return false;
     if (g_store->Commit()) {
         if (g_failing) engine::Log::Info("LocalSave: progress is saved again");
         g_failing = false;
@@ -97,7 +109,7 @@ bool LocalSave::EndFrame(double nowSeconds) {
     }
     if (!g_failing) engine::Log::Error("LocalSave: progress cannot be saved; trying again");
     g_failing = true;
-    g_nextTry = nowSeconds + g_pause;
+    g_nextTry = now() + g_pause;
     g_pause = std::min(g_pause * 2.0, RetryMaxSeconds);
     return false;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/store/KeyValueStore.h"
@@ -53,6 +54,9 @@ public:
     /// commit. After a failed commit the next try waits for the retry pause; writes keep
     /// collecting meanwhile and are committed together. Returns whether nothing is left unsaved.
     static bool EndFrame(double nowSeconds);
+    /// The same with the clock read only when a retry needs the time (a frame that commits,
+    /// or has nothing to commit, never reads it).
+    static bool EndFrame(const std::function<double()>& clock);
     /// Whether the last commit failed and changes are waiting (the HUD shows a notice then).
     static bool SaveFailing();
 

@@ -256,7 +256,13 @@ void BoostPanel::SuccessADDouble() {
 
 void BoostPanel::DoubleSetUI() {
     const int s = static_cast<int>(DoubleTimenow);
-    if (engine::Text* label = DoubleTime.Get()) label->text = MinSec(s);
+    if (engine::Text* label = DoubleTime.Get()) {
+        if (s != doubleShownSeconds_ || doubleShownText_.empty()) {
+            doubleShownText_ = MinSec(s);
+            doubleShownSeconds_ = s;
+        }
+        if (label->text != doubleShownText_) label->text = doubleShownText_;
+    }
     if (engine::Image* bar = DoubleImg.Get()) bar->fillAmount = DoubleTimenow / DoubleTimeMax;
 }
 

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -97,4 +98,8 @@ private:
     bool speedAdPending_ = false;
     bool doubleAdPending_ = false;
     bool wired_ = false;
+    /// The double-income label's text for `doubleShownSeconds_`, made once a second rather
+    /// than every frame.
+    int doubleShownSeconds_ = -1;
+    std::string doubleShownText_;
 };

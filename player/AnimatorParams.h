@@ -1,7 +1,12 @@
 #pragma once
 #include <string>
 
+#include "engine/core/ComponentCache.h"
 #include "engine/core/Node.h"
+
+namespace engine {
+class Animator;
+}
 
 /// Sets animation parameters on the animation controller of a scene object. Calls on a node
 /// without a controller do nothing, so code keeps running on assets that have none.
@@ -11,6 +16,10 @@ public:
     /// one; null when there is none.
     static engine::Node* Find(engine::Node* root);
     static void SetFloat(engine::Node* animatorNode, const std::string& name, float value);
+    /// The same for a caller that sets parameters on one node every frame: `cache` keeps the
+    /// node's controller between calls.
+    static void SetFloat(engine::ComponentCache<engine::Animator>& cache, engine::Node* animatorNode,
+                         const std::string& name, float value);
     static void SetBool(engine::Node* animatorNode, const std::string& name, bool value);
     static void SetTrigger(engine::Node* animatorNode, const std::string& name);
 };

@@ -88,5 +88,10 @@ void ArrowMgr::PlayerStep(engine::Node* arrow) {
         return;
     }
     arrow->SetActive(true);
+    if (pointed_.Get() == arrow && arrow->TransformVersion() == pointedVersion_ && to == pointedAt_) return;
     arrow->LookAt(to);
+    arrow->WorldMatrix();  // clean now: any later move of the arrow or above it bumps the version
+    pointed_ = engine::Handle<engine::Node>(arrow);
+    pointedVersion_ = arrow->TransformVersion();
+    pointedAt_ = to;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -54,4 +55,9 @@ public:
 
 private:
     bool m_endnow = false;
+    /// The head arrow as last turned: its transform version after the turn and the point it
+    /// faces. While both stand, turning it again would write the rotation it has.
+    engine::Handle<engine::Node> pointed_;
+    uint64_t pointedVersion_ = 0;
+    glm::vec3 pointedAt_{0.0f};
 };

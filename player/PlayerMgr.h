@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "engine/core/ComponentCache.h"
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
 #include "framework/MsgArgs.h"
@@ -12,6 +13,10 @@
 
 class AttrackControl;
 class PlayerControl;
+namespace engine {
+class Animator;
+class CharacterMover;
+}  // namespace engine
 
 /// The player character: spawning, the floating joystick, walking and facing, the two upgrade
 /// tracks (capacity and speed), and the coin flights of pay-in pads.
@@ -104,4 +109,12 @@ private:
     int m_PowerMoney = 0;
     int m_SpeedLv = 0;
     int m_SpeedMoney = 0;
+    // Per-frame lookups kept between frames (see ComponentCache).
+    engine::ComponentCache<engine::Animator> animator_;
+    engine::ComponentCache<engine::CharacterMover> mover_;
+    /// The facing last written and the rotation it made: a facing that stands still on a
+    /// character nobody turned since costs no conversion every frame.
+    float facingYaw_ = 0.0f;
+    glm::quat facingRotation_{0.0f, 0.0f, 0.0f, 0.0f};
+    const engine::Node* facingNode_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "engine/assets/JsonRead.h"
@@ -51,6 +52,7 @@ std::unordered_map<std::string, std::shared_ptr<const AnimationClip>>& Cache() {
 }  // namespace
 
 glm::vec3 AnimTrack::Sample(float time) const {
+    if (constant) return constantValue;
     if (times.empty()) return glm::vec3(0.0f);
     if (time <= times.front()) return values.front();
     if (time >= times.back()) return values.back();
@@ -61,6 +63,22 @@ glm::vec3 AnimTrack::Sample(float time) const {
     const float span = times[hi] - times[lo];
     const float f = span > 0.0f ? (time - times[lo]) / span : 1.0f;
     return values[lo] + (values[hi] - values[lo]) * f;
+}
+
+void AnimTrack::Seal() {
+    constant = false;
+    if (values.empty() || values.size() != times.size()) return;
+    const glm::vec3 first = values.front();
+    if (values.size() > 1) {
+        const bool stepped = property == AnimProperty::Active;
+        for (int i = 0; i < 3; ++i)
+            if (!stepped && (!std::isfinite(first[i]) || (std::signbit(first[i]) && first[i] == 0.0f)))
+                return;
+        for (const glm::vec3& v : values)
+            if (std::memcmp(&v, &first, sizeof v) != 0) return;
+    }
+    constant = true;
+    constantValue = first;
 }
 
 std::shared_ptr<const AnimationClip> AnimationClip::FromJson(const nlohmann::json& json,
@@ -101,6 +119,7 @@ std::shared_ptr<const AnimationClip> AnimationClip::FromJson(const nlohmann::jso
                 sorted.times.push_back(track.times[i]);
                 sorted.values.push_back(track.values[i]);
             }
+            sorted.Seal();
             lastTime = std::max(lastTime, sorted.times.back());
             clip->tracks.push_back(std::move(sorted));
         }

@@ -22,9 +22,16 @@ struct AnimTrack {
     AnimProperty property = AnimProperty::Position;
     std::vector<float> times;       ///< seconds, ascending
     std::vector<glm::vec3> values;  ///< one per time
+    /// Set by Seal() when every sample is `constantValue`, bit for bit.
+    bool constant = false;
+    glm::vec3 constantValue{0.0f};
 
     /// The value at `time` (seconds): linear between keys, stepped for Active, held outside.
     glm::vec3 Sample(float time) const;
+    /// Looks once at the keys (after they are final) for a track that never changes: one key,
+    /// or keys all equal bit for bit whose blend gives them back exactly (finite, no -0, which
+    /// a blend turns into +0). Sample then answers without searching the keys.
+    void Seal();
 };
 
 /// A named method called on the animator's node when playback passes `time`.

@@ -60,7 +60,9 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     params_.clear();
     layers_.clear();
     bindings_.clear();
-    trackBindings_.clear();
+    trackRefs_.clear();
+    stateTracks_.clear();
+    stateStart_.clear();
     bound_ = false;
     if (!controller_) return;
     for (const auto& p : controller_->parameters) params_.push_back({p.defaultFloat, p.defaultBool});
@@ -158,36 +160,38 @@ AnimatorStateInfo Animator::GetCurrentState(int layer) const {
 void Animator::Bind() {
     bound_ = true;
     bindings_.clear();
-    trackBindings_.assign(controller_->layers.size(), {});
+    trackRefs_.clear();
+    stateTracks_.clear();
+    stateStart_.clear();
     Node* root = GetNode();
     for (size_t li = 0; li < controller_->layers.size(); ++li) {
         const AnimLayerDef& layer = controller_->layers[li];
-        trackBindings_[li].resize(layer.states.size());
+        stateStart_.push_back(static_cast<uint32_t>(stateTracks_.size()));
         for (size_t si = 0; si < layer.states.size(); ++si) {
+            const uint32_t first = static_cast<uint32_t>(trackRefs_.size());
             const auto& clip = layer.states[si].clip;
-            if (!clip) continue;
-            auto& map = trackBindings_[li][si];
-            map.reserve(clip->tracks.size());
-            for (const AnimTrack& track : clip->tracks) {
-                Node* target = track.path.empty() ? root : root->Find(track.path);
-                if (!target) {
-                    if (warned_.insert("path:" + track.path).second)
-                        Log::Warningf("animator on {}: clip {} animates missing child {}", root->Path(),
-                                      clip->name, track.path);
-                    map.push_back(-1);
-                    continue;
+            if (clip) {
+                for (const AnimTrack& track : clip->tracks) {
+                    Node* target = track.path.empty() ? root : root->Find(track.path);
+                    if (!target) {
+                        if (warned_.insert("path:" + track.path).second)
+                            Log::Warningf("animator on {}: clip {} animates missing child {}", root->Path(),
+                                          clip->name, track.path);
+                        continue;
+                    }
+                    int index = -1;
+                    for (size_t b = 0; b < bindings_.size(); ++b)
+                        if (bindings_[b].target.Get() == target && bindings_[b].property == track.property)
+                            index = static_cast<int>(b);
+                    if (index < 0) {
+                        const glm::vec3 rest = CurrentValue(*target, track.property);
+                        bindings_.push_back({Handle<Node>(target), track.property, rest, rest, 0});
+                        index = static_cast<int>(bindings_.size() - 1);
+                    }
+                    trackRefs_.push_back({index, &track, track.constant, track.constantValue});
                 }
-                int index = -1;
-                for (size_t b = 0; b < bindings_.size(); ++b)
-                    if (bindings_[b].target.Get() == target && bindings_[b].property == track.property)
-                        index = static_cast<int>(b);
-                if (index < 0) {
-                    const glm::vec3 rest = CurrentValue(*target, track.property);
-                    bindings_.push_back({Handle<Node>(target), track.property, rest, rest, 0});
-                    index = static_cast<int>(bindings_.size() - 1);
-                }
-                map.push_back(index);
             }
+            stateTracks_.emplace_back(first, static_cast<uint32_t>(trackRefs_.size()));
         }
     }
 }
@@ -272,15 +276,15 @@ void Animator::Evaluate(float deltaTime) {
         CollectEvents(*state.clip, before, l.time);
         if (l.weight <= 0.0f) continue;
         const float t = state.clip->WrapTime(static_cast<float>(l.time));
-        const auto& map = trackBindings_[li][static_cast<size_t>(l.state)];
-        for (size_t k = 0; k < map.size(); ++k) {
-            if (map[k] < 0) continue;
-            Binding& b = bindings_[static_cast<size_t>(map[k])];
+        const auto [first, end] = stateTracks_[stateStart_[li] + static_cast<size_t>(l.state)];
+        for (uint32_t k = first; k < end; ++k) {
+            const TrackRef& ref = trackRefs_[k];
+            Binding& b = bindings_[static_cast<size_t>(ref.binding)];
             if (b.stamp != stamp_) {
                 b.value = b.rest;
                 b.stamp = stamp_;
             }
-            const glm::vec3 v = state.clip->tracks[k].Sample(t);
+            const glm::vec3 v = ref.constant ? ref.value : ref.track->Sample(t);
             b.value = l.weight >= 1.0f ? v : b.value + (v - b.value) * l.weight;
         }
     }

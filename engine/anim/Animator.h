@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/AnimatorController.h"
@@ -112,8 +113,19 @@ private:
     std::vector<Param> params_;
     std::vector<LayerState> layers_;
     std::vector<Binding> bindings_;
-    /// [layer][state][track] -> binding index, or -1 when the path was not found.
-    std::vector<std::vector<std::vector<int>>> trackBindings_;
+    /// One clip track that a state poses, resolved to its binding (tracks whose path was not
+    /// found have none); a constant track carries its value so a step need not read the track.
+    struct TrackRef {
+        int binding;
+        const AnimTrack* track;
+        bool constant;
+        glm::vec3 value;
+    };
+    /// Every state's track references back to back, in track order, and for each layer's
+    /// state (stateStart_[layer] + state) the range [first, second) of its references.
+    std::vector<TrackRef> trackRefs_;
+    std::vector<std::pair<uint32_t, uint32_t>> stateTracks_;
+    std::vector<uint32_t> stateStart_;
     std::vector<const std::string*> pendingEvents_;
     mutable std::unordered_set<std::string> warned_;
     uint32_t stamp_ = 0;

@@ -268,11 +268,8 @@ glm::vec3 Node::Position() const {
 }
 
 void Node::SetPosition(const glm::vec3& world) {
-    if (parent_)
-        localPosition_ = IntoSpace(parent_->WorldMatrix(), world);
-    else
-        localPosition_ = world;
-    MarkTransformDirty();
+    // Movers and followers set every frame where they mostly already are: as SetLocalPosition.
+    SetLocalPosition(parent_ ? IntoSpace(parent_->WorldMatrix(), world) : world);
 }
 
 glm::quat Node::Rotation() const {

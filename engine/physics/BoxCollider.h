@@ -17,6 +17,9 @@ public:
     void Load(const nlohmann::json& params);
 
     ColliderShape Shape() const override;
+
+protected:
+    std::span<const float> ShapeFields() const override { return {&size.x, 3}; }
 };
 
 }  // namespace engine

@@ -2,9 +2,11 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
 
 #include "engine/core/Behaviour.h"
 
@@ -42,9 +44,63 @@ struct ColliderShape {
 /// make a column that meets everything at any height. Two colliders meet only if both their
 /// outlines and their bands overlap (touching counts).
 class Collider : public Behaviour {
+    friend class PhysicsWorld;
+
 public:
     static constexpr float Unbounded = std::numeric_limits<float>::infinity();
 
+private:
+    // The runtime state comes first so that the fields below, which every physics step polls,
+    // sit at the end of the object next to the subclass's shape fields: one cache line.
+    // Runtime state owned by the PhysicsWorld while the collider is simulated.
+    PhysicsWorld* world_ = nullptr;
+    std::unique_ptr<b2Body, BodyDeleter> body_;
+    b2Fixture* fixture_ = nullptr;  ///< owned by body_
+    bool trigger_ = false;          ///< isTrigger as it was when the shape was built
+    /// The fields the shape was built from, to notice changes made on a live collider.
+    struct BuiltFields {
+        glm::vec3 center{0.0f};
+        bool isTrigger = false;
+        bool isStatic = false;
+        float minY = 0.0f;
+        float maxY = 0.0f;
+        ColliderShape shape;
+    };
+    BuiltFields built_;
+    BuiltFields CurrentFields() const { return {center, isTrigger, isStatic, minY, maxY, Shape()}; }
+    /// The fields polled every step, as they stood when last looked at.
+    struct RawFields {
+        glm::vec3 center{0.0f};
+        float minY = 0.0f;
+        float maxY = 0.0f;
+        std::array<float, 3> shape{};
+        bool isTrigger = false;
+        bool isStatic = false;
+    };
+    RawFields ReadRaw(std::span<const float> shape) const;
+    /// Whether the built shape is out of date, given the raw fields `seen` at the last look and
+    /// the shape fields. Polled every step: a bitwise look at the raw fields (updating `seen`),
+    /// and the built outline compared only once some raw field moved.
+    bool FieldsChanged(RawFields& seen, std::span<const float> shape) const;
+    uint32_t serial_ = 0;
+    int index_ = -1;         ///< slot in the world's collider list
+    int layer_ = 0;          ///< node layer the filter was built for
+    glm::vec2 scale_{1.0f};  ///< world scale of the node on x and z the shape was built for
+    // Pose: where the node wants the shape (target) and where the last step left it (start).
+    glm::vec2 targetPos_{0.0f};
+    float targetAngle_ = 0.0f;
+    float targetY_ = 0.0f;
+    glm::vec2 startPos_{0.0f};
+    float startY_ = 0.0f;
+    glm::vec2 placedPos_{0.0f};  ///< pose last given to the body
+    float placedAngle_ = 0.0f;
+    bool moving_ = false;
+    // Band offsets from the interpolated world y, world units (infinite when unbounded).
+    float bandLow_ = -Unbounded;
+    float bandHigh_ = Unbounded;
+    float bandY_ = 0.0f;  ///< world y the band is placed at in the current sub-step
+
+public:
     Collider();
     ~Collider() override;
 
@@ -80,45 +136,10 @@ public:
 protected:
     /// True when `params` names the band explicitly ("minY", "maxY" or "height").
     static bool HasBandKeys(const nlohmann::json& params);
-
-private:
-    friend class PhysicsWorld;
-
-    // Runtime state owned by the PhysicsWorld while the collider is simulated.
-    PhysicsWorld* world_ = nullptr;
-    std::unique_ptr<b2Body, BodyDeleter> body_;
-    b2Fixture* fixture_ = nullptr;  ///< owned by body_
-    bool trigger_ = false;          ///< isTrigger as it was when the shape was built
-    /// The fields the shape was built from, to notice changes made on a live collider.
-    struct BuiltFields {
-        glm::vec3 center{0.0f};
-        bool isTrigger = false;
-        bool isStatic = false;
-        float minY = 0.0f;
-        float maxY = 0.0f;
-        ColliderShape shape;
-    };
-    BuiltFields built_;
-    BuiltFields CurrentFields() const { return {center, isTrigger, isStatic, minY, maxY, Shape()}; }
-    bool FieldsChanged() const;
-    uint32_t serial_ = 0;
-    int index_ = -1;  ///< slot in the world's collider list
-    int layer_ = 0;   ///< node layer the filter was built for
-    uint64_t syncedVersion_ = 0;
-    glm::vec2 scale_{1.0f};  ///< world scale of the node on x and z the shape was built for
-    // Pose: where the node wants the shape (target) and where the last step left it (start).
-    glm::vec2 targetPos_{0.0f};
-    float targetAngle_ = 0.0f;
-    float targetY_ = 0.0f;
-    glm::vec2 startPos_{0.0f};
-    float startY_ = 0.0f;
-    glm::vec2 placedPos_{0.0f};  ///< pose last given to the body
-    float placedAngle_ = 0.0f;
-    bool moving_ = false;
-    // Band offsets from the interpolated world y, world units (infinite when unbounded).
-    float bandLow_ = -Unbounded;
-    float bandHigh_ = Unbounded;
-    float bandY_ = 0.0f;  ///< world y the band is placed at in the current sub-step
+    /// The subclass's own shape fields (unclamped, node units; at most three floats that live
+    /// as long as the collider), so the world can notice a change every step without building
+    /// the outline: a box's size, a circle's radius.
+    virtual std::span<const float> ShapeFields() const = 0;
 };
 
 }  // namespace engine

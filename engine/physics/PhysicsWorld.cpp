@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -198,17 +199,33 @@ struct PhysicsWorld::Impl {
         return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[2]))};
     }
 
+    /// What every step looks at for one collider, kept side by side with the other colliders'
+    /// (the collider list's order): a quiet collider costs its polled fields and its node's
+    /// layer and transform version, and no walk through the rest of the collider.
+    struct Slot {
+        Collider* collider;
+        Node* node;
+        std::span<const float> shape;  ///< the collider's own shape fields
+        Collider::RawFields seen;      ///< the polled fields at the last look
+        uint64_t version = 0;          ///< the node's transform version the pose was read at
+        int layer = 0;                 ///< the collider's layer_, copied
+        /// The target pose was read since the step last placed this collider. Without a new
+        /// target, placing it again changes nothing: it stands where the last step left it.
+        bool moved = true;
+    };
+
     /// Brings the collider's target pose and filter up to date with its node.
-    void RefreshTarget(Collider& c) {
-        Node* n = c.GetNode();
-        const int layer = ClampLayer(n->layer);
-        if (layer != c.layer_) {
-            c.layer_ = layer;
+    void RefreshTarget(Slot& s) {
+        Collider& c = *s.collider;
+        const int layer = ClampLayer(s.node->layer);
+        if (layer != s.layer) {
+            s.layer = c.layer_ = layer;
             Refilter(c);
         }
-        const uint64_t version = n->TransformVersion();
-        if (version == c.syncedVersion_) return;
-        c.syncedVersion_ = version;
+        const uint64_t version = s.node->TransformVersion();
+        if (version == s.version) return;
+        s.version = version;
+        s.moved = true;
         const glm::vec2 scale = ReadPose(c);
         if (std::abs(scale.x - c.scale_.x) > 1e-6f || std::abs(scale.y - c.scale_.y) > 1e-6f) {
             c.scale_ = scale;
@@ -236,11 +253,11 @@ struct PhysicsWorld::Impl {
     /// so game code may simply set a field; one pass over the colliders does both.
     void PrepareStep() {
         changed.clear();
-        for (Collider* c : colliders) {
-            if (c->FieldsChanged())
-                changed.emplace_back(c);
+        for (Slot& s : slots) {
+            if (s.collider->FieldsChanged(s.seen, s.shape))
+                changed.emplace_back(s.collider);
             else
-                RefreshTarget(*c);
+                RefreshTarget(s);
         }
         for (Handle<Collider>& h : changed)
             if (Collider* c = h.Get()) c->Refresh();
@@ -248,9 +265,9 @@ struct PhysicsWorld::Impl {
 
     /// Brings every target up to date; with `place`, bodies jump to their targets now.
     void SyncTargets(bool place) {
-        for (Collider* c : colliders) {
-            RefreshTarget(*c);
-            if (place) PlaceBody(*c, c->targetPos_, c->targetAngle_);
+        for (Slot& s : slots) {
+            RefreshTarget(s);
+            if (place) PlaceBody(*s.collider, s.collider->targetPos_, s.collider->targetAngle_);
         }
     }
 
@@ -379,7 +396,15 @@ struct PhysicsWorld::Impl {
         if (colliders.empty()) return;
         float longest = 0.0f;
         moving.clear();
-        for (Collider* c : colliders) {
+        for (Slot& s : slots) {
+            if (!s.moved) continue;
+            s.moved = false;
+            Collider* c = s.collider;
+            if (c->targetPos_ == c->startPos_ && c->targetY_ == c->startY_) {  // standing still
+                c->bandY_ = c->targetY_;
+                PlaceBody(*c, c->targetPos_, c->targetAngle_);
+                continue;
+            }
             const glm::vec3 d(c->targetPos_.x - c->startPos_.x, c->targetY_ - c->startY_,
                               c->targetPos_.y - c->startPos_.y);
             const float dist = glm::length(d);
@@ -407,9 +432,7 @@ struct PhysicsWorld::Impl {
                 c->bandY_ = last ? c->targetY_ : c->startY_ + (c->targetY_ - c->startY_) * t;
                 PlaceBody(*c, pos, c->targetAngle_);
             }
-            // Bodies are placed, never integrated: a zero time step only updates contacts and
-            // skips Box2D's island solver (measured at about 40% of a step with timings on).
-            world.Step(0.0f, 1, 1);
+            UpdateContacts();
             UpdateBands();
             Dispatch();
         }
@@ -420,6 +443,17 @@ struct PhysicsWorld::Impl {
             c->moving_ = false;
         }
         moving.clear();
+    }
+
+    /// Bodies are placed, never integrated: a step of zero time only updates contacts, which is
+    /// all that b2World::Step(0, ...) does (pairs of moved proxies, then every contact), less
+    /// its profiling clocks, which cost more than the contacts of a quiet frame. Finding pairs
+    /// every time matches Step's own test: every proxy move here comes with a body placement
+    /// or a new fixture, which is what sets that test.
+    void UpdateContacts() {
+        auto& contacts = const_cast<b2ContactManager&>(world.GetContactManager());
+        contacts.FindNewContacts();
+        contacts.Collide();
     }
 
     // ---- colliders ----
@@ -434,7 +468,8 @@ struct PhysicsWorld::Impl {
         colliders.push_back(&c);
         c.trigger_ = c.isTrigger;
         c.layer_ = ClampLayer(n->layer);
-        c.syncedVersion_ = n->TransformVersion();
+        const std::span<const float> shape = c.ShapeFields();
+        slots.push_back({&c, n, shape, c.ReadRaw(shape), n->TransformVersion(), c.layer_, true});
         c.scale_ = ReadPose(c);
         c.startPos_ = c.placedPos_ = c.targetPos_;
         c.startY_ = c.bandY_ = c.targetY_;
@@ -461,6 +496,8 @@ struct PhysicsWorld::Impl {
         colliders[index] = colliders.back();
         colliders[index]->index_ = static_cast<int>(index);
         colliders.pop_back();
+        slots[index] = slots.back();
+        slots.pop_back();
         if (c.moving_) std::replace(moving.begin(), moving.end(), &c, static_cast<Collider*>(nullptr));
         c.moving_ = false;
         c.index_ = -1;
@@ -479,6 +516,7 @@ struct PhysicsWorld::Impl {
     Filter filter;
     std::array<uint32_t, LayerCount> matrix{};
     std::vector<Collider*> colliders;
+    std::vector<Slot> slots;  ///< one per collider, in the same order
     std::vector<Collider*> moving;
     std::vector<Handle<Collider>> changed;  // scratch of PrepareStep
     uint32_t nextSerial = 1;
@@ -603,6 +641,7 @@ PhysicsWorld::~PhysicsWorld() {
         c->index_ = -1;
     }
     impl_->colliders.clear();
+    impl_->slots.clear();
     impl_->world.SetContactListener(nullptr);
 }
 

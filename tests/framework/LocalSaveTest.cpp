@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -76,6 +77,34 @@ TEST_F(LocalSaveTest, ARangedReadClampsAStoredValueOutsideItsRangeAndWarns) {
 }
 
 using testing_support::FlakyStore;
+
+// A frame pays for the clock only when a retry needs the time: never while saving works, at
+// most once when a commit fails or waits.
+TEST(LocalSaveCommitTest, TheClockIsReadOnlyWhenAFailedCommitNeedsTheTime) {
+    FlakyStore store;
+    LocalSave::SetStore(&store);
+    int reads = 0;
+    double now = 0.0;
+    const std::function<double()> clock = [&] {
+        ++reads;
+        return now;
+    };
+    EXPECT_TRUE(LocalSave::EndFrame(clock));
+    EXPECT_EQ(reads, 0) << "a healthy commit";
+    store.failing = true;
+    EXPECT_FALSE(LocalSave::EndFrame(clock));
+    EXPECT_EQ(reads, 1) << "the failure sets the next try";
+    now = 0.5;
+    EXPECT_FALSE(LocalSave::EndFrame(clock));
+    EXPECT_EQ(reads, 2) << "waiting for the next try";
+    store.failing = false;
+    now = 1.0;
+    EXPECT_TRUE(LocalSave::EndFrame(clock));
+    EXPECT_EQ(reads, 3) << "the retry, once";
+    EXPECT_TRUE(LocalSave::EndFrame(clock));
+    EXPECT_EQ(reads, 3);
+    LocalSave::SetStore(nullptr);
+}
 
 TEST(LocalSaveCommitTest, AFailingCommitIsRetriedAfterPausesThatDoubleUpToTheirLimit) {
     FlakyStore store;

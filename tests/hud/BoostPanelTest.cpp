@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ui/UiSystem.h"
@@ -85,6 +86,22 @@ TEST_F(BoostPanelTest, ThePanelShowsMinutesAndSecondsWithoutLeadingZerosAndTheSh
     Boosts().DoubleSetUI();
     EXPECT_EQ(Boosts().DoubleTime->text, "2:5");
     EXPECT_FLOAT_EQ(Boosts().DoubleImg->fillAmount, 125.9f / 1800.0f);
+}
+
+// The label's text is made once per shown second: a new second, or a text that something
+// else wrote over, must still show the time left.
+TEST_F(BoostPanelTest, TheDoubleIncomeLabelFollowsEverySecondAndRecoversFromOtherWrites) {
+    const std::vector<std::pair<float, const char*>> steps{{125.9f, "2:5"}, {125.1f, "2:5"}, {124.9f, "2:4"},
+                                                           {60.0f, "1:0"},  {0.5f, "0:0"},   {61.0f, "1:1"}};
+    for (const auto& [left, shown] : steps) {
+        SCOPED_TRACE(left);
+        Boosts().DoubleTimenow = left;
+        Boosts().DoubleSetUI();
+        EXPECT_EQ(Boosts().DoubleTime->text, shown);
+        Boosts().DoubleTime->text = "overwritten";
+        Boosts().DoubleSetUI();
+        EXPECT_EQ(Boosts().DoubleTime->text, shown);
+    }
 }
 
 TEST_F(BoostPanelTest, IncomeIsDoubledWhileTimeIsLeft) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "framework/LocalSave.h"
@@ -73,6 +75,46 @@ TEST_F(ArrowMgrTest, AFreshGuideShowsTheFirstMarkerAndPointsTheHeadArrowAtIt) {
     EXPECT_NEAR(forward.x, 1.0f, 1e-4f);
     EXPECT_NEAR(forward.y, 0.0f, 1e-4f);
     EXPECT_EQ(asked, (std::vector<int>{0, 0})) << "only the reached step's condition is asked";
+}
+
+// The arrow is turned again only when it or its marker moved: every way either can move must
+// still leave it pointing at the current marker (one change after another).
+TEST_F(ArrowMgrTest, TheHeadArrowPointsAtItsMarkerAgainAfterAnythingMovesEitherOfThem) {
+    const std::vector<std::pair<const char*, std::function<void()>>> cases{
+        {"something turns the arrow",
+         [this] {
+             HeadArrow().SetLocalEulerAngles({0, 123, 0});
+         }},
+        {"something turns the character",
+         [this] {
+             Character().SetLocalEulerAngles({0, 40, 0});
+         }},
+        {"the character moves",
+         [this] {
+             Character().SetPosition({0, 0, -11});
+         }},
+        {"the marker moves",
+         [this] {
+             Guide().ArrowSum[0]->SetPosition({-10, 0, -30});
+         }},
+        {"the guide moves on to the next marker", [this] { passed[0] = true; }},
+    };
+    StartGuide();
+    for (const auto& [name, change] : cases) {
+        SCOPED_TRACE(name);
+        Walk(3);  // settled: pointing, and nothing moved since
+        change();
+        // Two frames: a turned character gets its facing back after the arrow's step of that
+        // frame, so the arrow points true from the next one (as it always did).
+        Walk(2);
+        const engine::Node* marker = Guide().ArrowSum[static_cast<size_t>(Guide().numnow)].Get();
+        ASSERT_NE(marker, nullptr);
+        const glm::vec3 from = HeadArrow().Position();
+        const glm::vec3 want =
+            glm::normalize(glm::vec3(marker->Position().x - from.x, 0.0f, marker->Position().z - from.z));
+        const glm::vec3 forward = HeadArrow().Forward();
+        EXPECT_NEAR(glm::distance(forward, want), 0.0f, 1e-4f);
+    }
 }
 
 TEST_F(ArrowMgrTest, StepsAdvanceAsFarAsTheirConditionsAllowInOneFrame) {

@@ -88,6 +88,17 @@ TEST_F(PlayerMgrTest, BeforeAnyTouchTheCharacterFacesLeftAndAPressAloneDoesNotMo
     EXPECT_EQ(Mgr().playerMoveCondition, PlayerMoveCondition::Idle);
 }
 
+// The facing is written only when it or the character's rotation changed: a turn made by
+// anything else is undone on the next frame, as when it was written every frame.
+TEST_F(PlayerMgrTest, AFacingTurnedAwayBySomethingElseIsRestoredOnTheNextFrame) {
+    Walk(2);
+    const glm::quat facing = Character().LocalRotation();
+    Character().SetLocalEulerAngles({0, 10, 0});
+    Walk(1);
+    EXPECT_EQ(Character().LocalRotation(), facing);
+    EXPECT_NEAR(Character().Forward().x, -1.0f, 1e-4f);
+}
+
 TEST_F(PlayerMgrTest, TheJoystickBaseAppearsUnderTheFingerAndTheKnobFollowsTheDrag) {
     engine::Node* hud = scene->CreateNode("MouseControl");
     engine::Node* base = hud->CreateChild("In");

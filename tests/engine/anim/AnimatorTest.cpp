@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -279,6 +281,83 @@ TEST_F(AnimatorFixture, UnkeyedPropertiesAreLeftToGameCode) {
     scene.Step(0.5f);
     EXPECT_NEAR(character->LocalEulerAngles().x, 345.0f, 1e-3f);
     EXPECT_GT(character->LocalScale().x, 0.1f);
+}
+
+// A track found constant answers from its one value: it must be exactly what searching the
+// keys gives at every time, and tracks that only look constant must keep searching.
+TEST(AnimTrackTest, ASealedTrackSamplesExactlyAsItsKeysWould) {
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        AnimProperty property;
+        std::vector<float> times;
+        std::vector<glm::vec3> values;
+        bool constant;
+    };
+    const std::vector<Case> cases{
+        {"one key", AnimProperty::Rotation, {0.5f}, {{-0.0f, 90, inf}}, true},
+        {"equal keys", AnimProperty::Position, {0, 1, 2}, {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}}, true},
+        {"equal stepped keys", AnimProperty::Active, {0, 1}, {glm::vec3(0.0f), glm::vec3(0.0f)}, true},
+        {"equal keys with -0 (a blend gives +0)",
+         AnimProperty::Rotation,
+         {0, 1},
+         {{-0.0f, 5, 0}, {-0.0f, 5, 0}},
+         false},
+        {"equal infinite keys (a blend gives NaN)",
+         AnimProperty::Scale,
+         {0, 1},
+         {glm::vec3(inf), glm::vec3(inf)},
+         false},
+        {"keys that move", AnimProperty::Position, {0, 1}, {{0, 0, 0}, {0, 1, 0}}, false},
+        {"keys constant at first that move later",
+         AnimProperty::Rotation,
+         {0, 1, 2, 3},
+         {{0, 10, 0}, {0, 10, 0}, {0, 10, 0}, {0, 20, 0}},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnimTrack open{"", c.property, c.times, c.values};
+        AnimTrack sealed = open;
+        sealed.Seal();
+        EXPECT_EQ(sealed.constant, c.constant);
+        for (float t : {-1.0f, 0.0f, 0.25f, 0.5f, 1.0f, 1.5f, 2.0f, 2.75f, 3.0f, 9.0f}) {
+            const glm::vec3 want = open.Sample(t);
+            const glm::vec3 got = sealed.Sample(t);
+            EXPECT_EQ(std::memcmp(&want, &got, sizeof want), 0) << "at " << t;
+        }
+    }
+}
+
+// A state whose tracks never change still holds its pose against game code every step, and a
+// switch to a state that moves poses from there on.
+TEST_F(AnimatorFixture, AConstantPoseIsHeldEveryStepAndAStateChangeMovesOn) {
+    const json hold = Clip(1.0f, true,
+                           {Track("Body/Arm", "rotation", Keys({{0.0f, {30, 0, 0}}, {1.0f, {30, 0, 0}}})),
+                            Track("", "position", Keys({{0.0f, {0, 1, 0}}}))});
+    const json swing =
+        Clip(1.0f, true, {Track("Body/Arm", "rotation", Keys({{0.0f, {0, 0, 0}}, {1.0f, {60, 0, 0}}}))});
+    Animator* a =
+        Make({{"parameters", {{{"name", "go"}, {"type", "bool"}}}},
+              {"layers",
+               {{{"defaultState", "hold"},
+                 {"states", {{{"name", "hold"}, {"clip", hold}}, {{"name", "swing"}, {"clip", swing}}}},
+                 {"transitions",
+                  {{{"from", "hold"},
+                    {"to", "swing"},
+                    {"conditions", {{{"parameter", "go"}, {"mode", "true"}}}}}}}}}}});
+    scene.Step(0.1f);
+    EXPECT_NEAR(arm->LocalEulerAngles().x, 30.0f, 1e-3f);
+    arm->SetLocalEulerAngles({5, 0, 0});
+    character->SetLocalPosition({0, 7, 0});
+    scene.Step(0.1f);
+    EXPECT_NEAR(arm->LocalEulerAngles().x, 30.0f, 1e-3f) << "written back though the keys never change";
+    EXPECT_EQ(character->LocalPosition(), glm::vec3(0, 1, 0));
+    a->SetBool("go", true);
+    scene.Step(0.25f);
+    EXPECT_NEAR(arm->LocalEulerAngles().x, 15.0f, 1e-3f) << "a quarter second into the swing";
+    scene.Step(0.25f);
+    EXPECT_NEAR(arm->LocalEulerAngles().x, 30.0f, 1e-3f);
 }
 
 TEST(AnimatorPrefabTest, LoadsAnInlineControllerFromPrefabParameters) {

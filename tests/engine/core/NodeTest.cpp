@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Scene.h"
@@ -161,6 +163,50 @@ TEST(NodeTest, SetPositionLandsOnTheWorldPointUnderMovedTurnedAndScaledParents) 
         Node* n = parent->CreateChild("n");
         n->SetPosition({7, 8, 9});
         for (int i = 0; i < 3; ++i) EXPECT_NEAR(n->Position()[i], glm::vec3(7, 8, 9)[i], 1e-4) << c.name;
+    }
+}
+
+// Caches of world poses (colliders, draw bounds, the guide arrow) key on the transform version:
+// setting a node where it already is must leave it, and every real move must bump it, also
+// for children when a parent moves.
+TEST(NodeTest, SettingTheSamePlaceKeepsTheTransformVersionAndEveryMoveBumpsIt) {
+    Scene scene;
+    Node* parent = scene.CreateNode("parent");
+    parent->SetLocalPosition({1, 2, 3});
+    parent->SetLocalEulerAngles({0, 30, 0});
+    Node* child = parent->CreateChild("child");
+    child->SetPosition({4, 0, 6});
+    (void)child->WorldMatrix();
+    const glm::vec3 where = child->LocalPosition();
+    const uint64_t before = child->TransformVersion();
+    child->SetLocalPosition(where);
+    child->SetPosition({4, 0, 6});  // the same world point under the same parent
+    child->SetLocalRotation(child->LocalRotation());
+    child->SetLocalScale(child->LocalScale());
+    EXPECT_EQ(child->TransformVersion(), before) << "nothing moved";
+    EXPECT_EQ(child->LocalPosition(), where);
+    const std::vector<std::pair<const char*, std::function<void()>>> moves{
+        {"SetPosition", [&] { child->SetPosition(child->Position() + glm::vec3(0.5f, 0, 0)); }},
+        {"SetLocalPosition", [&] { child->SetLocalPosition(child->LocalPosition() + glm::vec3(0, 1, 0)); }},
+        {"SetLocalEulerAngles",
+         [&] {
+             child->SetLocalEulerAngles({0, 10, 0});
+         }},
+        {"SetLocalScale", [&] { child->SetLocalScale(glm::vec3(2.0f)); }},
+        {"the parent moves",
+         [&] {
+             parent->SetPosition({0, 0, 0});
+         }},
+        {"the parent turns",
+         [&] {
+             parent->SetLocalEulerAngles({0, 90, 0});
+         }},
+    };
+    for (const auto& [name, move] : moves) {
+        (void)child->WorldMatrix();  // clean, as a cache leaves it after reading
+        const uint64_t version = child->TransformVersion();
+        move();
+        EXPECT_GT(child->TransformVersion(), version) << name;
     }
 }
 
