@@ -12,6 +12,7 @@ std::unique_ptr<SharedLibrary> SharedLibrary::Open(const std::vector<std::string
                                                    std::string* problem) {
     std::string why;
 #ifdef __EMSCRIPTEN__
+    (void)names;
     why = "the browser build opens no shared libraries";
 #else
     // What the library allocates for itself while it starts lives as long as the process.
