@@ -1,6 +1,10 @@
 #include "engine/assets/PrefabAsset.h"
 
+#include "engine/assets/JsonRead.h"
 #include "engine/core/Log.h"
+
+#include <array>
+#include <string_view>
 
 namespace engine {
 namespace {
@@ -9,43 +13,34 @@ using nlohmann::json;
 
 /// The members of a node object that the parser reads, found in one pass over it.
 struct NodeMembers {
-    const json* prefab = nullptr;
-    const json* name = nullptr;
-    const json* position = nullptr;
-    const json* rotation = nullptr;
-    const json* scale = nullptr;
-    const json* active = nullptr;
-    const json* tag = nullptr;
-    const json* layer = nullptr;
-    const json* components = nullptr;
-    const json* children = nullptr;
+    static constexpr std::array<std::string_view, 10> kKeys = {
+        "prefab", "name", "position", "rotation",   "scale",
+        "active", "tag",  "layer",    "components", "children"};
+    const json* prefab;
+    const json* name;
+    const json* position;
+    const json* rotation;
+    const json* scale;
+    const json* active;
+    const json* tag;
+    const json* layer;
+    const json* components;
+    const json* children;
 
-    explicit NodeMembers(const json& j) {
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            const std::string& key = it.key();
-            const json* value = &*it;
-            if (key == "name")
-                name = value;
-            else if (key == "position")
-                position = value;
-            else if (key == "components")
-                components = value;
-            else if (key == "children")
-                children = value;
-            else if (key == "prefab")
-                prefab = value;
-            else if (key == "rotation")
-                rotation = value;
-            else if (key == "scale")
-                scale = value;
-            else if (key == "active")
-                active = value;
-            else if (key == "tag")
-                tag = value;
-            else if (key == "layer")
-                layer = value;
-        }
-    }
+    explicit NodeMembers(const json& j) : NodeMembers(JsonRead::Members(j, kKeys)) {}
+
+private:
+    explicit NodeMembers(const std::array<const json*, kKeys.size()>& found)
+        : prefab(found[0]),
+          name(found[1]),
+          position(found[2]),
+          rotation(found[3]),
+          scale(found[4]),
+          active(found[5]),
+          tag(found[6]),
+          layer(found[7]),
+          components(found[8]),
+          children(found[9]) {}
 };
 
 /// Where a node sits in its asset ("/root/child/..."), spelled out only for a warning.
@@ -138,7 +133,8 @@ private:
     std::optional<glm::vec3> Vec3(const json* v, const char* key, const NodePlace* where, bool allowNumber) {
         if (!v) return std::nullopt;
         if (allowNumber && v->is_number()) return glm::vec3(v->get<float>());
-        if (v->is_array() && v->size() == 3 && (*v)[0].is_number() && (*v)[1].is_number() && (*v)[2].is_number())
+        if (v->is_array() && v->size() == 3 && (*v)[0].is_number() && (*v)[1].is_number() &&
+            (*v)[2].is_number())
             return glm::vec3((*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>());
         Bad(where, key, allowNumber ? "[x, y, z] or a number" : "[x, y, z]");
         return std::nullopt;
