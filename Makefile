@@ -7,7 +7,7 @@ FUZZ_BUILD ?= build-fuzz
 # Seconds each fuzz target runs (side by side); 0 runs them until stopped.
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build run test bench fuzz clean format web test-web serve-web bench-web market-shots market-two-hours idle-half-hour journey economy-report
+.PHONY: deps configure build build-game run test bench fuzz clean format format-check web test-web serve-web bench-web market-shots market-two-hours idle-half-hour journey economy-report
 
 deps:
 	@scripts/install-deps
@@ -18,14 +18,21 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The game alone (what `make run` needs): the tests and benchmarks are built by `make test`/`make bench`.
+build-game: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target cocoaloop
+
+run: build-game
 	@scripts/run-game $(BUILD)/cocoaloop $(ARGS)
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Every benchmark program in turn; fails if any of them fails.
 bench: build
-	@for b in $(BUILD)/bench/*; do $$b; done
+	@status=0; for b in $(BUILD)/bench/*; do \
+		if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b" || status=1; fi; \
+	done; exit $$status
 
 # The browser build (build-web/): see README "Playing in a browser".
 WEB_BUILD ?= build-web
@@ -92,6 +99,10 @@ idle-half-hour: build
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+# Fails, naming the places, if any C++ file is not as `make format` would write it.
+format-check:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 
 clean:
 	@rm -rf $(BUILD) $(WEB_BUILD)

@@ -45,9 +45,17 @@ bool Log::SetLevel(std::string_view level) {
     return true;
 }
 
-void Log::Debug(std::string_view text) { Logger().debug("{}", text); }
-void Log::Info(std::string_view text) { Logger().info("{}", text); }
-void Log::Warning(std::string_view text) { Logger().warn("{}", text); }
-void Log::Error(std::string_view text) { Logger().error("{}", text); }
+void Log::Debug(std::string_view text) {
+    Logger().debug("{}", text);
+}
+void Log::Info(std::string_view text) {
+    Logger().info("{}", text);
+}
+void Log::Warning(std::string_view text) {
+    Logger().warn("{}", text);
+}
+void Log::Error(std::string_view text) {
+    Logger().error("{}", text);
+}
 
 }  // namespace engine

@@ -8,9 +8,13 @@ void LogRing::Push(int level, std::string text) {
     entries_.push_back({level, std::move(text)});
 }
 
-std::vector<LogEntry> LogRing::Entries() const { return {entries_.begin(), entries_.end()}; }
+std::vector<LogEntry> LogRing::Entries() const {
+    return {entries_.begin(), entries_.end()};
+}
 
-bool LogRing::Contains(const std::string& fragment) const { return Count(fragment) > 0; }
+bool LogRing::Contains(const std::string& fragment) const {
+    return Count(fragment) > 0;
+}
 
 size_t LogRing::Count(const std::string& fragment) const {
     size_t n = 0;

@@ -7,7 +7,9 @@ std::mt19937_64& Random::Engine() {
     return engine;
 }
 
-void Random::Seed(uint64_t seed) { Engine().seed(seed); }
+void Random::Seed(uint64_t seed) {
+    Engine().seed(seed);
+}
 
 float Random::Range(float min, float max) {
     if (!(max > min)) return min;
@@ -22,6 +24,8 @@ int Random::Range(int min, int max) {
     return static_cast<int>(min + static_cast<int64_t>(Engine()() % span));
 }
 
-float Random::Value() { return Range(0.0f, 1.0f); }
+float Random::Value() {
+    return Range(0.0f, 1.0f);
+}
 
 }  // namespace engine

@@ -100,16 +100,14 @@ TEST(PrimitiveMeshTest, DetailFitsTheSizeOnScreen) {
         float pixelsPerUnit;
         int detail;
     } cases[] = {
-        {sphere, 200.0f, 0},  // a 200-pixel radius keeps all 20 segments
-        {sphere, 8.0f, 1},    // 15 segments sag 0.18 pixels on an 8-pixel radius
-        {sphere, 4.0f, 2},    // 10 segments sag 0.2 pixels on a 4-pixel radius
-        {sphere, 1.5f, 3},
-        {sphere, 0.0f, 0},    // no size known: full detail
-        {crate, 100.0f, 0},   // a 10-pixel rounding keeps its three bands
-        {crate, 40.0f, 1},   // two bands sag 0.11 pixels on a 4-pixel rounding
-        {crate, 20.0f, 2},
-        {crate, 5.0f, 2},
-        {crate, 2.0f, 3},    // a plain box, its corners 0.15 pixels off the rounding
+        {sphere, 200.0f, 0},                     // a 200-pixel radius keeps all 20 segments
+        {sphere, 8.0f, 1},                       // 15 segments sag 0.18 pixels on an 8-pixel radius
+        {sphere, 4.0f, 2},                       // 10 segments sag 0.2 pixels on a 4-pixel radius
+        {sphere, 1.5f, 3},   {sphere, 0.0f, 0},  // no size known: full detail
+        {crate, 100.0f, 0},                      // a 10-pixel rounding keeps its three bands
+        {crate, 40.0f, 1},                       // two bands sag 0.11 pixels on a 4-pixel rounding
+        {crate, 20.0f, 2},   {crate, 5.0f, 2},
+        {crate, 2.0f, 3},  // a plain box, its corners 0.15 pixels off the rounding
         {box, 1.0f, 0},
     };
     for (const auto& c : cases) {
