@@ -1,5 +1,6 @@
 // Crowd steering through our NavAgent layer against the bare library on the same mesh, with the
-// same agents and the same back-and-forth errands.
+// same agents, the same back-and-forth errands and the same work: the crowd's preset, ranges and
+// twenty steps a second, agents carried along their velocity in the frames between.
 #include <benchmark/benchmark.h>
 #include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/DetourCrowd.h>
@@ -112,10 +113,7 @@ void BM_RawCrowdUpdate(benchmark::State& state) {
     crowd->init(256, 1.0f, mesh);
     dtObstacleAvoidanceParams avoid;
     std::memcpy(&avoid, crowd->getObstacleAvoidanceParams(0), sizeof(avoid));
-    avoid.velBias = 0.5f;
-    avoid.adaptiveDivs = 7;
-    avoid.adaptiveRings = 2;
-    avoid.adaptiveDepth = 2;
+    NavMeshWorld::FillAvoidance(avoid);
     crowd->setObstacleAvoidanceParams(0, &avoid);
     crowd->getEditableFilter(0)->setIncludeFlags(1);
     const dtQueryFilter* filter = crowd->getFilter(0);
@@ -136,8 +134,8 @@ void BM_RawCrowdUpdate(benchmark::State& state) {
         p.height = 2.0f;
         p.maxAcceleration = kAcceleration;
         p.maxSpeed = kSpeed;
-        p.collisionQueryRange = kRadius * 12.0f;
-        p.pathOptimizationRange = kRadius * 30.0f;
+        p.collisionQueryRange = kRadius * NavMeshWorld::kQueryRangeRadii;
+        p.pathOptimizationRange = kRadius * NavMeshWorld::kOptimizeRangeRadii;
         p.separationWeight = 2.0f;
         p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
                         DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
@@ -149,9 +147,24 @@ void BM_RawCrowdUpdate(benchmark::State& state) {
     }
     // What any game needs of a crowd each frame: read positions back and notice arrivals.
     std::vector<float> positions(static_cast<size_t>(n) * 3);
+    for (int k = 0; k < n; ++k)
+        dtVcopy(&positions[static_cast<size_t>(k) * 3], crowd->getAgent(ids[static_cast<size_t>(k)])->npos);
     int64_t arrivals = 0;
+    float pending = 0.0f;
     auto frame = [&] {
-        crowd->update(kDt, nullptr);
+        pending += kDt;
+        if (pending < NavMeshWorld::kCrowdStep - 1e-3f) {
+            for (int k = 0; k < n; ++k) {
+                const float* v = crowd->getAgent(ids[static_cast<size_t>(k)])->vel;
+                float* out = &positions[static_cast<size_t>(k) * 3];
+                out[0] += v[0] * kDt;
+                out[2] += v[2] * kDt;
+            }
+            benchmark::DoNotOptimize(positions.data());
+            return;
+        }
+        crowd->update(pending, nullptr);
+        pending = 0.0f;
         for (int k = 0; k < n; ++k) {
             const dtCrowdAgent* ag = crowd->getAgent(ids[static_cast<size_t>(k)]);
             float* out = &positions[static_cast<size_t>(k) * 3];

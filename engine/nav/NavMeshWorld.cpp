@@ -47,17 +47,8 @@ constexpr float kArriveEpsilon = 0.05f;
 // shies away from mesh edges and would stall an agent short of a goal near a wall or obstacle.
 // Separation from other agents stays on.
 constexpr float kFinalApproach = 1.0f;
-// Other agents and mesh edges an agent heeds lie within this many of its radii; the walls and
-// the six nearest others within it are what its velocity sampling and collisions test against,
-// so the range prices every agent's step (a shop floor is crowded: the nearest six stand close).
-constexpr float kQueryRangeRadii = 8.0f;
-// Straight shortcuts along the path are looked for this many radii ahead.
-constexpr float kOptimizeRangeRadii = 30.0f;
-// The crowd's step, seconds: steering, avoidance and collisions twenty times a second are
-// plenty for walkers (a shopper at 4 m/s covers 20 cm a step), at a third of the cost of every
-// frame at 60 Hz. A step never covers more than kMaxCrowdStep (a long frame is not integrated
-// in one leap); kStepSlack absorbs frame-time jitter.
-constexpr float kCrowdStep = 1.0f / 20.0f;
+// A crowd step (NavMeshWorld::kCrowdStep) never covers more than kMaxCrowdStep (a long frame is
+// not integrated in one leap); kStepSlack absorbs frame-time jitter.
 constexpr float kMaxCrowdStep = 0.1f;
 constexpr float kStepSlack = 1e-3f;
 // An arrived agent pushed this much further than its stopping distance walks back.
@@ -112,21 +103,6 @@ glm::vec3 ToVec(const float* v) {
 float GroundDistance(const glm::vec3& a, const glm::vec3& b) {
     const float dx = a.x - b.x, dz = a.z - b.z;
     return std::sqrt(dx * dx + dz * dz);
-}
-
-void FillAvoidance(dtObstacleAvoidanceParams& p) {
-    // The library's "medium" preset (11 samples a step, against 30 for "good"), with a longer
-    // look ahead: enough for walkers on a shop floor, and the sampling is most of the crowd's cost.
-    p.velBias = 0.5f;
-    p.weightDesVel = 2.0f;
-    p.weightCurVel = 0.75f;
-    p.weightSide = 0.75f;
-    p.weightToi = 2.5f;
-    p.horizTime = 2.5f;
-    p.gridSize = 33;
-    p.adaptiveDivs = 5;
-    p.adaptiveRings = 2;
-    p.adaptiveDepth = 1;
 }
 
 /// A footprint cut out of the walkable area: a convex outline (x, y, z triples) and the band
@@ -260,6 +236,21 @@ bool BuildTileData(const BakeInput& in, NavData& data) {
 }
 
 }  // namespace
+
+void NavMeshWorld::FillAvoidance(dtObstacleAvoidanceParams& p) {
+    // The library's "medium" preset (11 samples a step, against 30 for "good"), with a longer
+    // look ahead: enough for walkers on a shop floor, and the sampling is most of the crowd's cost.
+    p.velBias = 0.5f;
+    p.weightDesVel = 2.0f;
+    p.weightCurVel = 0.75f;
+    p.weightSide = 0.75f;
+    p.weightToi = 2.5f;
+    p.horizTime = 2.5f;
+    p.gridSize = 33;
+    p.adaptiveDivs = 5;
+    p.adaptiveRings = 2;
+    p.adaptiveDepth = 1;
+}
 
 void NavMeshWorld::DetourDeleter::operator()(dtNavMesh* p) const {
     dtFreeNavMesh(p);

@@ -10,6 +10,7 @@
 class dtNavMesh;
 class dtNavMeshQuery;
 class dtCrowd;
+struct dtObstacleAvoidanceParams;
 
 namespace engine {
 
@@ -47,6 +48,20 @@ public:
 
     /// Settings for the next bake; a new world's cache folder is DefaultCacheFolder().
     NavBakeSettings settings;
+
+    /// The crowd's step, seconds: steering, avoidance and collisions twenty times a second are
+    /// plenty for walkers (a shopper at 4 m/s covers 20 cm a step), at a third of the cost of
+    /// every frame at 60 Hz. Public with the two ranges below so that a benchmark of the bare
+    /// library does the same work.
+    static constexpr float kCrowdStep = 1.0f / 20.0f;
+    /// Other agents and mesh edges an agent heeds lie within this many of its radii; the walls
+    /// and the six nearest others within it are what its velocity sampling and collisions test
+    /// against, so the range prices every agent's step.
+    static constexpr float kQueryRangeRadii = 8.0f;
+    /// Straight shortcuts along the path are looked for this many radii ahead.
+    static constexpr float kOptimizeRangeRadii = 30.0f;
+    /// The velocity-sampling preset every agent of the crowd uses.
+    static void FillAvoidance(dtObstacleAvoidanceParams& p);
 
     /// The cache folder that worlds made from now on start with (a program sets it for its
     /// run; empty by default, so tests and tools always bake).
