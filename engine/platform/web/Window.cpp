@@ -2,6 +2,7 @@
 // OpenGL ES 3.0 shaders as they are.
 #include "engine/platform/Window.h"
 
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include "engine/core/Log.h"
@@ -15,6 +16,18 @@ constexpr const char* CanvasSelector = "#canvas";
 
 void* GetProc(const char* name) {
     return emscripten_webgl_get_proc_address(name);
+}
+
+/// True when the program runs in a page that holds our canvas (not under node, say, where the
+/// benchmarks run and there is no document to listen on or draw into).
+bool PageHasCanvas() {
+    return EM_ASM_INT(
+               {
+                   return typeof document != 'undefined' && document.querySelector(UTF8ToString($0)) != null
+                              ? 1
+                              : 0;
+               },
+               CanvasSelector) != 0;
 }
 
 EMSCRIPTEN_WEBGL_CONTEXT_HANDLE HandleOf(void* context) {
@@ -31,6 +44,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions&, std::string* error)
         if (error) *error = why;
         return nullptr;
     };
+    if (!PageHasCanvas()) return fail("no page with a canvas to draw into");
     std::unique_ptr<Window> w(new Window());
     WebInput& input = WebInput::Instance();
     input.Install(CanvasSelector);
