@@ -97,6 +97,12 @@ async function main() {
       if (a.family === 'IPv4' && !a.internal)
         console.log(`  on a phone on the same network:  http://${a.address}:${port}/`);
   console.log('Press Ctrl+C to stop.');
+  // Ctrl+C is how the server is meant to end: a clean exit, so make reports no error.
+  process.once('SIGINT', () => {
+    console.log('stopped');
+    server.close();
+    process.exit(0);
+  });
 }
 
 if (require.main === module) main().catch((e) => {
