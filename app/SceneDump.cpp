@@ -1,5 +1,7 @@
 #include "app/SceneDump.h"
 
+#include <nlohmann/json.hpp>
+
 #include <fstream>
 
 #include "engine/core/Log.h"

@@ -1,5 +1,7 @@
 #include "factory/ChocolateControl.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/ComponentRegistry.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #include "factory/ChocolateDisplayControl.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/ComponentRegistry.h"
 #include "factory/DisplayControl.h"
 #include "factory/FactoryMgr.h"

@@ -1,5 +1,7 @@
 #include "factory/ContainersControl.h"
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 
 #include "engine/assets/ComponentRegistry.h"

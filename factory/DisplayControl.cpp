@@ -1,4 +1,6 @@
 #include "factory/DisplayControl.h"
+
+#include <nlohmann/json.hpp>
 #include "framework/Contact.h"
 
 #include <algorithm>

@@ -1,4 +1,6 @@
 #include "factory/Factory0Control.h"
+
+#include <nlohmann/json.hpp>
 #include "framework/Contact.h"
 
 #include <algorithm>

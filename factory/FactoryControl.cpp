@@ -1,5 +1,7 @@
 #include "factory/FactoryControl.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/JsonRead.h"

@@ -1,5 +1,7 @@
 #include "factory/FactoryLockTrigger.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "factory/Factory0Control.h"

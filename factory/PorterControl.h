@@ -1,6 +1,4 @@
 #pragma once
-#include <nlohmann/json.hpp>
-
 #include <array>
 #include <vector>
 
@@ -53,7 +51,6 @@ public:
     engine::Handle<engine::Node> fxhit;
 
     PorterControl();
-    void Load(const nlohmann::json&) {}
     void Start() override;
     void Update() override;
     void OnDestroy() override;

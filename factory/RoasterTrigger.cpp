@@ -1,4 +1,6 @@
 #include "factory/RoasterTrigger.h"
+
+#include <nlohmann/json.hpp>
 #include "framework/Contact.h"
 
 #include <string>

@@ -1,5 +1,7 @@
 #include "factory/TriggerProxy.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/ComponentRegistry.h"
 
 CL_REGISTER_COMPONENT(TriggerProxy);

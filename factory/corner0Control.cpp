@@ -1,4 +1,6 @@
 #include "factory/corner0Control.h"
+
+#include <nlohmann/json.hpp>
 #include "framework/Contact.h"
 
 #include "engine/assets/ComponentRegistry.h"

@@ -1,5 +1,7 @@
 #include "factory/corner1Control.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/ComponentRegistry.h"
 #include "factory/ChocolateControl.h"
 #include "factory/ConveyorMgr.h"

@@ -1,5 +1,7 @@
 #include "factory/disintegratorControl.h"
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 
 #include "engine/assets/ComponentRegistry.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Behaviour.h"
 

@@ -1,6 +1,4 @@
 #pragma once
-#include <nlohmann/json.hpp>
-
 #include "framework/BaseWindowWrapper.h"
 #include "framework/MsgArgs.h"
 
@@ -13,7 +11,6 @@ public:
     float progress = 0.0f;
 
     /// No asset-set fields.
-    void Load(const nlohmann::json&) {}
 
     /// Subscribes to `LoadingProgress`.
     void InitMsg() override;

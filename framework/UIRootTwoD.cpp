@@ -1,5 +1,7 @@
 #include "framework/UIRootTwoD.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/JsonRead.h"
 #include "engine/assets/Prefab.h"

@@ -1,5 +1,7 @@
 #include "framework/WindowInfo.h"
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 
 #include "engine/assets/ComponentRegistry.h"

@@ -1,6 +1,4 @@
 #pragma once
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Behaviour.h"
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
@@ -25,7 +23,6 @@ public:
     bool IsMove = false;
 
     AttrackControl_Farmer();
-    void Load(const nlohmann::json&) {}
     void Awake() override;
     void OnTriggerEnter(engine::Node& other) override;
     void OnTriggerExit(engine::Node& other) override;

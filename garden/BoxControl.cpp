@@ -1,5 +1,7 @@
 #include "garden/BoxControl.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 #include "engine/assets/ComponentRegistry.h"

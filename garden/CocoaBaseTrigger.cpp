@@ -1,5 +1,7 @@
 #include "garden/CocoaBaseTrigger.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"

@@ -1,5 +1,7 @@
 #include "garden/cocoaControl.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <string>
 

@@ -1,5 +1,7 @@
 #include "hud/AnimText.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdlib>
 
 #include "engine/assets/ComponentRegistry.h"

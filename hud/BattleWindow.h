@@ -1,6 +1,4 @@
 #pragma once
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -91,8 +89,6 @@ public:
     void LockPorterNum(int32_t value);
     int32_t LockSellerNum() const;
     void LockSellerNum(int32_t value);
-
-    void Load(const nlohmann::json&) {}
 
     void InitCtrl() override;
     /// Reports the start of play, tells PlayerMgr the HUD's size, refreshes the counters.

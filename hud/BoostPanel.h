@@ -1,6 +1,4 @@
 #pragma once
-#include <nlohmann/json.hpp>
-
 #include <array>
 #include <cstdint>
 #include <string>
@@ -52,8 +50,6 @@ public:
     float DoubleTimenow = 0.0f;
     float SpeedTimeShow = 0.0f;
     float SpeedTimeMax = 15.0f;
-
-    void Load(const nlohmann::json&) {}
 
     /// Finds the controls below the HUD's root `root`; `staff` holds the worker controls.
     void InitCtrl(engine::Node* root, StaffPanel* staff);

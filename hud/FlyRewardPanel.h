@@ -1,8 +1,6 @@
 #pragma once
-#include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
-
 #include <array>
+#include <glm/glm.hpp>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -48,8 +46,6 @@ public:
     engine::TweenHandle moveTW;     ///< the entry move
     engine::TweenHandle repeTW;     ///< the current leg
     engine::RoutineHandle coDelay;  ///< starts the next leg
-
-    void Load(const nlohmann::json&) {}
 
     /// Finds the object's parts below this node; `host` holds `isShow` and `flyObjCdt`.
     void InitCtrl(BattleWindow* host);

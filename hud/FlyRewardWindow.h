@@ -1,6 +1,4 @@
 #pragma once
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 
 #include "engine/ui/Text.h"
@@ -13,8 +11,6 @@ public:
     int32_t reward = 0;                      ///< gold offered
     engine::Handle<engine::Text> txtTitle;   ///< "Root/BG/top/Text"
     engine::Handle<engine::Text> txtReward;  ///< "Root/BG/Sum/txtCount"
-
-    void Load(const nlohmann::json&) {}
 
     /// Opens the window offering `_reward` gold; false (logged) when it cannot be opened.
     static bool OpenWindow(int32_t _reward);

@@ -1,6 +1,4 @@
 #pragma once
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Behaviour.h"
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
@@ -33,8 +31,6 @@ public:
     /// Rewarded-ad placements of the two bars.
     static constexpr const char* PowerPlacement = "PowerFree";
     static constexpr const char* SpeedPlacement = "SpeedFree";
-
-    void Load(const nlohmann::json&) {}
 
     /// Finds the bars' controls below this page's node; `host` shows the not-enough-gold tip.
     void InitCtrl(BattleWindow* host);

@@ -1,6 +1,4 @@
 #pragma once
-#include <nlohmann/json.hpp>
-
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
@@ -24,8 +22,6 @@ public:
     Switch sound;                             ///< "Panel/Sound/toggle"
     Switch music;                             ///< "Panel/Music/toggle"
     engine::Handle<engine::Button> btnClose;  ///< "Panel/Close"
-
-    void Load(const nlohmann::json&) {}
 
     void InitCtrl() override;
     void OnPreOpen() override;

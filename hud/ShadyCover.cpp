@@ -1,5 +1,7 @@
 #include "hud/ShadyCover.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 #include "engine/assets/ComponentRegistry.h"

@@ -1,6 +1,4 @@
 #pragma once
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -57,8 +55,6 @@ public:
     StaffPage por_seller;
     /// The speed boosts: a worker hired while its kind is boosted works boosted at once.
     engine::Handle<BoostPanel> boosts;
-
-    void Load(const nlohmann::json&) {}
 
     /// Loads the open-slot counts, builds the rows of the three page nodes and their controls,
     /// and fills them the first time.

@@ -1,6 +1,4 @@
 #pragma once
-#include <nlohmann/json.hpp>
-
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -27,8 +25,6 @@ public:
     std::vector<engine::Handle<engine::Button>> btnGoWorld;
     /// Selected marker per world, index = world number.
     std::vector<engine::Handle<engine::Node>> btnSelectWorld;
-
-    void Load(const nlohmann::json&) {}
 
     /// Loads the unlock and finds the controls below the HUD's root `root`.
     void InitCtrl(engine::Node* root);

@@ -1,5 +1,7 @@
 #include "market/BusControl.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

@@ -1,5 +1,7 @@
 #include "market/CounterUnLockTrigger.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 

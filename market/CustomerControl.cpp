@@ -1,5 +1,7 @@
 #include "market/CustomerControl.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <string>

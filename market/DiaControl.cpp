@@ -1,5 +1,7 @@
 #include "market/DiaControl.h"
 
+#include <nlohmann/json.hpp>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/assets/ComponentRegistry.h"

@@ -1,5 +1,7 @@
 #include "market/DisplayGoodsRoot.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <string>
 

@@ -1,5 +1,7 @@
 #include "market/DisplayGoodsSignTrigger.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "market/DisplayGoodsControl.h"

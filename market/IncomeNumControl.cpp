@@ -1,5 +1,7 @@
 #include "market/IncomeNumControl.h"
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 
 #include "engine/anim/Animator.h"

@@ -1,6 +1,4 @@
 #pragma once
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Behaviour.h"
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
@@ -13,7 +11,6 @@ public:
     /// "Sweat": the sweat effect, shown exactly while the boost is on.
     engine::Handle<engine::Node> Sweat;
 
-    void Load(const nlohmann::json&) {}
     void Start() override;
     void OnDestroy() override;
     /// `SellerSpeed` [bool].

@@ -1,5 +1,7 @@
 #include "player/AxeControl.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/ComponentRegistry.h"
 #include "framework/Contact.h"
 #include "player/PlayerControl.h"

@@ -1,5 +1,7 @@
 #include "player/RecycleFx.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/ParticleEffect.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Node.h"

@@ -1,5 +1,7 @@
 #include "player/WoodBacketControl.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 

@@ -1,6 +1,4 @@
 #pragma once
-#include <nlohmann/json.hpp>
-
 #include "engine/core/LifeToken.h"
 #include "engine/ui/Button.h"
 #include "framework/BaseWindow.h"
@@ -14,8 +12,6 @@ public:
     static constexpr const char* WindowName = "InterstitialAd";
 
     engine::Handle<engine::Button> btnClose;  ///< "Panel/Close"
-
-    void Load(const nlohmann::json&) {}
 
     void InitCtrl() override;
     void OnPreOpen() override;

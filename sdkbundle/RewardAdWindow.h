@@ -1,6 +1,4 @@
 #pragma once
-#include <nlohmann/json.hpp>
-
 #include <functional>
 #include <string>
 
@@ -22,7 +20,6 @@ public:
     engine::Handle<engine::Text> txtCountdown;  ///< "Panel/Countdown"
     engine::Handle<engine::Button> btnClose;    ///< "Panel/Close"
 
-    void Load(const nlohmann::json&) {}
     /// Opens the window for placement `adName`; `done` runs when the count ends.
     void Begin(const std::string& adName, std::function<void()> done, std::function<void()> failed);
     /// Seconds left in the count.

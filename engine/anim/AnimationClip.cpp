@@ -1,5 +1,7 @@
 #include "engine/anim/AnimationClip.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>

@@ -1,5 +1,7 @@
 #include "engine/anim/AnimatorController.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <unordered_map>
 

@@ -1,5 +1,7 @@
 #include "engine/assets/ComponentRegistry.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 #include "engine/core/Assert.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <functional>
 #include <string>
@@ -21,12 +21,13 @@ public:
     /// Registers a factory; returns true so it can initialise a static. A second registration
     /// under the same name is a programming error.
     bool Register(const std::string& type, ComponentFactory factory);
-    /// Registers T, built with its default constructor and then `Load(params)`.
+    /// Registers T, built with its default constructor and then `Load(params)` when T reads
+    /// parameters (a type with nothing to read has no `Load`).
     template <typename T>
     bool Register(const std::string& type) {
         return Register(type, [](Node& node, const nlohmann::json& params) -> Behaviour* {
             auto* c = node.AddComponent<T>();
-            c->Load(params);
+            if constexpr (requires { c->Load(params); }) c->Load(params);
             return c;
         });
     }
@@ -43,7 +44,8 @@ private:
 
 }  // namespace engine
 
-/// Registers a component type T that has `void Load(const nlohmann::json&)` under its own name.
+/// Registers a component type T under its own name; T's `void Load(const nlohmann::json&)`, if it
+/// has one, reads the prefab's parameters.
 #define CL_REGISTER_COMPONENT(T)                         \
     static const bool kRegistered_##T [[maybe_unused]] = \
         ::engine::ComponentRegistry::Instance().Register<T>(#T)

@@ -1,5 +1,7 @@
 #include "engine/assets/JsonParser.h"
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <charconv>
 #include <cmath>

@@ -1,5 +1,7 @@
 #include "engine/assets/JsonRead.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdlib>
 #include <string_view>
 

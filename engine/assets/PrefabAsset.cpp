@@ -1,5 +1,7 @@
 #include "engine/assets/PrefabAsset.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/JsonRead.h"
 #include "engine/core/Log.h"
 

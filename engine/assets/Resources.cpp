@@ -1,5 +1,7 @@
 #include "engine/assets/Resources.h"
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <fstream>
 #include <unordered_map>

@@ -1,5 +1,7 @@
 #include "engine/gfx/MeshRenderer.h"
 
+#include <nlohmann/json.hpp>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #include "engine/gfx/SceneLighting.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/JsonRead.h"
 

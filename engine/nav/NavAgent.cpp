@@ -1,5 +1,7 @@
 #include "engine/nav/NavAgent.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/JsonRead.h"
 #include "engine/core/Log.h"

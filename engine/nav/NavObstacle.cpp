@@ -1,5 +1,7 @@
 #include "engine/nav/NavObstacle.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 

@@ -1,5 +1,7 @@
 #include "engine/nav/NavSurface.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/JsonRead.h"
 #include "engine/core/Node.h"

@@ -1,5 +1,7 @@
 #include "engine/physics/Collider.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <cstring>
 #include <utility>

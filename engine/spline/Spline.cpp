@@ -1,5 +1,7 @@
 #include "engine/spline/Spline.h"
 
+#include <nlohmann/json.hpp>
+
 #include <glm/gtx/spline.hpp>
 
 #include <algorithm>

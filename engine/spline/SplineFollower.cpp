@@ -1,5 +1,7 @@
 #include "engine/spline/SplineFollower.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 #include "engine/assets/ComponentRegistry.h"

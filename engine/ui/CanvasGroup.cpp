@@ -1,5 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/JsonRead.h"
 

@@ -1,5 +1,7 @@
 #include "engine/ui/CanvasScaler.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 

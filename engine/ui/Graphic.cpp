@@ -1,5 +1,7 @@
 #include "engine/ui/Graphic.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/JsonRead.h"
 
 namespace engine {

@@ -1,5 +1,7 @@
 #include "engine/ui/Text.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/JsonRead.h"
 #include "engine/core/Log.h"

@@ -1,5 +1,7 @@
 #include "engine/ui/TouchArea.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/JsonRead.h"
 

@@ -1,5 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 #include "engine/core/Node.h"

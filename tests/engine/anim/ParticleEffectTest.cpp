@@ -1,6 +1,7 @@
 #include "engine/anim/ParticleEffect.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/assets/ComponentRegistry.h"

@@ -1,6 +1,7 @@
 #include "engine/assets/Resources.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "TempAssetDir.h"
 #include "engine/assets/PrefabAsset.h"

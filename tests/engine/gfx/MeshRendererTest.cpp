@@ -1,6 +1,7 @@
 #include "engine/gfx/MeshRenderer.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Node.h"

@@ -1,6 +1,7 @@
 #include "engine/spline/SplineFollower.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Scene.h"
