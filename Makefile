@@ -7,7 +7,7 @@ FUZZ_BUILD ?= build-fuzz
 # Seconds each fuzz target runs (side by side); 0 runs them until stopped.
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build build-game run test bench fuzz clean format format-check web test-web serve-web bench-web market-shots market-two-hours idle-half-hour journey economy-report
+.PHONY: deps configure build build-game run test bench fuzz clean format format-check web test-web serve-web bench-web market-shots market-two-hours idle-half-hour journey economy-report shots layout-pending
 
 deps:
 	@scripts/install-deps
@@ -85,6 +85,23 @@ SHOTS ?= /tmp/cocoa-market-shots
 market-shots: build
 	@mkdir -p $(SHOTS) && cd $(BUILD) && COCOA_SHOTS=$(SHOTS) SDL_VIDEODRIVER=offscreen tests/game_tests --gtest_filter='BusyMarketRunTest.*Photographed*'
 	@ls $(SHOTS)
+
+# The look-book: every scene of tests/data/shots/scenes.json played from its seeded save and
+# script, photographed at its desktop sizes into SHOTS (default build/shots, with each run's
+# interface and scene dumps), then the browser's scenes at phone size (SHOTS_WEB=0 leaves those
+# out). The layout rules over the same scenes run in `make test`; `make layout-pending` fails on
+# the rules the scene list still marks as pending too.
+shots: SHOTS = $(BUILD)/shots
+SHOTS_WEB ?= 1
+shots: build
+	@mkdir -p $(SHOTS) && cd $(BUILD) && COCOA_SHOTS=$(abspath $(SHOTS)) tests/game_tests --gtest_filter='LookBookTest.*'
+	@if [ "$(SHOTS_WEB)" != 0 ]; then \
+		scripts/install-web-deps --test && $(call WEB_CONFIGURE,) && cmake --build $(WEB_BUILD) -j $(JOBS) && \
+		node web/test/shots.js $(WEB_BUILD) $(abspath $(SHOTS)); fi
+	@ls $(SHOTS)/*.png | wc -l | xargs echo "shots: pictures in $(SHOTS):"
+
+layout-pending: build
+	@cd $(BUILD) && COCOA_LAYOUT_PENDING=1 tests/game_tests --gtest_filter='Scenes/LookBookLayoutTest.*'
 
 # Two hours of game time of a grown market (long; not part of `make test`).
 market-two-hours: build

@@ -348,13 +348,11 @@ int App::Finish() {
     if (run.recording && !run.recording->Finish(run.frame)) run.unwritten.push_back(options_.recordPath);
     if (run.trace && !run.trace->Finish()) run.unwritten.push_back(options_.tracePath);
     if (!options_.dumpScenePath.empty() &&
-        !SceneDump::Write(SceneDump::Nodes(run.scene), options_.dumpScenePath))
+        !SceneDump::Write(SceneDump::Nodes(run.scene, run.input->screenSize), options_.dumpScenePath))
         run.unwritten.push_back(options_.dumpScenePath);
-    if (!options_.dumpUiPath.empty()) {
-        auto& ui = run.scene.GetOrAddSystem<engine::UiSystem>();
-        if (!SceneDump::Write(ui.DumpJson(run.scene, run.input->screenSize), options_.dumpUiPath))
-            run.unwritten.push_back(options_.dumpUiPath);
-    }
+    if (!options_.dumpUiPath.empty() &&
+        !SceneDump::Write(SceneDump::Interface(run.scene, run.input->screenSize), options_.dumpUiPath))
+        run.unwritten.push_back(options_.dumpUiPath);
     if (run.offscreenShot &&
         std::find(run.unwritten.begin(), run.unwritten.end(), run.screenshot) == run.unwritten.end())
         out << "cocoaloop: no display here; ran offscreen and wrote a screenshot to " << run.screenshot

@@ -280,7 +280,16 @@ std::vector<UiNodeInfo> UiSystem::Dump(Scene& scene, glm::vec2 screenSize) const
             info.path = e.node->Path();
             info.active = e.node->ActiveInHierarchy();
             if (placed && e.onScreen) info.rect = e.rect;
-            if (const auto* t = e.node->GetComponent<Text>()) info.text = t->text;
+            if (const auto* t = e.node->GetComponent<Text>()) {
+                info.text = t->text;
+                info.fontPixels = t->fontSize * e.pixelsPerUnit;
+                info.align = t->alignment;
+                info.wrap = t->wrap;
+            }
+            const auto* button = e.node->GetComponent<Button>();
+            info.button = button && button->Enabled();
+            info.worldSpace = canvas->renderMode == CanvasRenderMode::WorldSpace;
+            info.alpha = e.layout.alpha;
             out.push_back(std::move(info));
         }
     }
@@ -293,7 +302,13 @@ nlohmann::json UiSystem::DumpJson(Scene& scene, glm::vec2 screenSize) const {
         nlohmann::json j{{"path", info.path},
                          {"active", info.active},
                          {"rect", {info.rect.x, info.rect.y, info.rect.w, info.rect.h}}};
-        if (info.text) j["text"] = *info.text;
+        if (info.text) {
+            j["text"] = *info.text;
+            j["fontPx"] = info.fontPixels;
+        }
+        if (info.button) j["button"] = true;
+        if (info.worldSpace) j["world"] = true;
+        if (info.alpha < 1.0f) j["alpha"] = info.alpha;
         out.push_back(std::move(j));
     }
     return out;

@@ -26,10 +26,16 @@ class TouchArea;
 
 /// One interface node as the UI dump reports it.
 struct UiNodeInfo {
-    std::string path;                 ///< from the scene root, "a/b/c"
-    bool active = false;              ///< active in the hierarchy
-    UiRect rect;                      ///< screen pixels, top-left origin
-    std::optional<std::string> text;  ///< the node's Text, when it has one
+    std::string path;                     ///< from the scene root, "a/b/c"
+    bool active = false;                  ///< active in the hierarchy
+    UiRect rect;                          ///< screen pixels, top-left origin
+    std::optional<std::string> text;      ///< the node's Text, when it has one
+    float fontPixels = 0.0f;              ///< the Text's font size in screen pixels (0 without one)
+    TextAlign align = TextAlign::Center;  ///< the Text's alignment
+    bool wrap = false;                    ///< the Text wraps at its rect's width
+    bool button = false;                  ///< carries an enabled Button
+    bool worldSpace = false;              ///< lies in a world-space canvas
+    float alpha = 1.0f;                   ///< the opacity its canvas groups leave it
 };
 
 /// Routes pointer events to the interface and turns the interface into draw lists.
@@ -59,7 +65,8 @@ public:
     void BuildDrawList(UiDrawList& out, glm::vec2 screenSize);
     /// Every node of every root canvas in the scene, active or not, with its screen rect.
     std::vector<UiNodeInfo> Dump(Scene& scene, glm::vec2 screenSize) const;
-    /// The dump as a JSON array of {"path", "active", "rect": [x, y, w, h], "text"?}.
+    /// The dump as a JSON array of {"path", "active", "rect": [x, y, w, h], "button"?, "world"?,
+    /// "alpha"? (below 1), and for a Text: "text", "fontPx" (font size in screen pixels)}.
     nlohmann::json DumpJson(Scene& scene, glm::vec2 screenSize) const;
 
     /// The screen rect of any node inside a canvas (null when it is in none, or off screen).

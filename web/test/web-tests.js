@@ -118,13 +118,18 @@ async function touchDrag(page, from, to, holdMs) {
   await cdp.detach();
 }
 
+/// The system's headless Chromium, drawing WebGL2 with SwiftShader.
+function launchBrowser() {
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return chromium.launch({executablePath: CHROMIUM, headless: true, args});
+}
+
 async function main() {
   expect(fs.existsSync(path.join(BUILD, 'index.html')), `${BUILD} has no page: run make web`);
   let server = await serve(BUILD, '127.0.0.1', 0);
   const base = `http://127.0.0.1:${server.address().port}/`;
-  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await chromium.launch({executablePath: CHROMIUM, headless: true, args});
+  const browser = await launchBrowser();
   try {
     const sizes = JSON.parse(fs.readFileSync(path.join(BUILD, 'sizes.json'), 'utf8'));
     figures.push(`download: ${(sizes.gzipped / 1024).toFixed(0)} KB gzipped (${(sizes.plain / 1024).toFixed(0)} KB plain)`);
@@ -298,8 +303,12 @@ async function main() {
   process.exit(failed === 0 ? 0 : 1);
 }
 
-main().catch((e) => {
-  console.error('web tests could not run: ' + (e && e.stack ? e.stack : e));
-  console.log(`web: ${passed} passed, ${failed + 1} failed`);
-  process.exit(1);
-});
+module.exports = {launchBrowser, newPage, play, ended, WAIT};
+
+if (require.main === module) {
+  main().catch((e) => {
+    console.error('web tests could not run: ' + (e && e.stack ? e.stack : e));
+    console.log(`web: ${passed} passed, ${failed + 1} failed`);
+    process.exit(1);
+  });
+}
