@@ -342,6 +342,22 @@ TEST_F(ScenarioTest, TheRoastersStaffPadTakesItsPriceAndTheLevelSurvivesARestart
     EXPECT_FALSE(FactoryNodeActive("0/UnlockMachine/roaster/roaster/lv1"));
 }
 
+// The purchase puts the player at the shelf, never on its upgrade pad, and a pad that opens
+// under a player standing still takes nothing: 1700 gold buys the 1200 shelf and no upgrade.
+TEST_F(ScenarioTest, BuyingTheDarkShelfWithGoldToSpareBuysTheShelfAndNothingOfItsUpgrade) {
+    Seed({{"Gold0", 1700},
+          {"CHOCOLATENUM10", 1},
+          {"CHOCOLATELV10", 0},
+          {"CHOCOLATEMONEY10", 200},
+          {"CHOCOLATENUM20", 0},
+          {"CHOCOLATEMONEY20", 1200}});
+    Play("buy_second_shelf.txt");
+    EXPECT_EQ(Saved("CHOCOLATENUM20"), 1);
+    EXPECT_EQ(Saved("CHOCOLATELV20"), 0);
+    EXPECT_EQ(Saved("CHOCOLATEMONEY20"), 500) << "the first upgrade's whole price is still owed";
+    EXPECT_EQ(Saved("Gold0"), 500);
+}
+
 // Workers: hired from the staff panel, they run the business without the player.
 TEST_F(ScenarioTest, AFarmerHiredFromThePanelChopsAndDeliversToTheGrinderWithNoInput) {
     Seed({{"GARDENLV0", 1}, {"EMPLOYOBJ0", 1}, {"LOCKMONEY0", 50}, {"FACTORYLV0", 1}, {"Gold0", 250}});

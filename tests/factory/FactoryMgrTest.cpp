@@ -111,7 +111,7 @@ TEST_F(FactoryMgrTest, ALinePadSellsOnlyItsLockedLineWhenItIsNext) {
     LineNode(3).SetActive(true);
     StepFrames(2);
     EXPECT_FALSE(pad3->CanPay());
-    pad3->OnTriggerEnter(Character());
+    Enter(*At(3, "LockPad"), Character());
     StepFrames(30);
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), 5000);
     EXPECT_EQ(Factory().FactoryLv(), 1);
