@@ -11,6 +11,7 @@
 #include "factory/Factory0Control.h"
 #include "factory/FactoryControl.h"
 #include "factory/FactoryUtil.h"
+#include "framework/EventMgr.h"
 #include "framework/LevelMgr.h"
 #include "framework/LocalSave.h"
 #include "framework/ObjectPool.h"
@@ -104,7 +105,11 @@ void FactoryMgr::FactoryLv(int value) {
                               LineCount, clamped);
     const int world = LevelMgr::Instance().level();
     if (clamped != m_FactoryLv) FactoryLockMoney(LinePrice(clamped, world));
+    // A level of 1 or more that rises opens a line (line 1 with the hall, from -1).
+    const bool lineOpened = clamped > m_FactoryLv && clamped >= 1;
     m_FactoryLv = clamped;
+    if (lineOpened)
+        EventMgr::Instance().SetEvent("UnlockProductLine" + std::to_string(world), {{"LineGrade", clamped}});
     if (clamped >= 0) SetView();
     LocalSave::SetInt(WorldKey::Of(FACTORYLV), clamped);
     Send::SendMsg(SendType::FactoryLvChange);
