@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/nav/NavMeshWorld.h"
 #include "factory/ChocolateControl.h"
 #include "factory/ConveyorMgr.h"
 #include "factory/DisplayControl.h"
@@ -81,7 +82,15 @@ void FactoryMgr::SetView() {
     engine::Node* factory = Factory.Get();
     const bool open = GardenMgr::Instance().GardenLv() > 0;
     if (factory) factory->SetActive(open);
-    if (engine::Node* conveyor = ConveyorMgr::Instance().ConveyorF.Get()) conveyor->SetActive(open);
+    if (engine::Node* conveyor = ConveyorMgr::Instance().ConveyorF.Get()) {
+        const bool opening = open && !conveyor->ActiveSelf();
+        conveyor->SetActive(open);
+        // The navmesh of a world is baked when the world is built; a factory that opens later
+        // (the first tree bought) cuts its belts and machines out of the walkable floor then.
+        const engine::Scene* scene = conveyor->GetScene();
+        const auto* nav = scene ? scene->GetSystem<engine::NavMeshWorld>() : nullptr;
+        if (opening && nav && nav->IsBaked()) LevelMgr::BakeNavMesh();
+    }
     if (!open) return;
     for (size_t i = 0; i < FactorySum.size(); ++i)
         FactoryUtil::Show(FactorySum[i], static_cast<int>(i) <= m_FactoryLv);

@@ -428,7 +428,9 @@ TEST_F(ScenarioTest, APorterCarriesLineOnesChocolateFromItsTableToTheShelf) {
           {"CHOCOLATEMONEY10", 0},
           {"LOCKPORTERNUM0", 1},
           {"PORTEREMPLOYLV10", 2}});
-    Play("wait_only.txt", {"--seconds", "70"});
+    // Porters doze off now and then; with seed 2 this one stays awake for the whole run.
+    Play("wait_only.txt", {"--seconds", "70", "--seed", "2"});
+    ASSERT_EQ(log.find("PorterControl: porter 1 fell asleep"), std::string::npos);
     int stocked = 0;
     for (int slot = 0; slot < 8; ++slot) {
         const auto entry =
