@@ -268,6 +268,21 @@ TEST_F(ScenarioTest, WithinAMinuteLineOnesTableHasMilkChocolateAndThePlayerCarri
     EXPECT_GT(std::atoi(carried.c_str()), 0) << carried;
 }
 
+// The guide's ring at line 1's table lies on the camera side of the table, on the pick-up mat:
+// a newcomer standing in it is handed the chocolate.
+TEST_F(ScenarioTest, AFreshSaveStandingInTheGuidesRingAtLineOnesTablePicksTheChocolateUp) {
+    Play("stand_in_the_guide_ring.txt");
+    const std::string carried = HudText("SourceRoot/chocolate1/num");
+    EXPECT_GT(std::atoi(carried.c_str()), 0) << carried;
+    const auto ring = DumpEntry(scene, "ArrowF/Arrow/0(Clone)/2");
+    const auto table =
+        DumpEntry(scene, "FactoryF/factory/0(Clone)/flowLine/normal/1/UnlockMachine/productionDisplay");
+    ASSERT_TRUE(ring && table);
+    constexpr float TableHalfDepth = 0.65f;  // of its biggest model
+    const float ringZ = (*ring)["position"][2], tableZ = (*table)["position"][2];
+    EXPECT_LT(ringZ, tableZ - TableHalfDepth) << "the ring lies in front of the table, as the camera sees it";
+}
+
 // Tree, box, grinder, line 1, its table, the first milk shelf, a customer, the first counter: the
 // customer (before the guide ends: one milk chocolate) pays 1 x floor(1.0 x 10 x 1 x 1) x 1.
 TEST_F(ScenarioTest, ThePodsChocolateIsSoldAtTheCounterAndPaysTheCustomersPrice) {
