@@ -274,6 +274,7 @@ TEST_F(ScenarioTest, AFreshSaveStandingInTheGuidesRingAtLineOnesTablePicksTheCho
     Play("stand_in_the_guide_ring.txt");
     const std::string carried = HudText("SourceRoot/chocolate1/num");
     EXPECT_GT(std::atoi(carried.c_str()), 0) << carried;
+    EXPECT_EQ(Saved("Gold0"), 45) << "the guide's way (50 gold, a tree for 5) crosses no pad that takes gold";
     const auto ring = DumpEntry(scene, "ArrowF/Arrow/0(Clone)/2");
     const auto table =
         DumpEntry(scene, "FactoryF/factory/0(Clone)/flowLine/normal/1/UnlockMachine/productionDisplay");

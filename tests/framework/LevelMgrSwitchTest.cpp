@@ -8,7 +8,6 @@
 #include "engine/nav/NavMeshWorld.h"
 #include "framework/LevelMgr.h"
 #include "framework/ObjectPool.h"
-#include "framework/Send.h"
 #include "garden/GardenMgr.h"
 #include "garden/cocoaControl.h"
 #include "hud/ShadyCover.h"
@@ -166,19 +165,7 @@ TEST_F(LevelMgrSwitchTest, FiftySwitchesWhilePayingLeaveEveryWriteInItsWorldAndN
     auto standOnPad = [&] {
         engine::Node* pad = Garden().cocoaControls.at(0)->GetNode()->Find("Unlock");
         ASSERT_NE(pad, nullptr);
-        // Put there mid-stride and stopped at once: a pad sleeps under a player put there
-        // standing still, and takes gold once stepped on.
-        auto stick = [](SendType type, float dy) {
-            engine::PointerEvent e;
-            e.position = {200.0f, 600.0f - dy};
-            Send::SendMsg(type, MsgArgs{e});
-        };
-        stick(SendType::CtrlDown, 0.0f);
-        stick(SendType::CtrlDrag, 60.0f);
-        StepFrames(1);
-        PlayerMgr::Instance().Player->SetPosition(pad->Position());
-        StepFrames(1);
-        stick(SendType::CtrlUp, 60.0f);
+        StepOnto(pad->Position());
     };
     // The world's nodes and the HUD's (other windows, such as an advertisement's, are made
     // once on first use and kept).
