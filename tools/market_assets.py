@@ -167,7 +167,8 @@ def shelf_model(kind, level, world):
     if level < 2:
         # In front of the shelf, half-way to the next one and beyond the goods area: stocking
         # the shelf or walking up to it never stands on the upgrade.
-        up = pad("upgradeSign", SHELF_UP_PAD, 0.75, "#3b82c4", "UP",
+        # Half-way between two shelves, it names the kind whose shelf it upgrades.
+        up = pad("upgradeSign", SHELF_UP_PAD, 0.75, "#3b82c4", "UP\n" + KIND_NAMES[kind - 1],
                  extra_components=[{"type": "TriggerProxy"}])
         kids.append(up)
     return node("lv" + str(level + 1), components=comps, children=kids, active=level == 0)
