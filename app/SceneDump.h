@@ -19,6 +19,11 @@ public:
     /// - for a node that carries a world text label: `text` and `label`: {"rect": [x, y, w, h]
     ///   around its glyphs on screen, "px": its line height on screen, "shown": drawn this frame
     ///   and in front of the camera};
+    /// - for a node with enabled colliders: `trigger` and/or `solid`, the ground rectangle
+    ///   [minX, minZ, maxX, maxZ] around its trigger, resp. solid, outlines (a circle by its
+    ///   square); `pad` is true on a trigger the player stands on to do something: a pay-in pad
+    ///   or a hand-off spot (drop-off, pick-up mat, a shelf's goods area, a tree's area, a
+    ///   counter's work spot);
     /// - for a node with a collider: `collider`: {"trigger", "on" (simulated now), and the
     ///   ground outline in world x, z: "center" and "radius" for a circle, "corners" (four
     ///   [x, z]) for a box}, and `behaviours`: the type names of the node's behaviours;

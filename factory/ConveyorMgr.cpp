@@ -2,7 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/spline/Spline.h"
+#include "framework/Contact.h"
 #include "framework/ObjectPool.h"
 
 void ConveyorMgr::Init() {
@@ -11,6 +13,10 @@ void ConveyorMgr::Init() {
         engine::Log::Error("ConveyorMgr: no scene to build the conveyor in");
         return;
     }
+    // The belts' and machines' blockers stop the player and nothing else.
+    auto& physics = scene->GetOrAddSystem<engine::PhysicsWorld>();
+    for (int layer = 0; layer < engine::PhysicsWorld::LayerCount; ++layer)
+        physics.SetLayerCollision(Contact::PlayerOnlyLayer, layer, layer == Contact::PlayerLayer);
     if (!ConveyorF) ConveyorF = scene->CreateNode("ConveyorF");
     Conveyor = ObjectPool::Instance().GetGO("Factory", "conveyor", ConveyorF.Get(), false);
     SplineSum.clear();

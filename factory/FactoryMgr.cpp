@@ -5,12 +5,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/nav/NavMeshWorld.h"
 #include "factory/ChocolateControl.h"
 #include "factory/ConveyorMgr.h"
 #include "factory/DisplayControl.h"
 #include "factory/Factory0Control.h"
 #include "factory/FactoryControl.h"
 #include "factory/FactoryUtil.h"
+#include "framework/EventMgr.h"
 #include "framework/LevelMgr.h"
 #include "framework/LocalSave.h"
 #include "framework/ObjectPool.h"
@@ -80,7 +82,15 @@ void FactoryMgr::SetView() {
     engine::Node* factory = Factory.Get();
     const bool open = GardenMgr::Instance().GardenLv() > 0;
     if (factory) factory->SetActive(open);
-    if (engine::Node* conveyor = ConveyorMgr::Instance().ConveyorF.Get()) conveyor->SetActive(open);
+    if (engine::Node* conveyor = ConveyorMgr::Instance().ConveyorF.Get()) {
+        const bool opening = open && !conveyor->ActiveSelf();
+        conveyor->SetActive(open);
+        // The navmesh of a world is baked when the world is built; a factory that opens later
+        // (the first tree bought) cuts its belts and machines out of the walkable floor then.
+        const engine::Scene* scene = conveyor->GetScene();
+        const auto* nav = scene ? scene->GetSystem<engine::NavMeshWorld>() : nullptr;
+        if (opening && nav && nav->IsBaked()) LevelMgr::BakeNavMesh();
+    }
     if (!open) return;
     for (size_t i = 0; i < FactorySum.size(); ++i)
         FactoryUtil::Show(FactorySum[i], static_cast<int>(i) <= m_FactoryLv);
@@ -104,7 +114,11 @@ void FactoryMgr::FactoryLv(int value) {
                               LineCount, clamped);
     const int world = LevelMgr::Instance().level();
     if (clamped != m_FactoryLv) FactoryLockMoney(LinePrice(clamped, world));
+    // A level of 1 or more that rises opens a line (line 1 with the hall, from -1).
+    const bool lineOpened = clamped > m_FactoryLv && clamped >= 1;
     m_FactoryLv = clamped;
+    if (lineOpened)
+        EventMgr::Instance().SetEvent("UnlockProductLine" + std::to_string(world), {{"LineGrade", clamped}});
     if (clamped >= 0) SetView();
     LocalSave::SetInt(WorldKey::Of(FACTORYLV), clamped);
     Send::SendMsg(SendType::FactoryLvChange);

@@ -9,6 +9,9 @@ struct Contact {
     static constexpr int WorkerLayer = 7;
     /// Customers (and nothing else).
     static constexpr int CustomerLayer = 9;
+    /// Scenery solid to the player alone (belts, machines, tables): it meets no other layer,
+    /// so workers keep to their navmesh paths and riding items pass through.
+    static constexpr int PlayerOnlyLayer = 14;
 
     /// The player's body; farmers and sellers carry it too (on the worker layer).
     static constexpr const char* PlayerTag = "Player";

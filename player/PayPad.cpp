@@ -27,6 +27,8 @@ float PayPad::Interval() const {
 bool PayPad::OnEnter(const engine::Node& body) {
     if (!IsPlayerBody(body)) return false;
     playerOn_ = true;
+    asleep_ = PlayerMgr::Instance().playerMoveCondition != PlayerMoveCondition::Move;
+    if (asleep_) return false;
     if (config_.kind == PayPadKind::OneShot) {
         if (CanPay()) StartTick();
         return true;
@@ -40,6 +42,7 @@ bool PayPad::OnEnter(const engine::Node& body) {
 bool PayPad::OnExit(const engine::Node& body) {
     if (!IsPlayerBody(body)) return false;
     playerOn_ = false;
+    asleep_ = false;
     Stop();
     if (config_.kind == PayPadKind::OneShot) return true;
     OnceTrigger = false;

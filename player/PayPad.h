@@ -25,6 +25,11 @@ enum class PayPadKind {
 /// the balance, flies coins to the pad, saves the price still owed after every tick and runs
 /// the purchase when nothing is owed any more.
 ///
+/// A pad takes gold only from a player who stepped onto it: a pad that appears under a player
+/// standing still (a purchase that opens the next pad, a player put somewhere by a purchase)
+/// sleeps until the player has stepped off and on again. Walking onto a pad is the only way
+/// in while the player moves, so an arrival while the player stands still is never a step.
+///
 /// A pad behaviour owns one PayPad, calls `Bind` once (before any contact), forwards its enter
 /// and leave contacts to `OnEnter` / `OnExit` and, for the two upgrade kinds, calls `Update`
 /// once per frame. The owed price itself stays with its owner (it is the owner's saved
@@ -83,8 +88,9 @@ public:
     /// Registers the tick routine under `config.method` on `owner`.
     void Bind(engine::Behaviour& owner, Config config, Hooks hooks);
 
-    /// A body entered the pad; true when it is the player's. Starts (one-shot) or arms
-    /// (upgrade kinds) the tick unless `canPay` says no.
+    /// A body entered the pad; true when it is the player's, stepping on. Starts (one-shot)
+    /// or arms (upgrade kinds) the tick unless `canPay` says no. The player's body arriving
+    /// while the player stands still leaves the pad asleep (false) until it leaves again.
     bool OnEnter(const engine::Node& body);
     /// A body left the pad; true when it is the player's. Stops the tick.
     bool OnExit(const engine::Node& body);
@@ -96,8 +102,10 @@ public:
     void Stop();
     /// Whether the tick routine is scheduled.
     bool Ticking() const;
-    /// Whether the player's body is on the pad.
+    /// Whether the player's body is on the pad (stepped on, or arrived standing still).
     bool PlayerOn() const { return playerOn_; }
+    /// Whether the player's body arrived on the pad standing still: the pad sleeps until it leaves.
+    bool Asleep() const { return asleep_; }
     const Config& GetConfig() const { return config_; }
 
     /// Upgrade kinds: armed by stepping on, consumed by the next frame.
@@ -122,6 +130,7 @@ private:
     Config config_;
     Hooks hooks_;
     bool playerOn_ = false;
+    bool asleep_ = false;
     /// The price label, looked up on the first coin flight (the pad's parts are built by then).
     mutable engine::Handle<engine::Node> label_;
     mutable bool labelSought_ = false;

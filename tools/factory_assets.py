@@ -19,18 +19,34 @@ PAD_Y = 0.05              # pads, mats and the drop-off lie this far up, above t
 LINE_Z = -21.5            # the lines' westward stretch through mold and processing machine
 LINE_X = [17.4 + 3.6 * i for i in range(5)]
 JOG = 2.6                 # length of the westward stretch
-TABLE_Z = -16.6
+# The output tables stand at the market's south edge, far enough north of the machines that
+# the yard between a line's belt and the next line's holds the pick-up mat and the machines'
+# pads in view, each clear of the others by more than the player's body (0.7).
+TABLE_Z = -15.4
+MACHINE_PAD_Z = -18.6     # world z of the mold's and the processing machine's pads
+# The line's belt ends under the west end of its output table, so that the table's camera side
+# (south, where the pick-up mat lies) stays free: the table stands this far east of the belt.
+TABLE_DX = 0.65
+MAT = [0.5, 0, -1.35]     # the pick-up mat, from the table's centre
+TABLE_PAD_DZ = 2.4        # the table's upgrade pad, north of the table's centre (in view past it)
+# The first hall's two staff pads (world x, z).
+ROASTER_PAD = (7.2, -19.6)
+GRINDER_PAD = (10.4, -19.6)
+# Belts, machines and tables are solid to the player only: their blockers lie on this layer,
+# which meets nothing but the player's (workers walk the navmesh, items ride through).
+SOLID_LAYER = 14
+BELT_SOLID = 0.72         # blocked width of a belt (belt, frame and rails)
 
 # Looks of the two worlds: world 0 cool factory greys and teal, world 1 warm terracotta and gold.
 LOOKS = [
     dict(floor="#cfd8de", floorEdge="#b7c2ca", wall="#8fa3b3", wallTop="#6f8597", accent="#2bb3a3",
          accent2="#1f8f83", metal="#b8c2cc", dark="#46505c", belt="#3a414b", rail="#c7cfd6",
          roof="#e9eef2", lock="#9aa3ad", lockTop="#7f8994", pad="#ffb02e", table="#c58b57",
-         tableTop="#e0ad78", panel=[0.10, 0.14, 0.2, 0.88], bar=[0.2, 0.85, 0.45, 1], crate="#d7a868"),
+         tableTop="#e0ad78", panel=[0.10, 0.14, 0.2, 1], bar=[0.2, 0.85, 0.45, 1], crate="#d7a868"),
     dict(floor="#eedcc0", floorEdge="#d9c19e", wall="#c9825a", wallTop="#a7613e", accent="#e0a526",
          accent2="#b97f12", metal="#d8c3a5", dark="#5a3d2c", belt="#4a3a31", rail="#e2ccb0",
          roof="#f6e8d2", lock="#b89f87", lockTop="#9d846d", pad="#ffb02e", table="#9c5b37",
-         tableTop="#c98a5c", panel=[0.22, 0.12, 0.08, 0.88], bar=[1.0, 0.76, 0.2, 1], crate="#c9955a"),
+         tableTop="#c98a5c", panel=[0.22, 0.12, 0.08, 1], bar=[1.0, 0.76, 0.2, 1], crate="#c9955a"),
 ]
 
 
@@ -62,9 +78,11 @@ def ui_text(name, text, size, pos, w, h, color=(1, 1, 1, 1), align="center"):
                                                          "outline": True, "wrap": True}])
 
 
-def panel(look, height=3.2, third="Speed:\n100%", dx=0.0):
+def panel(look, height=3.2, third="Speed:\n100%", dx=0.0, dz=0.0):
     """The staff panel "UIRoot/upgradeUI/bg/...": a world canvas floating over its machine,
-    `dx` units along x off the machine's centre (to keep it on screen from its pad)."""
+    (`dx`, `dz`) off the machine's centre. From the follow camera a panel must lie beside the
+    player standing on its pad, never over it: about 1.75 to a side of the pad, or over a
+    machine well behind it."""
     bg = node("bg", [0, 0, 0], [rect(380, 230), {"type": "Image", "color": look["panel"], "cornerRadius": 36,
                                                  "raycastTarget": False}], [
         ui_text("level", "lv 1", 54, (-95, 62), 170, 70, (1, 0.86, 0.35, 1)),
@@ -81,7 +99,7 @@ def panel(look, height=3.2, third="Speed:\n100%", dx=0.0):
                                                   "cornerRadius": 37, "raycastTarget": False}],
              [ui_text("txt", "MAX", 52, (0, 0), 300, 66)], active=False),
     ])
-    return node("UIRoot", [dx, height, 0], [{"type": "Canvas", "renderMode": "world", "worldUnitsPerPixel": 0.0062}],
+    return node("UIRoot", [dx, height, dz], [{"type": "Canvas", "renderMode": "world", "worldUnitsPerPixel": 0.0062}],
                 [node("upgradeUI", [0, 0, 0], [rect(400, 250)], [bg])])
 
 
@@ -110,6 +128,20 @@ def pad(name, look, pos, radius=0.85, ring=None, comps=None, children=None, icon
         m += [mesh("cone", ring, radius=0.26, height=0.3, offset=[0, y + 0.07, 0.12], rotation=[90, 0, 0], segments=3),
               mesh("box", ring, size=[0.16, 0.02, 0.3], offset=[0, y + 0.07, -0.16])]
     return node(name, pos, (comps or []) + m, children)
+
+
+def blocker(name, pos, boxes, solid=True, nav=True):
+    """A node on the solid layer with one static box per (cx, cz, sx, sz) in its own frame
+    (`solid`), and the same footprints cut out of the navmesh (`nav`)."""
+    comps = []
+    for cx, cz, sx, sz in boxes:
+        if solid:
+            comps.append({"type": "BoxCollider", "static": True, "size": [round(sx, 4), round(sz, 4)],
+                          "center": [round(cx, 4), round(cz, 4)]})
+        if nav:
+            comps.append({"type": "NavObstacle", "shape": "box", "size": [round(sx, 4), 2, round(sz, 4)],
+                          "center": [round(cx, 4), 0.5, round(cz, 4)]})
+    return node(name, pos, comps, layer=SOLID_LAYER)
 
 
 def trigger_box(size, layer=None, center=None):
@@ -263,6 +295,32 @@ def belt_meshes(points, look, width=0.62):
     return ms
 
 
+def belt_boxes(points, width=BELT_SOLID):
+    """The blocked rectangles (cx, cz, sx, sz) of a polyline's straight stretches, in
+    conveyor-local space, overlapping at the corners."""
+    out = []
+    for (ax, az), (bx, bz) in zip(points, points[1:]):
+        cx, cz = (ax + bx) / 2 - CONVEYOR[0], (az + bz) / 2 - CONVEYOR[2]
+        if abs(bx - ax) > abs(bz - az):
+            out.append((cx, cz, abs(bx - ax) + width, width))
+        else:
+            out.append((cx, cz, width, abs(bz - az) + width))
+    return out
+
+
+def machine_footprints():
+    """Where the factory's machines and tables stand (world x, z, size x, size z), locked or not.
+    The navmesh is baked once when the world is built, while the factory may still be hidden,
+    so these footprints live on the conveyor, which is always there."""
+    out = [(4.3, CORNER0[1], 2.4, 2.2),    # grinder
+           (9.6, CORNER0[1], 1.8, 1.6)]    # roaster
+    for n in range(1, 6):
+        x0 = LINE_X[n - 1]
+        out.append((x0 - JOG + TABLE_DX, TABLE_Z, 2.3, 1.3))          # output table (its biggest model)
+        out.append((x0 - 1.35, LINE_Z, 2.6, 1.4))                     # mold and processing machine (the locked cover)
+    return out
+
+
 def paths():
     p = {0: [RELEASE, CORNER0], 1: [CORNER0, (CORNER0[0], DIST_Z), (LINE_X[0], DIST_Z)]}
     for n in range(1, 6):
@@ -283,7 +341,11 @@ def conveyor(world):
         poly = paths()[i]
         pts = [local(q) for q in rounded(poly)]
         # The belt visuals of a line's own stretch stop short of the table; spline 0 begins at the grinder.
-        children.append(node(str(i), [0, 0, 0], [{"type": "Spline", "points": pts}] + belt_meshes(poly, look)))
+        children.append(node(str(i), [0, 0, 0], [{"type": "Spline", "points": pts}] + belt_meshes(poly, look),
+                             [blocker("solid", [0, 0, 0], belt_boxes(poly))]))
+    children.append(blocker("machineFootprints", [0, 0, 0],
+                            [(x - CONVEYOR[0], z - CONVEYOR[2], sx, sz) for x, z, sx, sz in machine_footprints()],
+                            solid=False))
     return node("conveyor", None, None, children)
 
 
@@ -343,8 +405,13 @@ def hall0(world):
                                         mesh("roundedBox", "#fff6df", size=[1.35, 0.62, 0.06], cornerRadius=0.14, offset=[0, 1.9, 0])],
              [label("num", "0", 0.5, [0.14, 1.9, -0.1], "#6b3f1f", False),
               node("icon", [-0.47, 1.9, -0.05], [mesh("sphere", "#7a4a2a", radius=0.09, scale=[1, 1.3, 1])])]),
-        pad("upgradeSign", look, [1.0, 0, -2.5], comps=[{"type": "TriggerProxy"}, trigger_box([1.7, 1.7])],
-            # The two staff pads lie 3 apart: their titles lean outwards so they never meet.
+        # The staff pads lie south of the roaster's belt, away from the drop-off and off the way
+        # from it to the lines (round the grinder's north side): a newcomer never stands on them
+        # by chance. The grinder's, which pays while the player walks, lies at the far end, so
+        # that no way to the roaster's crosses it. They lie 3.2 apart: their titles lean
+        # outwards so they never meet.
+        pad("upgradeSign", look, [ROASTER_PAD[0] - gx, 0, ROASTER_PAD[1] - gz],
+            comps=[{"type": "TriggerProxy"}, trigger_box([1.7, 1.7])],
             children=[label("title", "Roaster staff", 0.29, [-0.3, 0.25, -1.05], "#ffffff")]),
     ] + marks("lv", look, (0, 1.62, -1.13)))
     dropoff = node("dropOff", [2.0, 0, -17.0], [{"type": "FactoryUnLockTrigger"}, trigger_box([1.8, 1.8]),
@@ -352,13 +419,14 @@ def hall0(world):
                                                 mesh("ring", "#7a4a2a", radius=0.9, innerRadius=0.74, offset=[0, PAD_Y + 0.045, 0], segments=32),
                                                 mesh("sphere", "#7a4a2a", radius=0.16, offset=[0, PAD_Y + 0.08, 0], scale=[1, 0.5, 1.4])],
                    [label("hint", "Drop cocoa", 0.32, [0, 0.3, -1.1], "#ffffff")])
-    staff_pad = node("disintegratorStaff", [8.3, 0, -19.7], [
+    staff_pad = node("disintegratorStaff", [GRINDER_PAD[0], 0, GRINDER_PAD[1]], [
         {"type": "disintegratorControl"}, trigger_box([1.7, 1.7]), anim_up()],
-        [pad("padLook", look, [0, 0, 0], ring=look["accent2"]), panel(look, 2.4),
+        [pad("padLook", look, [0, 0, 0], ring=look["accent2"]), panel(look, 2.4, dz=2.5),
          label("title", "Grinder staff", 0.29, [0.3, 0.25, -1.05], "#ffffff"),
          node("post", [0, 0, 0.95], [mesh("cylinder", look["dark"], radius=0.04, height=0.9, offset=[0, 0.45, 0])])]
         + marks("lv", look, (0, 0.95, 0.95)))
     roaster = node("roaster", [rx, 0, gz], [anim_up()], [
+        blocker("solid", [0, 0, 0], [(0, 0, 1.75, 1.55)], nav=False),
         node("roaster", [0, 0, 0], [{"type": "RoasterTrigger"},
                                     {"type": "CircleCollider", "static": True, "radius": 0.4, "center": [0, 0, 1.0]}], [
             node("body", [0, 0, 0], [
@@ -375,9 +443,8 @@ def hall0(world):
                                         "duration": 1, "lifetime": [0.7, 1.1], "startSpeed": [0.7, 1.2],
                                         "direction": [0, 1, 0], "coneAngle": 24, "size": [0.1, 0.22, 0.3],
                                         "color": ["#fff3e0c0", "#f2d2b080", "#f0d0b000"], "seed": 9}], active=False),
-            # Shifted towards its staff pad (4.3 to the west): the camera follows the player
-            # standing there, and the panel centred on the roaster would cross the screen's edge.
-            panel(look, 3.0, dx=-1.5),
+            # Over the roaster, well behind the player on its staff pad (2.4 to the south-west).
+            panel(look, 3.0),
             label("title", "Roaster", 0.36, [0, 2.15, -0.8], "#ffffff"),
         ] + marks("lv", look, (0, 1.78, -0.78), parent_y=0)),
         node("RoasterChocolate", [0, 0, 0], [{"type": "TriggerProxy"}, trigger_box([1.3, 0.7])], layer=13),
@@ -394,7 +461,7 @@ def hall0(world):
         node("crates", [0.6, 0, -20.6], [mesh("roundedBox", look["crate"], size=[0.7, 0.6, 0.7], cornerRadius=0.05, offset=[0, 0.3, 0], castShadow=True),
                                          mesh("roundedBox", look["crate"], size=[0.6, 0.5, 0.6], cornerRadius=0.05, offset=[0.2, 0.85, 0.05], rotation=[0, 20, 0]),
                                          mesh("box", "#7a4a2a", size=[0.72, 0.05, 0.72], offset=[0, 0.42, 0])]),
-        node("sack", [11.9, 0, -19.9], [mesh("sphere", "#b8925f", radius=0.4, offset=[0, 0.35, 0], scale=[1, 0.8, 0.8], castShadow=True),
+        node("sack", [8.8, 0, -21.6], [mesh("sphere", "#b8925f", radius=0.4, offset=[0, 0.35, 0], scale=[1, 0.8, 0.8], castShadow=True),
                                         mesh("sphere", "#b8925f", radius=0.33, offset=[0.55, 0.3, 0.1], scale=[1, 0.8, 0.8])]),
         label("hallName", "COCOA GRINDER", 0.42, [4.3, 3.2, -17.0], "#ffffff"),
         # a pallet of cocoa sacks and barrels along the hall's south side
@@ -425,8 +492,10 @@ def hall0(world):
     lockm = node("LockMachine", [0, 0, 0], [], [
         node("floor", [6.5, 0, -17.8], [mesh("box", look["lock"], size=[13.0, 0.05, 6.8], offset=[0, 0.04, 0])]),
         node("cover", [gx, 0, gz], [mesh("roundedBox", look["lock"], size=[2.6, 1.6, 2.4], cornerRadius=0.2, offset=[0, 0.8, 0], castShadow=True),
-                                    mesh("roundedBox", look["lockTop"], size=[2.7, 0.14, 2.5], cornerRadius=0.05, offset=[0, 1.62, 0])]),
-        node("cover2", [rx, 0, gz], [mesh("roundedBox", look["lock"], size=[1.8, 1.5, 1.6], cornerRadius=0.2, offset=[0, 0.75, 0])]),
+                                    mesh("roundedBox", look["lockTop"], size=[2.7, 0.14, 2.5], cornerRadius=0.05, offset=[0, 1.62, 0])],
+             [blocker("solid", [0, 0, 0], [(0, 0, 2.6, 2.4)], nav=False)]),
+        node("cover2", [rx, 0, gz], [mesh("roundedBox", look["lock"], size=[1.8, 1.5, 1.6], cornerRadius=0.2, offset=[0, 0.75, 0])],
+             [blocker("solid", [0, 0, 0], [(0, 0, 1.8, 1.6)], nav=False)]),
         label("title", "FACTORY", 0.5, [gx, 2.4, gz], "#ffffff"),
     ])
     # The hall's pad lies where the cocoa will be dropped, so that a farmer hired before the hall
@@ -450,7 +519,8 @@ def line(world, n):
     def L(x, z):
         return [round(x - x0, 4), 0, round(z - DIST_Z, 4)]
     mold_x, proc_x = x0 - 0.75, x0 - 1.85
-    tx = x0 - JOG
+    proc_reach = MACHINE_PAD_Z - LINE_Z + 0.45  # north end of the processing machine's volume
+    tx = x0 - JOG + TABLE_DX
     kind_colors = ["#a8693f", "#4a2817", "#efe3c8", "#e86a8a", "#5fcf9f"]
     kind_names = ["MILK", "DARK", "WHITE", "STRAWBERRY", "MINT"]
     kc = kind_colors[n - 1]
@@ -464,7 +534,8 @@ def line(world, n):
             mesh("box", look["metal"], size=[0.08, 0.7, 0.08], offset=[0.4, 0.35, -0.4]),
             mesh("box", look["metal"], size=[0.08, 0.7, 0.08], offset=[-0.4, 0.35, 0.4]),
             mesh("box", look["metal"], size=[0.08, 0.7, 0.08], offset=[0.4, 0.35, 0.4])],
-            [node("Canvas", [0, 1.55, 0], [], [label("Text", "0", 0.42, [0, 0, 0])])], layer=13)])
+            [node("Canvas", [0, 1.55, 0], [], [label("Text", "0", 0.42, [0, 0, 0])])], layer=13),
+            blocker("solid", [0, 0, 0], [(0, 0, 0.95, 0.95)], nav=False)])
     else:
         entry = node("corner", L(x0, DIST_Z), [], [node("Corner", [0, 0, 0], [
             {"type": "corner1Control"}, {"type": "CircleCollider", "isTrigger": True, "static": True, "radius": 0.12}], [
@@ -485,6 +556,7 @@ def line(world, n):
                                      mesh("roundedBox", look["accent"], size=[1.0, 0.28, 1.1], cornerRadius=0.06, offset=[0, 1.72, 0], castShadow=True),
                                      mesh("roundedBox", look["dark"], size=[0.5, 0.3, 0.2], cornerRadius=0.04, offset=[0, 1.25, -0.62])],
                  marks("lv", look, (0, 1.25, -0.75), spacing=0.09, parent_y=0)),
+            blocker("solid", [0, 0, 0], [(0, 0, 1.0, 1.1)], nav=False),
             node("mech_5_root", [0, 0, 0], [{"type": "Animator", "controller": press_clip("head", 0.0, -0.42), "speed": 0}], [
                 node("head", [0, 0, 0], [mesh("box", look["metal"], size=[0.12, 0.5, 0.12], offset=[0, 1.35, 0]),
                                          mesh("roundedBox", kc, size=[0.7, 0.14, 0.55], cornerRadius=0.04, offset=[0, 1.08, 0])])]
@@ -494,13 +566,18 @@ def line(world, n):
                                                      "lifetime": [0.4, 0.7], "startSpeed": [0.5, 1.0], "direction": [0, 1, 0],
                                                      "coneAngle": 40, "size": [0.12, 0.22, 0.0],
                                                      "color": ["#ffffffcc", "#ffffff00"], "seed": 11}]),
-            panel(look, 3.0),
+            # over the processing machine, beside the player on the pad
+            panel(look, 3.0, dx=-1.1),
         ]),
-        pad("upgradeSign", look, [0.1, 0, 2.75], radius=0.55, comps=[{"type": "TriggerProxy"}, trigger_box([1.1, 1.1])],
+        # The three machine pads of a line stand apart in the yard between its belt and the
+        # next line's: this one east, the packer's west, the table's mat north, by the table.
+        pad("upgradeSign", look, [0.65, 0, MACHINE_PAD_Z - LINE_Z], radius=0.55, comps=[{"type": "TriggerProxy"}, trigger_box([1.1, 1.1])],
             children=[label("title", "Mold", 0.3, [0, 0.2, -0.72])]),
     ])
     proc = node("processMachine", L(proc_x, LINE_Z), [anim_up()], [
-        node("Process", [0, 0, 0], [{"type": "ProcessControl"}, trigger_box([0.9, 3.3], center=[0, 0, 1.3]),
+        # Its volume reaches from the belt (items pass through it) to the player's pad.
+        node("Process", [0, 0, 0], [{"type": "ProcessControl"},
+                                    trigger_box([0.9, proc_reach + 0.35], center=[0, 0, (proc_reach - 0.35) / 2]),
                                     mesh("roundedBox", look["wall"], size=[0.9, 0.35, 0.9], cornerRadius=0.06, offset=[0, 1.35, 0], castShadow=True),
                                     mesh("box", look["metal"], size=[0.1, 1.2, 0.1], offset=[-0.38, 0.6, 0.38]),
                                     mesh("box", look["metal"], size=[0.1, 1.2, 0.1], offset=[0.38, 0.6, 0.38]),
@@ -510,12 +587,13 @@ def line(world, n):
                 node("nozzle", [0, 0, 0], [mesh("cone", look["metal"], radius=0.2, height=0.35, offset=[0, 1.0, 0], rotation=[180, 0, 0], segments=12),
                                            mesh("sphere", kc, radius=0.1, offset=[0, 0.8, 0])])]),
             # the player's half of the machine's volume, clear of the belt running north beside it
-            node("padLook", [0.05, 0, 2.45], [mesh("cylinder", "#3a414b", radius=0.47, height=0.03, offset=[0, PAD_Y + 0.015, 0], segments=30),
+            node("padLook", [0.05, 0, MACHINE_PAD_Z - LINE_Z], [mesh("cylinder", "#3a414b", radius=0.47, height=0.03, offset=[0, PAD_Y + 0.015, 0], segments=30),
                                               mesh("cylinder", "#ffffff", radius=0.42, height=0.05, offset=[0, PAD_Y + 0.025, 0], segments=30),
                                               mesh("ring", look["accent2"], radius=0.42, innerRadius=0.34, offset=[0, PAD_Y + 0.055, 0], segments=30),
                                                mesh("cone", look["accent2"], radius=0.2, height=0.24, offset=[0, PAD_Y + 0.07, 0.1], rotation=[90, 0, 0], segments=3)],
                  [label("title", "Packer", 0.3, [0, 0.3, -0.62])]),
-            panel(look, 2.6),
+            panel(look, 2.6, dx=1.8),
+            blocker("solid", [0, 0, 0], [(0, 0, 0.9, 0.9)], nav=False),
         ] + marks("lv", look, (0, 1.57, -0.46), spacing=0.09, parent_y=0)),
     ])
     proc["children"][0]["layer"] = 13  # items pass through its volume as through the others
@@ -545,41 +623,49 @@ def line(world, n):
     display = node("productionDisplay", L(tx, TABLE_Z), [], [
         node("Display", [0, 0, 0], [{"type": "DisplayControl"}], [
             node("production", [0, 0, 0], [], slots),
-            # The count lies on the porters' mat under its kind: a raised label over the table
-            # ran into the mat's kind, and either side of the table holds a table pad.
-            node("sign", [0, 0, 1.45], [], [node("num", [0, PAD_Y + 0.07, -0.2], [
+            # The count lies on the pick-up mat under its kind. The mat lies on the camera side
+            # of the table, east of the belt that runs in under the table's west end.
+            node("sign", MAT, [], [node("num", [0, PAD_Y + 0.07, -0.2], [
                 {"type": "WorldText", "text": "0/8", "size": 0.3, "color": "#ffffff", "billboard": False, "outline": True}])]),
-            node("intake", [0, 0, -0.55], [{"type": "DisplayProductionTrigger"},
-                                           {"type": "CircleCollider", "isTrigger": True, "static": True, "radius": 0.14}], layer=13),
-            node("signC", [0, 0, 1.45], [{"type": "DisplaySignTrigger"}, trigger_box([1.8, 1.3]),
-                                         mesh("roundedBox", "#ffffff", size=[1.7, 0.04, 1.1], cornerRadius=0.2, offset=[0, PAD_Y + 0.02, 0]),
-                                         mesh("roundedBox", kc, size=[1.5, 0.05, 0.9], cornerRadius=0.18, offset=[0, PAD_Y + 0.03, 0])],
+            node("intake", [-TABLE_DX, 0, -0.55], [{"type": "DisplayProductionTrigger"},
+                                                   {"type": "CircleCollider", "isTrigger": True, "static": True, "radius": 0.14}], layer=13),
+            node("signC", MAT, [{"type": "DisplaySignTrigger"}, trigger_box([1.5, 1.1]),
+                                mesh("roundedBox", "#ffffff", size=[1.44, 0.04, 1.0], cornerRadius=0.2, offset=[0, PAD_Y + 0.02, 0]),
+                                mesh("roundedBox", kc, size=[1.28, 0.05, 0.82], cornerRadius=0.18, offset=[0, PAD_Y + 0.03, 0])],
                  [node("kind", [0, PAD_Y + 0.07, 0.2], [{"type": "WorldText", "text": kind_names[n - 1], "size": 0.26, "color": "#ffffff",
                                                "billboard": False, "outline": True}])]),
         ]),
         node("DisplayModel", [0, 0, 0], [], models),
-        pad("upgradeSign", look, [-1.75, 0, 0.25], radius=0.6, comps=[{"type": "TriggerProxy"}, trigger_box([1.1, 1.1])],
-            children=[label("title", "Table", 0.3, [0, 0.2, -0.75])]),
-        panel(look, 2.4, "Capacity:\n8"),
+        blocker("solid", [0, 0, 0], [(0, 0, 2.3, 1.3)], nav=False),
+        # North of the table, off the mat and the way into the yard; its panel to the east.
+        pad("upgradeSign", look, [0, 0, TABLE_PAD_DZ], radius=0.55, comps=[{"type": "TriggerProxy"}, trigger_box([1.1, 1.1])],
+            children=[label("title", "Table", 0.3, [0, 0.2, -0.72])]),
+        panel(look, 2.4, "Capacity:\n8", dx=1.75, dz=TABLE_PAD_DZ),
     ])
+    # The floor reaches north past the table's pad; the line's colour edges it there.
+    floor_south, floor_north = DIST_Z - 0.3, TABLE_Z + TABLE_PAD_DZ + 0.75
     line_floor = node("floor", [0, 0, 0], [
-        mesh("box", look["floor"], size=[3.4, 0.05, 8.6], offset=[round(-1.35, 3), 0.045, round((TABLE_Z + DIST_Z) / 2 - DIST_Z + 0.3, 3)]),
-        mesh("box", kc, size=[3.4, 0.012, 0.1], offset=[-1.35, 0.074, round(TABLE_Z - DIST_Z + 2.3, 3)]),
+        mesh("box", look["floor"], size=[3.4, 0.05, round(floor_north - floor_south, 3)],
+             offset=[-1.35, 0.045, round((floor_north + floor_south) / 2 - DIST_Z, 3)]),
+        mesh("box", kc, size=[3.4, 0.012, 0.1], offset=[-1.35, 0.074, round(floor_north - DIST_Z, 3)]),
     ])
     unlock = node("UnlockMachine", [0, 0, 0], [], [
         line_floor, entry, mold, proc, display,
-        label("lineName", "LINE %d" % n, 0.38, [-1.35, 0.2, round(TABLE_Z - DIST_Z + 2.55, 3)], "#ffffff"),
+        label("lineName", "LINE %d" % n, 0.38, [-1.35, 0.2, round(floor_north - DIST_Z + 0.3, 3)], "#ffffff"),
     ])
     lockm = node("LockMachine", [0, 0, 0], [], [
-        node("floor", [0, 0, 0], [mesh("box", look["lock"], size=[3.4, 0.05, 8.6], offset=[-1.35, 0.04, round((TABLE_Z + DIST_Z) / 2 - DIST_Z + 0.3, 3)])]),
+        node("floor", [0, 0, 0], [mesh("box", look["lock"], size=[3.4, 0.05, round(floor_north - floor_south, 3)],
+                                       offset=[-1.35, 0.04, round((floor_north + floor_south) / 2 - DIST_Z, 3)])]),
         node("cover", L(proc_x, LINE_Z), [mesh("roundedBox", look["lock"], size=[2.6, 1.2, 1.4], cornerRadius=0.2, offset=[0.5, 0.6, 0], castShadow=True),
-                                          mesh("roundedBox", look["lockTop"], size=[2.7, 0.1, 1.5], cornerRadius=0.04, offset=[0.5, 1.22, 0])]),
-        node("coverTable", L(tx, TABLE_Z), [mesh("roundedBox", look["lock"], size=[2.0, 0.8, 1.2], cornerRadius=0.1, offset=[0, 0.4, 0])]),
+                                          mesh("roundedBox", look["lockTop"], size=[2.7, 0.1, 1.5], cornerRadius=0.04, offset=[0.5, 1.22, 0])],
+             [blocker("solid", [0, 0, 0], [(0.5, 0, 2.6, 1.4)], nav=False)]),
+        node("coverTable", L(tx, TABLE_Z), [mesh("roundedBox", look["lock"], size=[2.0, 0.8, 1.2], cornerRadius=0.1, offset=[0, 0.4, 0])],
+             [blocker("solid", [0, 0, 0], [(0, 0, 2.0, 1.2)], nav=False)]),
     ])
-    # Clear of the mold's and the processing machine's pads, which open where the line was
-    # locked: standing on after the purchase buys nothing more.
-    lock_pad = pad("LockPad", look, L(x0 - 0.75, -16.9), radius=0.85, ring=look["pad"], icon="lock",
-                   comps=[{"type": "FactoryLockTriggerNormal"}, trigger_box([1.7, 1.7])],
+    # Where the line's pick-up mat will lie, clear of the machines' pads that open with the
+    # line: the player who bought it stands ready to take the first chocolate.
+    lock_pad = pad("LockPad", look, L(tx + MAT[0], TABLE_Z + MAT[2] + 0.1), radius=0.65, ring=look["pad"], icon="lock",
+                   comps=[{"type": "FactoryLockTriggerNormal"}, trigger_box([1.3, 1.3])],
                    children=[node("newlineMesh", [0, 0, 0], [], [node("Unlock", [0, 0, 0], [], [
                        label("num", "0", 0.6, [0, 0.3, -0.7]),
                        node("Lock", [0, 0.8, 0], [mesh("roundedBox", "#ffc83d", size=[0.55, 0.45, 0.18], cornerRadius=0.09),

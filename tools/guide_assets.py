@@ -15,10 +15,11 @@ GUIDE = "#ffd21f"
 GUIDE_DARK = "#8a5200"
 
 # Where each step sends the player, world coordinates on the ground (x, z): the first tree's
-# pad, the grinder's drop-off, line 1's output table, the first milk shelf, the first counter.
+# pad, the grinder's drop-off, the pick-up mat of line 1's output table, the first milk shelf,
+# the first counter.
 STEPS = {
-    "0": [(-15.7, -29.0), (2.0, -17.0), (14.8, -15.1), (-2.0, -9.3), (6.5, -9.3)],
-    "1": [(-15.7, -29.0), (2.0, -17.0), (14.8, -15.1), (-2.0, -9.3), (6.5, -10.08)],
+    "0": [(-15.7, -29.0), (2.0, -17.0), (15.95, -16.75), (-2.0, -9.3), (6.5, -9.3)],
+    "1": [(-15.7, -29.0), (2.0, -17.0), (15.95, -16.75), (-2.0, -9.3), (6.5, -10.08)],
 }
 
 

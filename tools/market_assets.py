@@ -99,7 +99,7 @@ def upgrade_panel(position, second_label="Capacity:\n0", with_max=False):
     return node("UIRoot", position, rotation=PANEL_ROT, active=False,
                 components=[{"type": "Canvas", "renderMode": "world", "worldUnitsPerPixel": 0.006}, rect((420, 260))],
                 children=[node("upgradeUI", components=[rect((420, 260))], children=[
-                    node("bg", components=[rect((420, 260)), {"type": "Image", "color": "#3b82c4e6",
+                    node("bg", components=[rect((420, 260)), {"type": "Image", "color": "#3b82c4",
                                                               "cornerRadius": 30}], children=bg_children)])])
 
 
@@ -121,6 +121,11 @@ def pad(name, position, radius, color, label, extra_components=None, children=No
 
 
 # ---------------------------------------------------------------- shelves
+# A shelf's goods area and upgrade pad (shelf-local): shelves of a row stand 4 apart, so the
+# goods areas of neighbours keep more than a body's width (0.7) between them, as does the pad.
+GOODS_AREA = [3.2, 1.7]
+SHELF_UP_PAD = [2.0, 0, -3.5]
+
 SHELF_LEVELS = [  # width, tiers, slots per tier
     (1.9, 2, 3),
     (2.7, 2, 5),
@@ -160,7 +165,10 @@ def shelf_model(kind, level, world):
     kids = [node("Name", [0, height + 0.22, back_z - 0.2],
                  components=[text(KIND_NAMES[kind - 1], 0.36, "#5b3a29", billboard=True, outline=False)])]
     if level < 2:
-        up = pad("upgradeSign", [width / 2 + 1.0, 0, -0.9], 0.75, "#3b82c4", "UP",
+        # In front of the shelf, half-way to the next one and beyond the goods area: stocking
+        # the shelf or walking up to it never stands on the upgrade.
+        # Half-way between two shelves, it names the kind whose shelf it upgrades.
+        up = pad("upgradeSign", SHELF_UP_PAD, 0.75, "#3b82c4", "UP\n" + KIND_NAMES[kind - 1],
                  extra_components=[{"type": "TriggerProxy"}])
         kids.append(up)
     return node("lv" + str(level + 1), components=comps, children=kids, active=level == 0)
@@ -179,7 +187,7 @@ def goods_area(kind, level):
             n += 1
     return node("chocolateRoot_lv" + str(level + 1), active=level == 0, components=[
         {"type": "DisplayGoodsRoot"},
-        {"type": "BoxCollider", "isTrigger": True, "static": True, "size": [3.4, 1.7], "center": [0, 0, -1.25]},
+        {"type": "BoxCollider", "isTrigger": True, "static": True, "size": GOODS_AREA, "center": [0, 0, -1.25]},
     ], children=slots)
 
 
@@ -212,7 +220,8 @@ def shelf(kind, num, position, world):
         # The first row of the block where customers wait for a place at the shelf: behind the
         # back row (a lane stays open in between), and north of the front row, clear of the aisle.
         node("WaitPos", [0, 0, -3.6 if position[2] < -6.0 else 2.6]),
-        node("PlayerPos", [1.3, 0, -1.6]),
+        # In front of the goods area, clear of it and of the upgrade pad.
+        node("PlayerPos", [0, 0, -2.6]),
         upgrade_panel([0, 3.1, -0.5]),
     ])
 
@@ -284,7 +293,8 @@ def progress_bar():
 
 def counter(index, world):
     z = COUNTER_Z[world][index]
-    pad_z = -1.1 if index == 0 else 1.1
+    # The upgrade pad lies behind the work spot, off its side, with its panel over the desk.
+    pad_x, pad_z = 2.3, (-1.4 if index == 0 else 1.4)
     lock = node("Lock", components=[{"type": "CounterLockTrigger"},
                                     {"type": "CircleCollider", "isTrigger": True, "static": True, "radius": 0.9}],
                 children=[
@@ -313,10 +323,10 @@ def counter(index, world):
         node("CustomerPos", children=[node(str(i), [-2.4 - 1.0 * i, 0, 0]) for i in range(3)] + [
             node("Mat", [-3.4, 0.012, 0], components=[
                 mesh("roundedBox", "#ffe9b8", size=[3.3, 0.02, 1.1], cornerRadius=0.3)])]),
-        pad("upgradeSign", [1.6, 0, pad_z], 0.75, "#3b82c4", "UP", extra_components=[{"type": "TriggerProxy"}]),
+        pad("upgradeSign", [pad_x, 0, pad_z], 0.75, "#3b82c4", "UP", extra_components=[{"type": "TriggerProxy"}]),
         node("InCome", [-1.2, 2.6, 0]),
         progress_bar(),
-        upgrade_panel([1.6, 2.6, pad_z], "Price:\n100%", with_max=True),
+        upgrade_panel([-0.2, 2.9, pad_z], "Price:\n100%", with_max=True),
     ])
     return node(str(index), [6.5, 0, z], [
         {"type": "CounterOne", "bh": index},

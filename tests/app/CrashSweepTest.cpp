@@ -97,20 +97,20 @@ bool GardenComplete(const Table& t) {
 }
 
 // Market of world 0 with its milk shelf open and the dark shelf offered at ShelfPrice: the player
-// buys it and, standing on after the purchase, pays into its first upgrade (500, then 1000).
+// buys it and stays where the purchase puts it; nothing goes into the shelf's first upgrade (500).
 constexpr int ShelfStartGold = 1000;
 constexpr int ShelfPrice = 300;
+constexpr int ShelfUpgradePrice = 500;
 std::string ShelfBooks(const Table& t) {
     const int gold = Int(t, "Gold0", 50), shelves = Int(t, "CHOCOLATENUM20", 0);
     const int owed = Int(t, "CHOCOLATEMONEY20", ShelfPrice), level = Int(t, "CHOCOLATELV20", -1);
-    constexpr int upgrades[] = {500, 1000};
     int paid = ShelfPrice;
     if (shelves < 1) {
         paid -= owed;
     } else {
-        if (level < 0 || level > 2) return fmt::format("shelf level {} after the purchase", level);
-        for (int n = 0; n < level; ++n) paid += upgrades[n];
-        if (level < 2) paid += upgrades[level] - owed;
+        if (level != 0 || owed != ShelfUpgradePrice)
+            return fmt::format("shelf level {} with {} owed after the purchase: the upgrade was paid into",
+                               level, owed);
         if (Int(t, "CHOCOLATENUM30", -1) != 0) return "the next kind is not offered after the purchase";
     }
     if (gold + paid != ShelfStartGold)

@@ -268,6 +268,22 @@ TEST_F(ScenarioTest, WithinAMinuteLineOnesTableHasMilkChocolateAndThePlayerCarri
     EXPECT_GT(std::atoi(carried.c_str()), 0) << carried;
 }
 
+// The guide's ring at line 1's table lies on the camera side of the table, on the pick-up mat:
+// a newcomer standing in it is handed the chocolate.
+TEST_F(ScenarioTest, AFreshSaveStandingInTheGuidesRingAtLineOnesTablePicksTheChocolateUp) {
+    Play("stand_in_the_guide_ring.txt");
+    const std::string carried = HudText("SourceRoot/chocolate1/num");
+    EXPECT_GT(std::atoi(carried.c_str()), 0) << carried;
+    EXPECT_EQ(Saved("Gold0"), 45) << "the guide's way (50 gold, a tree for 5) crosses no pad that takes gold";
+    const auto ring = DumpEntry(scene, "ArrowF/Arrow/0(Clone)/2");
+    const auto table =
+        DumpEntry(scene, "FactoryF/factory/0(Clone)/flowLine/normal/1/UnlockMachine/productionDisplay");
+    ASSERT_TRUE(ring && table);
+    constexpr float TableHalfDepth = 0.65f;  // of its biggest model
+    const float ringZ = (*ring)["position"][2], tableZ = (*table)["position"][2];
+    EXPECT_LT(ringZ, tableZ - TableHalfDepth) << "the ring lies in front of the table, as the camera sees it";
+}
+
 // Tree, box, grinder, line 1, its table, the first milk shelf, a customer, the first counter: the
 // customer (before the guide ends: one milk chocolate) pays 1 x floor(1.0 x 10 x 1 x 1) x 1.
 TEST_F(ScenarioTest, ThePodsChocolateIsSoldAtTheCounterAndPaysTheCustomersPrice) {
@@ -342,6 +358,22 @@ TEST_F(ScenarioTest, TheRoastersStaffPadTakesItsPriceAndTheLevelSurvivesARestart
     EXPECT_FALSE(FactoryNodeActive("0/UnlockMachine/roaster/roaster/lv1"));
 }
 
+// The purchase puts the player at the shelf, never on its upgrade pad, and a pad that opens
+// under a player standing still takes nothing: 1700 gold buys the 1200 shelf and no upgrade.
+TEST_F(ScenarioTest, BuyingTheDarkShelfWithGoldToSpareBuysTheShelfAndNothingOfItsUpgrade) {
+    Seed({{"Gold0", 1700},
+          {"CHOCOLATENUM10", 1},
+          {"CHOCOLATELV10", 0},
+          {"CHOCOLATEMONEY10", 200},
+          {"CHOCOLATENUM20", 0},
+          {"CHOCOLATEMONEY20", 1200}});
+    Play("buy_second_shelf.txt");
+    EXPECT_EQ(Saved("CHOCOLATENUM20"), 1);
+    EXPECT_EQ(Saved("CHOCOLATELV20"), 0);
+    EXPECT_EQ(Saved("CHOCOLATEMONEY20"), 500) << "the first upgrade's whole price is still owed";
+    EXPECT_EQ(Saved("Gold0"), 500);
+}
+
 // Workers: hired from the staff panel, they run the business without the player.
 TEST_F(ScenarioTest, AFarmerHiredFromThePanelChopsAndDeliversToTheGrinderWithNoInput) {
     Seed({{"GARDENLV0", 1}, {"EMPLOYOBJ0", 1}, {"LOCKMONEY0", 50}, {"FACTORYLV0", 1}, {"Gold0", 250}});
@@ -412,7 +444,9 @@ TEST_F(ScenarioTest, APorterCarriesLineOnesChocolateFromItsTableToTheShelf) {
           {"CHOCOLATEMONEY10", 0},
           {"LOCKPORTERNUM0", 1},
           {"PORTEREMPLOYLV10", 2}});
-    Play("wait_only.txt", {"--seconds", "70"});
+    // Porters doze off now and then; with seed 2 this one stays awake for the whole run.
+    Play("wait_only.txt", {"--seconds", "70", "--seed", "2"});
+    ASSERT_EQ(log.find("PorterControl: porter 1 fell asleep"), std::string::npos);
     int stocked = 0;
     for (int slot = 0; slot < 8; ++slot) {
         const auto entry =

@@ -5,6 +5,7 @@
 #include "factory/FactoryLockTriggerNormal.h"
 #include "market/MarketMgr.h"
 #include "support/BusRecorder.h"
+#include "support/EventRecorder.h"
 #include "support/FactoryWorld.h"
 
 namespace {
@@ -59,6 +60,23 @@ TEST_F(FactoryMgrTest, AQuarterSecondOnTheHallsPadOpensHallAndLineOneForFree) {
     EXPECT_FALSE(At(0, "Lock")->ActiveSelf()) << "the open hall's pad is gone";
 }
 
+// Each line that opens is reported with the factory level it brings: line 1 with the hall,
+// then every bought line; loading a saved level reports nothing.
+TEST_F(FactoryMgrTest, EveryLineThatOpensIsReportedWithTheFactoryLevel) {
+    const EventRecorder analytics;
+    OpenHall();
+    CurrencyMgr::Instance().Gold(1000);
+    Enter(*At(2, "LockPad"), Character());
+    StepFrames(16);
+    ASSERT_EQ(Factory().FactoryLv(), 2);
+    Reload();
+    std::vector<std::string> lines;
+    for (const auto& e : analytics.Events())
+        if (e.rfind("UnlockProductLine", 0) == 0) lines.push_back(e);
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"UnlockProductLine0 LineGrade=1", "UnlockProductLine0 LineGrade=2"}));
+}
+
 TEST_F(FactoryMgrTest, TheHallsPadOpensNothingForALeaverAFarmerOrAnOpenHall) {
     engine::Node& pad = *At(0, "Lock");
     Enter(pad, Character());
@@ -111,7 +129,7 @@ TEST_F(FactoryMgrTest, ALinePadSellsOnlyItsLockedLineWhenItIsNext) {
     LineNode(3).SetActive(true);
     StepFrames(2);
     EXPECT_FALSE(pad3->CanPay());
-    pad3->OnTriggerEnter(Character());
+    Enter(*At(3, "LockPad"), Character());
     StepFrames(30);
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), 5000);
     EXPECT_EQ(Factory().FactoryLv(), 1);

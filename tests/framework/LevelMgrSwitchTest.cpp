@@ -165,7 +165,7 @@ TEST_F(LevelMgrSwitchTest, FiftySwitchesWhilePayingLeaveEveryWriteInItsWorldAndN
     auto standOnPad = [&] {
         engine::Node* pad = Garden().cocoaControls.at(0)->GetNode()->Find("Unlock");
         ASSERT_NE(pad, nullptr);
-        PlayerMgr::Instance().Player->SetPosition(pad->Position());
+        StepOnto(pad->Position());
     };
     // The world's nodes and the HUD's (other windows, such as an advertisement's, are made
     // once on first use and kept).

@@ -11,28 +11,16 @@
 #include "garden/GardenMgr.h"
 #include "player/CurrencyMgr.h"
 #include "sdkbundle/AdManager.h"
+#include "support/EventRecorder.h"
 #include "support/LogCapture.h"
 #include "support/WholeGame.h"
 
 namespace {
 
-std::vector<std::string>& Events() {
-    static std::vector<std::string> events;
-    return events;
-}
-
-void RecordEvent(const std::string& name, const EventProperties& props) {
-    std::string line = name;
-    for (const auto& [key, value] : props)
-        if (const int* v = std::any_cast<int>(&value)) line += " " + key + "=" + std::to_string(*v);
-    Events().push_back(line);
-}
-
 class StaffPanelTest : public WholeGame {
 protected:
     void TearDown() override {
         AdManager::SetMode(AdMode::Ready);
-        EventMgr::SetSink(nullptr);
         WholeGame::TearDown();
     }
     StaffPanel& Staff() { return *Hud().staffPanel.Get(); }
@@ -77,8 +65,7 @@ TEST_F(StaffPanelTest, HiringWithExactlyThePriceLeavesNoGoldAndShowsTheUpgradeAn
     store.SetInt("EMPLOYOBJ0", 1);
     store.SetInt("GARDENLV0", 1);
     Boot();
-    EventMgr::SetSink(&RecordEvent);
-    Events().clear();
+    const EventRecorder analytics;
     Staff().OnEmploy(StaffKind::Farmer, 0);
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), 0);
     EXPECT_EQ(store.GetInt("FARMEREMPLOYLV10", -1), 1);
@@ -88,7 +75,7 @@ TEST_F(StaffPanelTest, HiringWithExactlyThePriceLeavesNoGoldAndShowsTheUpgradeAn
     EXPECT_EQ(Text(Farmers().efficiency[0]), "Efficiency:\n125%");
     EXPECT_TRUE(Shown(Farmers().Ad[0]));
     EXPECT_EQ(FarmersInTheGarden(), 1u);
-    EXPECT_EQ(Events(),
+    EXPECT_EQ(analytics.Events(),
               (std::vector<std::string>{"UnlockFarmer0 No1FarmerGrade=1", "shop_unlock No1FarmerUnlock=1"}));
 }
 

@@ -46,6 +46,15 @@ protected:
         padNode = scene->CreateNode("pad");
         pad = padNode->AddComponent<TestPad>();
     }
+    /// The player walks onto `p` and carries on as before (standing still, unless told to walk).
+    bool StepOn(PayPad& p) {
+        auto& condition = PlayerMgr::Instance().playerMoveCondition;
+        const PlayerMoveCondition before = condition;
+        condition = PlayerMoveCondition::Move;
+        const bool on = p.OnEnter(Character());
+        condition = before;
+        return on;
+    }
     void Gold(int g) { CurrencyMgr::Instance().Gold(g); }
     int Gold() const { return CurrencyMgr::Instance().Gold(); }
     /// Gold taken by each tick of an instalment pad over `frames`, as the balance shows it.
@@ -86,9 +95,36 @@ TEST_F(PayPadTest, OnlyThePlayersOwnBodyCountsAsThePlayer) {
     StepFrames(60);
     EXPECT_EQ(Gold(), 500);
     // A farmer leaving does not stop the player's run either.
-    EXPECT_TRUE(pad->pad.OnEnter(Character()));
+    EXPECT_TRUE(StepOn(pad->pad));
     EXPECT_FALSE(pad->pad.OnExit(*farmer));
     EXPECT_TRUE(pad->pad.Ticking());
+}
+
+// A purchase that opens a pad under the player, or puts the player onto one, must not spend
+// the gold on it: only a step onto the pad wakes it.
+TEST_F(PayPadTest, APadThatAppearsUnderAStandingPlayerSleepsUntilThePlayerStepsOffAndOn) {
+    for (PayPadKind kind : {PayPadKind::OneShot, PayPadKind::LumpSumUpgrade, PayPadKind::Instalment}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        pad->Setup(kind);
+        pad->remaining = 100;
+        pad->shown = false;
+        Gold(500);
+        EXPECT_FALSE(pad->pad.OnEnter(Character())) << "arrived standing still";
+        EXPECT_TRUE(pad->pad.PlayerOn());
+        EXPECT_TRUE(pad->pad.Asleep());
+        EXPECT_FALSE(pad->shown) << "a sleeping upgrade pad shows no panel";
+        StepFrames(200);
+        EXPECT_EQ(Gold(), 500);
+        EXPECT_EQ(pad->remaining, 100);
+
+        pad->pad.OnExit(Character());
+        EXPECT_FALSE(pad->pad.Asleep());
+        EXPECT_TRUE(StepOn(pad->pad));
+        StepFrames(200);
+        EXPECT_EQ(Gold(), 400);
+        EXPECT_EQ(pad->remaining, 0);
+        pad->pad.OnExit(Character());
+    }
 }
 
 TEST_F(PayPadTest, AOneShotPadTakesTheBalanceUpToThePriceOnEachTick) {
@@ -96,7 +132,7 @@ TEST_F(PayPadTest, AOneShotPadTakesTheBalanceUpToThePriceOnEachTick) {
     pad->remaining = 500;
     Gold(120);
     const int ads = AdManager::InterstitialRequests();
-    pad->pad.OnEnter(Character());
+    StepOn(pad->pad);
     StepFrames(14);
     EXPECT_EQ(Gold(), 120) << "nothing before the first quarter second";
     StepFrames(2);
@@ -117,7 +153,7 @@ TEST_F(PayPadTest, ANegativeBalanceGivesNothingAndRaisesNoPrice) {
     pad->Setup(PayPadKind::OneShot);
     pad->remaining = 50;
     Gold(-30);
-    pad->pad.OnEnter(Character());
+    StepOn(pad->pad);
     StepFrames(40);
     EXPECT_EQ(Gold(), -30);
     EXPECT_EQ(pad->remaining, 50);
@@ -127,9 +163,9 @@ TEST_F(PayPadTest, SteppingOnTwiceNeverStacksASecondTick) {
     pad->Setup(PayPadKind::OneShot);
     pad->remaining = 1000;
     Gold(10);
-    pad->pad.OnEnter(Character());
+    StepOn(pad->pad);
     StepFrames(5);
-    pad->pad.OnEnter(Character());
+    StepOn(pad->pad);
     StepFrames(11);
     EXPECT_EQ(pad->remaining, 1000) << "the first call was replaced, not kept";
     for (int i = 0; i < 60; ++i) {
@@ -144,10 +180,10 @@ TEST_F(PayPadTest, APadWithNothingToSellNeitherStartsNorKeepsTicking) {
     pad->remaining = 100;
     pad->sells = false;
     Gold(500);
-    pad->pad.OnEnter(Character());
+    StepOn(pad->pad);
     EXPECT_FALSE(pad->pad.Ticking());
     pad->sells = true;
-    pad->pad.OnEnter(Character());
+    StepOn(pad->pad);
     pad->sells = false;
     StepFrames(20);
     EXPECT_EQ(Gold(), 500);
@@ -158,7 +194,7 @@ TEST_F(PayPadTest, ALumpSumUpgradePadBuysOneLevelPerVisit) {
     pad->Setup(PayPadKind::LumpSumUpgrade);
     pad->remaining = 500;
     Gold(2000);
-    pad->pad.OnEnter(Character());
+    StepOn(pad->pad);
     EXPECT_TRUE(pad->shown);
     EXPECT_FALSE(pad->pad.Ticking()) << "armed, started by the next frame";
     StepFrames(17);
@@ -169,7 +205,7 @@ TEST_F(PayPadTest, ALumpSumUpgradePadBuysOneLevelPerVisit) {
     EXPECT_EQ(Gold(), 1500);
     pad->pad.OnExit(Character());
     EXPECT_FALSE(pad->shown);
-    pad->pad.OnEnter(Character());
+    StepOn(pad->pad);
     StepFrames(17);
     EXPECT_EQ(pad->completed, 2);
     EXPECT_EQ(Gold(), 900);
@@ -179,7 +215,7 @@ TEST_F(PayPadTest, ALumpSumUpgradePadTicksEveryOneAndAHalfSeconds) {
     pad->Setup(PayPadKind::LumpSumUpgrade);
     pad->remaining = 500;
     Gold(300);
-    pad->pad.OnEnter(Character());
+    StepOn(pad->pad);
     StepFrames(17);
     EXPECT_EQ(Gold(), 0);
     EXPECT_EQ(pad->remaining, 200);
@@ -196,7 +232,7 @@ TEST_F(PayPadTest, AnUpgradePadAtTheTopLevelNeverTicks) {
     pad->remaining = 10;
     pad->pad.endLv = true;
     Gold(100);
-    pad->pad.OnEnter(Character());
+    StepOn(pad->pad);
     StepFrames(30);
     EXPECT_FALSE(pad->pad.Ticking());
     EXPECT_EQ(Gold(), 100);
@@ -222,7 +258,7 @@ TEST_F(PayPadTest, AnInstalmentPadPaysAQuarterThenOneMoreEachTick) {
         pad->completed = 0;
         pad->remaining = c.owed;
         Gold(c.gold);
-        pad->pad.OnEnter(Character());
+        StepOn(pad->pad);
         EXPECT_EQ(Payments(120), c.payments);
         EXPECT_EQ(pad->completed, c.completed);
         EXPECT_FALSE(pad->pad.Ticking());
@@ -237,7 +273,7 @@ TEST_F(PayPadTest, AnInstalmentPadPaysWhileThePlayerWalksAndAWholePadDoesNot) {
     pad->Setup(PayPadKind::Instalment);
     pad->remaining = 8;
     Gold(100);
-    pad->pad.OnEnter(Character());
+    StepOn(pad->pad);
     StepFrames(20);
     EXPECT_EQ(Gold(), 98);
     pad->pad.OnExit(Character());
@@ -246,7 +282,7 @@ TEST_F(PayPadTest, AnInstalmentPadPaysWhileThePlayerWalksAndAWholePadDoesNot) {
     TestPad* whole = other->AddComponent<TestPad>();
     whole->Setup(PayPadKind::OneShot);
     whole->remaining = 8;
-    whole->pad.OnEnter(Character());
+    StepOn(whole->pad);
     StepFrames(30);
     EXPECT_EQ(Gold(), 98);
     PlayerMgr::Instance().playerMoveCondition = PlayerMoveCondition::Idle;

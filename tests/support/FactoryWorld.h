@@ -9,6 +9,7 @@
 #include "factory/FactoryMgr.h"
 #include "framework/LocalSave.h"
 #include "support/GardenWorld.h"
+#include "support/WalkingIn.h"
 
 /// The garden world with the factory of the current world built from the game's own assets,
 /// the first tree bought (so the factory shows). `Seed` values are saved before the factory loads.
@@ -48,6 +49,7 @@ protected:
     }
     /// Every behaviour on `volume` hears `body` enter or leave.
     static void Enter(engine::Node& volume, engine::Node& body) {
+        const WalkingIn walking;
         for (auto* b : volume.GetComponents<engine::Behaviour>()) b->OnTriggerEnter(body);
     }
     static void Leave(engine::Node& volume, engine::Node& body) {

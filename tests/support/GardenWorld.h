@@ -5,6 +5,7 @@
 #include "player/AttrackControl.h"
 #include "player/CurrencyMgr.h"
 #include "support/PlayerWorld.h"
+#include "support/WalkingIn.h"
 
 /// The player with the garden of the current world and the gold balance loaded.
 class GardenWorld : public PlayerWorld {
@@ -20,6 +21,7 @@ protected:
     engine::Node& TreeVolume(size_t n) { return *Tree(n).cocoaTree.Get(); }
     /// The player's body and reach step into tree `n`'s area (as the physics would report it).
     void Enter(size_t n) {
+        const WalkingIn walking;
         for (auto* b : Area(n).GetComponents<engine::Behaviour>()) {
             b->OnTriggerEnter(Character());
             b->OnTriggerEnter(Reach());

@@ -23,6 +23,7 @@
 #include "player/PlayerControl.h"
 #include "player/PlayerMgr.h"
 #include "support/FreshGame.h"
+#include "support/WalkingIn.h"
 
 /// The ground, the player and the market of world `World()` built from the game's own assets,
 /// on the progress a test writes into the store first (`Seed`).
@@ -96,6 +97,7 @@ protected:
 
     /// A body touches or leaves a volume, as the physics would report it to every behaviour there.
     static void Enter(engine::Node& volume, engine::Node& body) {
+        const WalkingIn walking;
         for (auto* b : volume.GetComponents<engine::Behaviour>()) b->OnTriggerEnter(body);
     }
     static void Leave(engine::Node& volume, engine::Node& body) {

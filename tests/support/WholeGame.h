@@ -8,7 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/LevelMgr.h"
+#include "framework/Send.h"
 #include "hud/BattleWindow.h"
+#include "player/PlayerMgr.h"
 #include "support/FreshGame.h"
 
 /// The whole game booted from the manifest on a 540x960 screen, with the real assets: seed the
@@ -45,6 +47,23 @@ protected:
         return true;
     }
     bool Tap(const std::string& hudPath) { return Tap(HudNode(hudPath)); }
+
+    /// The player arrives at `where` mid-stride and stops there: a step onto whatever lies
+    /// there (a pad sleeps under a player put there standing still). Three frames.
+    void StepOnto(const glm::vec3& where) {
+        auto stick = [](SendType type, float dy) {
+            engine::PointerEvent e;
+            e.position = {200.0f, 600.0f - dy};
+            Send::SendMsg(type, MsgArgs{e});
+        };
+        stick(SendType::CtrlDown, 0.0f);
+        stick(SendType::CtrlDrag, 60.0f);
+        StepFrames(1);
+        PlayerMgr::Instance().Player->SetPosition(where);
+        StepFrames(1);
+        stick(SendType::CtrlUp, 60.0f);
+        StepFrames(1);
+    }
 
     /// Frames until the running world switch has ended (at most `seconds` of game time).
     void FinishSwitch(float seconds = 3.0f) {
