@@ -5,6 +5,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Scene.h"
+#include "engine/gfx/Camera.h"
 #include "player/SquashPop.h"
 
 CL_REGISTER_COMPONENT(CarryStackView);
@@ -42,7 +43,11 @@ void CarryStackView::Start() {
     box_ = GetNode()->Find("woodBacket");
     if (engine::Node* player = GetNode()->Parent()) {
         bubble_ = player->Find("dialog_root");
-        if (engine::Node* b = bubble_.Get()) bubbleBaseY_ = b->LocalPosition().y;
+        if (engine::Node* b = bubble_.Get()) {
+            bubbleBaseY_ = b->LocalPosition().y;
+            board_ = b->Find("Bubble");
+            text_ = b->Find("Text");
+        }
         lastPosition_ = player->Position();
         hasLast_ = true;
     }
@@ -104,5 +109,21 @@ void CarryStackView::Step(float dt) {
         const float baseWorld = player->Position().y + bubbleBaseY_;
         p.y = bubbleBaseY_ + std::max(0.0f, wantWorld - baseWorld);
         bubble->SetLocalPosition(p);
+        if (bubble->ActiveInHierarchy()) FaceCamera(*bubble);
     }
+}
+
+void CarryStackView::FaceCamera(engine::Node& bubble) {
+    const engine::Scene* scene = GetScene();
+    const engine::Camera* camera = scene ? scene->FindComponent<engine::Camera>() : nullptr;
+    if (!camera) return;
+    // The board is a flat box: square to the view it reads as a bubble whatever way the
+    // character or the bubble's own node is turned.
+    const glm::quat view = camera->GetNode()->Rotation();
+    const glm::vec3 toCamera = -(view * glm::vec3(0.0f, 0.0f, 1.0f));
+    if (engine::Node* board = board_.Get()) {
+        board->SetRotation(view);
+        board->SetPosition(bubble.Position());
+    }
+    if (engine::Node* text = text_.Get()) text->SetPosition(bubble.Position() + toCamera * 0.12f);
 }

@@ -11,7 +11,8 @@
 /// The look of what the player carries, on the character's "BoxSum": the chocolate stacks lean
 /// against the walk and sway on a spring (more the higher a slot stands), every slot and the
 /// cocoa box pop when they appear, and the speech bubble ("dialog_root") rides above the top of
-/// the stack so that "Full!" is never inside it. Only the slots' local positions and scales
+/// the stack so that "Full!" is never inside it, its board ("Bubble") turned to face the camera
+/// with its text ("Text") just in front of it. Only the slots' local positions and scales
 /// change; what is carried is the business of PlayerControl.
 class CarryStackView : public engine::Behaviour {
 public:
@@ -45,7 +46,9 @@ private:
     std::vector<Slot> slots_;
     engine::Handle<engine::Node> box_;
     bool boxShown_ = false;
-    engine::Handle<engine::Node> bubble_;
+    void FaceCamera(engine::Node& bubble);
+
+    engine::Handle<engine::Node> bubble_, board_, text_;
     float bubbleBaseY_ = 0.0f;
     glm::vec3 lastPosition_{0.0f};
     bool hasLast_ = false;
