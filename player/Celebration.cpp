@@ -2,9 +2,11 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/anim/ParticleEffect.h"
 #include "engine/core/Node.h"
 #include "engine/core/Tween.h"
 #include "engine/gfx/MeshRenderer.h"
+#include "engine/gfx/WorldText.h"
 #include "framework/Vibration.h"
 #include "player/PlayerMgr.h"
 #include "player/RecycleFx.h"
@@ -37,9 +39,34 @@ void Celebration::BurstAtPlayer() {
         .SetTarget(ring);
 }
 
-void Celebration::Purchase(engine::Node* piece) {
+bool Celebration::OnlyLooks(const engine::Node& node, bool& hasMesh) {
+    for (const auto& b : node.Behaviours()) {
+        if (dynamic_cast<const engine::MeshRenderer*>(b.get())) {
+            hasMesh = true;
+            continue;
+        }
+        if (!dynamic_cast<const engine::WorldText*>(b.get()) &&
+            !dynamic_cast<const engine::ParticleEffect*>(b.get()) && !dynamic_cast<const SquashPop*>(b.get()))
+            return false;
+    }
+    for (const auto& c : node.Children())
+        if (!OnlyLooks(*c, hasMesh)) return false;
+    return true;
+}
+
+void Celebration::Purchase(engine::Node* piece, bool unlock) {
     BurstAtPlayer();
-    if (piece && piece->ActiveInHierarchy()) SquashPop::Play(piece, 0.25f, 0.55f);
+    // A paid-off lock pad usually hides, and what it bought shows beside it under one parent.
+    if (piece && !piece->ActiveInHierarchy()) piece = piece->Parent();
+    if (piece && piece->ActiveInHierarchy()) {
+        // Only the piece's models pop: scaling a node moves its children, and triggers, queue
+        // spots or slots that game code reads must stay where they are.
+        for (const auto& c : piece->Children()) {
+            bool hasMesh = false;
+            if (c->ActiveInHierarchy() && OnlyLooks(*c, hasMesh) && hasMesh)
+                SquashPop::Play(c.get(), 0.25f, unlock ? 0.55f : 1.0f);
+        }
+    }
     Vibration::Buzz(Vibration::PurchaseMs);
 }
 

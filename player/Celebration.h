@@ -12,14 +12,20 @@ public:
     /// Seconds the player's burst lives before it goes back to the pool.
     static constexpr float BurstSeconds = 1.6f;
 
-    /// A pad's purchase completed; `piece` (may be null) pops when it is shown.
-    static void Purchase(engine::Node* piece);
+    /// A pad's purchase completed. The models of `piece` (may be null) pop: the direct
+    /// children of the pad's own piece, or of its parent when the pad hid itself, that hold
+    /// meshes and nothing but looks (meshes, labels, particles). An `unlock` grows out of half
+    /// its size, a level only squashes.
+    static void Purchase(engine::Node* piece, bool unlock);
     /// A machine or a worker went up a level (its own burst plays at it).
     static void LevelUp();
     /// The player's capacity or speed went up: the ring flashes round the player.
     static void PlayerUpgrade();
 
 private:
+    /// Whether `node` and its subtree carry only meshes, world labels, particles (and an earlier pop); sets
+    /// `hasMesh` when a mesh is among them.
+    static bool OnlyLooks(const engine::Node& node, bool& hasMesh);
     /// The burst ("Fx"/"levelUpPlayer") at the player's feet, its ring widening and fading.
     static void BurstAtPlayer();
 };

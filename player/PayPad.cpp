@@ -171,5 +171,5 @@ void PayPad::Complete() {
     Stop();
     if (hooks_.onComplete) hooks_.onComplete();
     engine::Behaviour* owner = owner_.Get();
-    Celebration::Purchase(owner ? owner->GetNode() : nullptr);
+    Celebration::Purchase(owner ? owner->GetNode() : nullptr, config_.kind == PayPadKind::OneShot);
 }
