@@ -35,11 +35,10 @@ void FlyRewardWindow::InitCtrl() {
 
 void FlyRewardWindow::Grant() {
     // The reward showers into the gold counter from the amount the window showed.
-    if (GoldCounterView* view = GoldCounterView::Active()) {
-        const engine::Text* amount = txtReward.Get();
-        const auto* rect = amount ? amount->GetNode()->GetComponent<engine::RectTransform>() : nullptr;
-        view->Shower(reward, rect ? rect->ScreenRect().Center() : glm::vec2(270.0f, 480.0f));
-    }
+    const engine::Text* amount = txtReward.Get();
+    const auto* rect = amount ? amount->GetNode()->GetComponent<engine::RectTransform>() : nullptr;
+    if (GoldCounterView* view = GoldCounterView::Active(); view && rect)
+        view->Shower(reward, rect->ScreenRect().Center());
     CurrencyMgr& currency = CurrencyMgr::Instance();
     currency.Gold(currency.Gold() + reward);
 }

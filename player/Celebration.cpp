@@ -59,6 +59,8 @@ void Celebration::Purchase(engine::Node* piece, bool unlock) {
     // A paid-off lock pad usually hides, and what it bought shows beside it under one parent.
     if (piece && !piece->ActiveInHierarchy()) piece = piece->Parent();
     if (piece && piece->ActiveInHierarchy()) {
+        // An unlock bursts where it opened too (a level-up's machine has its own burst).
+        if (unlock) RecycleFx::ShowOnce("levelUp", piece, BurstSeconds);
         // Only the piece's models pop: scaling a node moves its children, and triggers, queue
         // spots or slots that game code reads must stay where they are.
         for (const auto& c : piece->Children()) {

@@ -14,8 +14,8 @@ public:
 
     /// A pad's purchase completed. The models of `piece` (may be null) pop: the direct
     /// children of the pad's own piece, or of its parent when the pad hid itself, that hold
-    /// meshes and nothing but looks (meshes, labels, particles). An `unlock` grows out of half
-    /// its size, a level only squashes.
+    /// meshes and nothing but looks (meshes, labels, particles). An `unlock` also bursts at the
+    /// piece and grows out of half its size; a level only squashes.
     static void Purchase(engine::Node* piece, bool unlock);
     /// A machine or a worker went up a level (its own burst plays at it).
     static void LevelUp();
