@@ -18,7 +18,7 @@ CL_REGISTER_COMPONENT(GoldCounterView);
 namespace {
 
 /// Coin size on the layer, layout units (reference pixels of a 1080-wide canvas).
-constexpr float kCoinSize = 64.0f;
+constexpr float kCoinSize = 72.0f;
 /// The punch: extra scale at its peak and its length in seconds.
 constexpr float kPunch = 0.22f;
 constexpr float kPunchSeconds = 0.16f;
