@@ -17,6 +17,7 @@
 #include "framework/WorldKey.h"
 #include "garden/GardenMgr.h"
 #include "hud/FlyRewardPanel.h"
+#include "hud/GoldCounterView.h"
 #include "hud/HudShow.h"
 #include "hud/LogViewer.h"
 #include "hud/PlayerUpgradePanel.h"
@@ -169,6 +170,9 @@ void BattleWindow::InitCtrl() {
         if (BattleWindow* hud = self.Get()) hud->ReSetEmployUI();
     };
 
+    goldView = Util::AddMissingComponent<GoldCounterView>(root);
+    goldView->InitCtrl(root);
+
     ShowPage(0);
     SetShown(WorkerStatus, false);
     worldPanel->SetWorldUI();
@@ -319,7 +323,9 @@ void BattleWindow::RefreshRow(const std::vector<engine::Handle<engine::Node>>& o
         engine::Text* label = i < txts.size() ? txts[i].Get() : nullptr;
         bool shown = true;
         if (i == GoldCounter) {
-            if (label) label->text = std::to_string(CurrencyMgr::Instance().Gold());
+            // The balance less the gold still flying to the counter.
+            GoldCounterView* view = goldView.Get();
+            if (label) label->text = std::to_string(view ? view->Shown() : CurrencyMgr::Instance().Gold());
         } else {
             const int32_t value = i < SourceNum.size() ? SourceNum[i] : 0;
             shown = value >= 1;
@@ -416,6 +422,7 @@ void BattleWindow::OnUpdate() {
 }
 
 void BattleWindow::ReInit() {
+    if (GoldCounterView* view = goldView.Get()) view->Snap();
     if (FlyRewardPanel* fly = flyReward.Get()) fly->ReInit();
     // New worker controls read the new world's levels and slot counts.
     if (StaffPanel* panel = staffPanel.Get()) panel->ReInit();

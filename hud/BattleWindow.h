@@ -18,6 +18,7 @@
 #include "hud/WorldSelectPanel.h"
 
 class FlyRewardPanel;
+class GoldCounterView;
 class PlayerUpgradePanel;
 
 /// The in-game HUD, open for the whole game: the joystick area relayed to the player over the
@@ -72,6 +73,8 @@ public:
 
     /// The staff panel's worker pages (farmers, porters, sellers), on this window's root node.
     engine::Handle<StaffPanel> staffPanel;
+    /// The gold counter's coins, count-up and punch, on this window's root node.
+    engine::Handle<GoldCounterView> goldView;
     /// The speed-boost offers and countdowns, and the double-income panel.
     engine::Handle<BoostPanel> boostPanel;
 

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/WindowMgr.h"
+#include "hud/GoldCounterView.h"
 #include "player/CurrencyMgr.h"
 
 CL_REGISTER_COMPONENT(FlyRewardWindow);
@@ -32,6 +34,11 @@ void FlyRewardWindow::InitCtrl() {
 }
 
 void FlyRewardWindow::Grant() {
+    // The reward showers into the gold counter from the amount the window showed.
+    const engine::Text* amount = txtReward.Get();
+    const auto* rect = amount ? amount->GetNode()->GetComponent<engine::RectTransform>() : nullptr;
+    if (GoldCounterView* view = GoldCounterView::Active(); view && rect)
+        view->Shower(reward, rect->ScreenRect().Center());
     CurrencyMgr& currency = CurrencyMgr::Instance();
     currency.Gold(currency.Gold() + reward);
 }

@@ -9,6 +9,7 @@
 #include "framework/Util.h"
 #include "hud/BattleWindow.h"
 #include "hud/HudShow.h"
+#include "player/Celebration.h"
 #include "player/CurrencyMgr.h"
 #include "player/PlayerMgr.h"
 #include "sdkbundle/AdManager.h"
@@ -45,6 +46,7 @@ Paid BuyWithGold(const Track& track) {
     if (currency.Gold() < price) return Paid::NoGold;
     currency.Gold(currency.Gold() - price);
     (player.*track.setLevel)((player.*track.level)() + 1);
+    Celebration::PlayerUpgrade();
     EventMgr::Instance().SetEvent(track.eventStem + std::to_string(LevelMgr::Instance().level()),
                                   {{track.property, (player.*track.level)()}});
     return currency.Gold() < (player.*track.price)() ? Paid::BoughtAndShort : Paid::Bought;
@@ -126,6 +128,7 @@ void AdPress(PlayerUpgradePanel& page, const char* placement, const Track& track
         [self, track, adButton] {
             PlayerMgr& player = PlayerMgr::Instance();
             (player.*track.setLevel)((player.*track.level)() + 1);
+            Celebration::PlayerUpgrade();
             if (PlayerUpgradePanel* p = self.Get()) {
                 SetShown(p->*adButton, false);
                 p->ReSetPlayerUI();

@@ -264,7 +264,9 @@ void CounterUnLockTrigger::GetMoney() {
     const int gold = LevelMgr::Instance().MoneyRate() *
                      static_cast<int>(std::floor(priceRate * static_cast<float>(top->GiveMoneyNum)));
     auto& currency = CurrencyMgr::Instance();
-    currency.AddCoin(gold);
+    // The coins fly to the HUD from the income number's place over the counter.
+    const engine::Node* from = inCome_.Get() ? inCome_.Get() : GetNode();
+    currency.AddCoinFrom(gold, from->Position());
     if (engine::Node* number = ObjectPool::Instance().GetGO("Market", "incomeNum", inCome_.Get(), true))
         if (auto* income = number->GetComponent<IncomeNumControl>()) income->OnStart(gold, currency.Rate);
     onceAddMoney = true;

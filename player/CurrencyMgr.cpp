@@ -48,6 +48,12 @@ void CurrencyMgr::AddCoin(int value) {
     Gold(ClampToInt(int64_t{m_gold} + int64_t{value} * Rate));
 }
 
+void CurrencyMgr::AddCoinFrom(int value, const glm::vec3& worldFrom) {
+    const int64_t gained = int64_t{value} * Rate;
+    if (IncomeFrom && gained > 0) IncomeFrom(ClampToInt(gained), worldFrom);
+    AddCoin(value);
+}
+
 void CurrencyMgr::SetRate(int rate) {
     if (Rate == rate) return;
     EventMgr::Instance().SetEvent("currency_multiplier", {{"CurrencyMul", Rate}});

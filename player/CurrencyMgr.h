@@ -1,4 +1,7 @@
 #pragma once
+#include <glm/glm.hpp>
+
+#include <functional>
 #include <string>
 
 #include "framework/Singleton.h"
@@ -26,6 +29,12 @@ public:
     void Gold(int value);
     /// Income: adds `value` x `Rate` to the balance.
     void AddCoin(int value);
+    /// Income earned at a world point (a counter's payment): tells `IncomeFrom` where and how
+    /// much the balance is about to grow, then AddCoin. The balance changes at once either way.
+    void AddCoinFrom(int value, const glm::vec3& worldFrom);
+    /// Told of an income with a place before the balance grows: the gold that will be added
+    /// (with `Rate`) and the world point it was earned at. Set by the HUD's gold counter.
+    std::function<void(int gained, const glm::vec3& worldFrom)> IncomeFrom;
     /// The double-income boost starts: `Rate` 2.
     void DoubleMoney();
     /// The double-income boost ends: `Rate` 1.

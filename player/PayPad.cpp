@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "framework/Contact.h"
+#include "player/Celebration.h"
 #include "player/CurrencyMgr.h"
 #include "player/PlayerControl.h"
 #include "player/PlayerMgr.h"
@@ -172,4 +173,6 @@ void PayPad::Complete() {
     // One purchase per visit: the next level is paid on the player's next step onto the pad.
     Stop();
     if (hooks_.onComplete) hooks_.onComplete();
+    engine::Behaviour* owner = owner_.Get();
+    Celebration::Purchase(owner ? owner->GetNode() : nullptr, config_.kind == PayPadKind::OneShot);
 }

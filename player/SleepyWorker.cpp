@@ -7,6 +7,7 @@
 #include "engine/nav/NavAgent.h"
 #include "framework/ObjectPool.h"
 #include "player/AnimatorParams.h"
+#include "player/Celebration.h"
 #include "player/RecycleFx.h"
 
 bool SleepyWorker::DrawsSleep() {
@@ -78,4 +79,5 @@ void SleepyWorker::Face(const glm::vec3& target) {
 
 void SleepyWorker::ShowLevelUp() {
     RecycleFx::ShowOnce("levelUp", GetNode(), LevelUpSeconds);
+    Celebration::LevelUp();
 }

@@ -115,7 +115,7 @@ TEST_F(CountersOpenTest, TheIncomeNumberShowsTheMultiplierOnlyAboveOne) {
         engine::Node* n = ObjectPool::Instance().GetGO("Market", "incomeNum", nullptr, true);
         ASSERT_NE(n, nullptr);
         n->GetComponent<IncomeNumControl>()->OnStart(240, rate);
-        EXPECT_EQ(LabelText::Get(n->Find("num")), rate > 1 ? "240\u00d72" : "240");
+        EXPECT_EQ(LabelText::Get(n->Find("num")), rate > 1 ? "+240\u00d72" : "+240");
         StepFrames(65);
         EXPECT_FALSE(n->ActiveSelf());  // back in the pool after a second
     }

@@ -4,8 +4,14 @@
 
 #include <vector>
 
+#include "engine/gfx/MeshRenderer.h"
+#include "engine/platform/Haptics.h"
+#include "framework/LocalSave.h"
 #include "framework/ObjectPool.h"
+#include "framework/SoundMgr.h"
+#include "framework/Vibration.h"
 #include "player/CurrencyMgr.h"
+#include "player/SquashPop.h"
 #include "sdkbundle/AdManager.h"
 #include "support/PlayerWorld.h"
 
@@ -147,6 +153,34 @@ TEST_F(PayPadTest, AOneShotPadTakesTheBalanceUpToThePriceOnEachTick) {
     EXPECT_EQ(pad->remaining, 0);
     EXPECT_EQ(pad->completed, 1);
     EXPECT_FALSE(pad->pad.Ticking());
+}
+
+TEST_F(PayPadTest, ACompletedPurchaseBurstsAtThePlayerPopsTheModelsAndBuzzesUnlessTheSoundIsOff) {
+    std::vector<int> buzzes;
+    engine::Haptics::SetSink([&buzzes](int ms) { buzzes.push_back(ms); });
+    engine::Node* model = padNode->CreateChild("model");
+    model->AddComponent<engine::MeshRenderer>();
+    engine::Node* spots = padNode->CreateChild("CustomerPos");  // read by game code: never scaled
+    spots->CreateChild("0")->AddComponent<engine::MeshRenderer>();
+    spots->CreateChild("trigger")->AddComponent<TestPad>();
+    pad->Setup(PayPadKind::OneShot);
+    for (const bool soundOn : {true, false}) {
+        LocalSave::SetBool(SoundMgr::SOUNDON, soundOn);
+        buzzes.clear();
+        pad->remaining = 100;
+        Gold(100);
+        StepOn(pad->pad);
+        StepFrames(16);
+        ASSERT_EQ(pad->remaining, 0);
+        EXPECT_EQ(buzzes, soundOn ? std::vector<int>{Vibration::PurchaseMs} : std::vector<int>{});
+        EXPECT_NE(Character().Find("levelUpPlayer(Clone)"), nullptr) << "the burst where the player stands";
+        EXPECT_NE(model->GetComponent<SquashPop>(), nullptr);
+        EXPECT_EQ(spots->GetComponent<SquashPop>(), nullptr);
+        StepFrames(30);
+        EXPECT_EQ(model->LocalScale(), glm::vec3(1.0f));
+        pad->pad.OnExit(Character());
+    }
+    engine::Haptics::SetSink(nullptr);
 }
 
 TEST_F(PayPadTest, ANegativeBalanceGivesNothingAndRaisesNoPrice) {

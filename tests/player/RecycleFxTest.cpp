@@ -24,7 +24,7 @@ TEST_F(RecycleFxTest, ALevelUpBurstPlaysAndReturnsItselfAtScaleOne) {
     ASSERT_TRUE(r);
     r->OnceDemo(2.0f);
     StepFrames(2);
-    ASSERT_EQ(r->particleSystems.size(), 2u) << "its own effect and its child's";
+    ASSERT_EQ(r->particleSystems.size(), 3u) << "its own effect and its two children's";
     EXPECT_TRUE(r->particleSystems[0]->IsPlaying());
     StepFrames(60 * 2);
     EXPECT_FALSE(fx->ActiveSelf());
