@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/store/SqliteDatabase.h"
 #include "support/CocoaloopRun.h"
 #include "support/TempFolder.h"
 
@@ -68,6 +70,42 @@ TEST(CocoaloopBinaryTest, HeadlessRunPrintsItsSummaryAndSucceeds) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(SimulatedPart(run.out), "cocoaloop: 120 frames, 2.00 game seconds") << run.out;
     EXPECT_TRUE(std::filesystem::exists(folder / "p.db"));
+}
+
+TEST(CocoaloopBinaryTest, ASecondGameOnTheSameSaveExitsTwoNamingTheHolderAndTheFirstsProgressIsWhole) {
+    TempFolder folder, secondFolder;
+    const auto save = folder / "progress.db";
+    const auto lockFile = folder / "progress.db.lock";
+    // The first buys the first tree and plays on for a second or more of wall time; the second
+    // starts as soon as the first holds the save.
+    testing_support::ProgramRun first;
+    std::thread firstGame([&] {
+        first = testing_support::RunBinary(
+            COCOA_BINARY, folder,
+            {"--headless", "--script", testing_support::ScriptFile("buy_first_tree.txt"), "--seconds",
+             "20000", "--save", save.string()});
+    });
+    std::string holder;
+    for (int wait = 0; wait < 2000 && holder.empty(); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        holder = ReadFile(lockFile);
+    }
+    const Outcome second =
+        RunCocoaloop(secondFolder, {"--headless", "--frames", "600", "--save", save.string()});
+    const bool firstStillPlaying = std::filesystem::exists(folder / "progress.db-wal");
+    firstGame.join();
+    ASSERT_TRUE(firstStillPlaying) << "the first game ended before the second started: no test";
+
+    ASSERT_FALSE(holder.empty()) << "the first game never locked its save";
+    EXPECT_EQ(second.exitCode, 2) << second.err;
+    EXPECT_NE(second.err.find(save.string()), std::string::npos) << second.err;
+    EXPECT_NE(second.err.find("process " + holder.substr(0, holder.find('\n'))), std::string::npos)
+        << second.err;
+    EXPECT_EQ(std::count(second.err.begin(), second.err.end(), '\n'), 1) << second.err;
+    EXPECT_EQ(first.exitCode, 0) << first.err;
+    engine::SqliteDatabase db(save, engine::SqliteDatabase::Access::ReadOnly);
+    EXPECT_EQ(db.QueryText("SELECT value FROM entries WHERE key = 'GARDENLV0'"), "1");
+    EXPECT_EQ(db.QueryText("SELECT value FROM entries WHERE key = 'Gold0'"), "45");
 }
 
 TEST(CocoaloopBinaryTest, TwoRunsWithTheSameSeedGiveTheSameResult) {
