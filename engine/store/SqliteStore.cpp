@@ -210,6 +210,10 @@ std::string SqliteStore::JournalProblem(const std::filesystem::path& file, std::
     const std::string bytes = ReadAll(file);
     const SqliteFileCheck::Verdict verdict = SqliteFileCheck::Judge(bytes, ReadAll(WithSuffix(file, "-wal")));
     damage = verdict.databaseProblem;
+    // A store that could not switch to a write-ahead journal keeps a rollback journal, which
+    // SQLite plays back over a file left half-written: its size is then judged by SQLite.
+    std::error_code ec;
+    if (std::filesystem::exists(WithSuffix(file, "-journal"), ec)) damage.clear();
     if (!verdict.journalProblem.empty() || !verdict.journalUsed || verdict.marked || !damage.empty())
         return verdict.journalProblem;
     // A save from before the mark tells no journal from another's; but a journal of another

@@ -261,7 +261,7 @@ TEST(FullDiskTest, TheHudSaysProgressCannotBeSavedThePlayGoesOnAndTheRunEndsWith
         ASSERT_TRUE(opening.store) << opening.error;
         opening.store->SetInt("Gold0", 50);
     }
-    // Opening a save that exists writes nothing: the first write is the game's first commit.
+    // Every write fails from the first on: the mark of the opened save, then each commit.
     const ProgramRun run = testing_support::RunBinary(
         COCOA_FAULTY_BINARY, folder,
         {"--headless", "--script", std::string(COCOA_TEST_DATA) + "/scripts/buy_first_tree.txt", "--save",
