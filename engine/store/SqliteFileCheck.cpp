@@ -7,8 +7,6 @@
 namespace engine {
 namespace {
 
-// The fixed part of a database file that describes the rest of it.
-constexpr size_t HeaderBytes = 100;
 // Write-ahead journal layout: a 32-byte header, then frames of a 24-byte header and one page.
 constexpr size_t JournalHeaderBytes = 32;
 constexpr size_t FrameHeaderBytes = 24;

@@ -39,6 +39,8 @@ public:
     /// this game wrote: "" when they can. An empty file is a database not yet written.
     static std::string HeaderProblem(std::string_view header);
 
+    /// Bytes of the fixed header at the start of a database file.
+    static constexpr size_t HeaderBytes = 100;
     /// The header field holding the save's number.
     static constexpr size_t SaveNumberOffset = 68;
     /// The header field holding the commit count.

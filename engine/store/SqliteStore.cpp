@@ -20,8 +20,6 @@ namespace engine {
 namespace {
 
 constexpr const char* ExpectedColumns = "key,type,value";
-// The fixed part of a database file that describes the rest of it.
-constexpr size_t HeaderBytes = 100;
 // The journal is cut back to this when it starts over after a checkpoint, bytes: a few pages.
 constexpr int JournalSizeLimit = 64 * 1024;
 // Bounds the search for a free kept-aside name; reaching it means something else is wrong.
@@ -132,7 +130,7 @@ SqliteStore::~SqliteStore() {
 }
 
 bool SqliteStore::HoldsEntriesTable(const std::string& bytes) {
-    if (bytes.size() < HeaderBytes) return false;
+    if (bytes.size() < SqliteFileCheck::HeaderBytes) return false;
     try {
         // A copy in memory reads the file's own pages, never its journal; its format bytes say
         // "rollback journal", since a memory database keeps no WAL.
@@ -157,7 +155,7 @@ void SqliteStore::CheckSound(const std::filesystem::path& file) {
     if (!std::filesystem::is_regular_file(file, ec)) return;  // nothing to check; opening reports the rest
     {
         std::ifstream in(file, std::ios::binary);
-        char header[HeaderBytes];
+        char header[SqliteFileCheck::HeaderBytes];
         in.read(header, sizeof header);
         if (!in.bad()) {
             const std::string problem =
