@@ -3,7 +3,10 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -72,40 +75,47 @@ TEST(CocoaloopBinaryTest, HeadlessRunPrintsItsSummaryAndSucceeds) {
     EXPECT_TRUE(std::filesystem::exists(folder / "p.db"));
 }
 
+/// The saved value of `key` in `save` as text, read beside a game that may be writing it ("" when
+/// it cannot be read yet).
+std::string SavedValue(const std::filesystem::path& save, const std::string& key) {
+    try {
+        engine::SqliteDatabase db(save, engine::SqliteDatabase::Access::ReadOnly);
+        return db.QueryText("SELECT value FROM entries WHERE key = '" + key + "'");
+    } catch (const engine::SqliteError&) {
+        return {};
+    }
+}
+
 TEST(CocoaloopBinaryTest, ASecondGameOnTheSameSaveExitsTwoNamingTheHolderAndTheFirstsProgressIsWhole) {
     TempFolder folder, secondFolder;
     const auto save = folder / "progress.db";
-    const auto lockFile = folder / "progress.db.lock";
-    // The first buys the first tree and plays on for a second or more of wall time; the second
-    // starts as soon as the first holds the save.
+    // The first buys the first tree and plays on (for minutes) until it is asked to stop, as
+    // Ctrl+C does.
     testing_support::ProgramRun first;
     std::thread firstGame([&] {
         first = testing_support::RunBinary(
             COCOA_BINARY, folder,
             {"--headless", "--script", testing_support::ScriptFile("buy_first_tree.txt"), "--seconds",
-             "20000", "--save", save.string()});
+             "1000000", "--save", save.string()});
     });
-    std::string holder;
-    for (int wait = 0; wait < 2000 && holder.empty(); ++wait) {
+    for (int wait = 0; wait < 6000 && SavedValue(save, "GARDENLV0") != "1"; ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        holder = ReadFile(lockFile);
-    }
+    const std::string lock = ReadFile(folder / "progress.db.lock");
+    const long holder = std::atol(lock.c_str());
+
     const Outcome second =
         RunCocoaloop(secondFolder, {"--headless", "--frames", "600", "--save", save.string()});
-    const bool firstStillPlaying = std::filesystem::exists(folder / "progress.db-wal");
+    if (holder > 0) kill(static_cast<pid_t>(holder), SIGTERM);
     firstGame.join();
-    ASSERT_TRUE(firstStillPlaying) << "the first game ended before the second started: no test";
 
-    ASSERT_FALSE(holder.empty()) << "the first game never locked its save";
+    ASSERT_GT(holder, 0) << "the first game never bought the tree or never locked its save";
     EXPECT_EQ(second.exitCode, 2) << second.err;
     EXPECT_NE(second.err.find(save.string()), std::string::npos) << second.err;
-    EXPECT_NE(second.err.find("process " + holder.substr(0, holder.find('\n'))), std::string::npos)
-        << second.err;
+    EXPECT_NE(second.err.find("process " + std::to_string(holder)), std::string::npos) << second.err;
     EXPECT_EQ(std::count(second.err.begin(), second.err.end(), '\n'), 1) << second.err;
     EXPECT_EQ(first.exitCode, 0) << first.err;
-    engine::SqliteDatabase db(save, engine::SqliteDatabase::Access::ReadOnly);
-    EXPECT_EQ(db.QueryText("SELECT value FROM entries WHERE key = 'GARDENLV0'"), "1");
-    EXPECT_EQ(db.QueryText("SELECT value FROM entries WHERE key = 'Gold0'"), "45");
+    EXPECT_EQ(SavedValue(save, "GARDENLV0"), "1");
+    EXPECT_EQ(SavedValue(save, "Gold0"), "45");
 }
 
 TEST(CocoaloopBinaryTest, TwoRunsWithTheSameSeedGiveTheSameResult) {

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -297,9 +298,11 @@ TEST(FullDiskTest, WithAHundredKilobytesFreeTwentyGameMinutesOfPlayAreSavedToThe
                                           env);
     };
     TempFolder roomy, tight;
-    const ProgramRun reference = play(roomy, {});
+    ProgramRun reference;
+    std::thread roomyRun([&] { reference = play(roomy, {}); });
     const ProgramRun run = play(tight, {fmt::format("COCOA_FREE_BYTES={}", FreeBytes),
                                         "COCOA_LEAST_FREE=" + (tight / "least.txt").string()});
+    roomyRun.join();
 
     ASSERT_EQ(reference.exitCode, 0) << reference.err;
     EXPECT_EQ(run.exitCode, 0) << run.err;
