@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <set>
 #include <vector>
 
 namespace engine {
@@ -49,7 +50,7 @@ struct Transaction {
 struct JournalContent {
     uint32_t pageSize = 0;
     uint32_t pages = 0;                     ///< database size after the last transaction
-    std::vector<bool> present;              ///< by page number: a committed frame holds it
+    std::set<uint32_t> present;             ///< pages a committed frame holds
     std::vector<Transaction> transactions;  ///< in commit order
     std::string_view firstPage;             ///< the last committed image of page 1, if any
 };
@@ -87,11 +88,7 @@ bool ReadJournal(std::string_view journal, JournalContent& out) {
         }
         if (const uint32_t pagesAfter = Be32(frame, 4); pagesAfter != 0) {
             out.pages = pagesAfter;
-            if (out.present.size() <= pagesAfter) out.present.resize(pagesAfter + 1, false);
-            for (const uint32_t p : pending) {
-                if (out.present.size() <= p) out.present.resize(p + 1, false);
-                out.present[p] = true;
-            }
+            out.present.insert(pending.begin(), pending.end());
             if (current.marked) out.firstPage = currentFirstPage;
             out.transactions.push_back(current);
             pending.clear();
@@ -199,8 +196,15 @@ SqliteFileCheck::Verdict SqliteFileCheck::Judge(std::string_view database, std::
         }
     }
     const uint64_t filePages = database.size() / content.pageSize;
+    // Counted first: a crafted count must not make the walk below long.
+    if (content.pages > filePages + content.present.size()) {
+        verdict.databaseProblem =
+            fmt::format("its journal counts {} pages, more than it and the file ({} bytes) hold",
+                        content.pages, database.size());
+        return verdict;
+    }
     for (uint32_t page = 1; page <= content.pages; ++page)
-        if (!content.present[page] && page > filePages) {
+        if (page > filePages && content.present.count(page) == 0) {
             verdict.databaseProblem =
                 fmt::format("page {} of {} is neither in the file ({} bytes) nor in its journal", page,
                             content.pages, database.size());
