@@ -28,6 +28,7 @@
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/store/SaveLocation.h"
+#include "engine/store/SaveLock.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/LocalSave.h"
@@ -75,6 +76,8 @@ struct App::Running {
     std::optional<AutoPlayer> bot;
     bool botPlaying = false;
     std::filesystem::path saveFile;
+    // One game per save: held until the store has closed (the browser's page holds its own).
+    std::unique_ptr<engine::SaveLock> saveLock;
     std::unique_ptr<engine::SqliteStore> store;
     // Between the store and the scene: once the scene (and whatever it saves while it goes) is
     // gone, the game's front no longer points at the store, which commits the rest as it closes.
@@ -188,6 +191,14 @@ bool App::Start() {
         exitCode_ = CannotStart;
         return false;
     }
+#ifndef __EMSCRIPTEN__
+    engine::SaveLock::Result lock = engine::SaveLock::Acquire(location.file);
+    if (!lock.lock) {
+        err << "cocoaloop: " << lock.error << "\n";
+        exitCode_ = CannotStart;
+        return false;
+    }
+#endif
     engine::SqliteStoreOpening opening = engine::SqliteStore::Open(location.file);
     if (!opening.store) {
         err << "cocoaloop: " << opening.error << "\n";
@@ -203,6 +214,9 @@ bool App::Start() {
     run.script = std::move(script);
     run.replay = std::move(replay);
     run.saveFile = location.file;
+#ifndef __EMSCRIPTEN__
+    run.saveLock = std::move(lock.lock);
+#endif
     run.store = std::move(opening.store);
     run.saveFrontReset.store = run.store.get();
     run.input = &run.scene.GetOrAddSystem<engine::InputState>();

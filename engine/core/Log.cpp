@@ -33,6 +33,21 @@ spdlog::logger& Logger() {
 
 }  // namespace
 
+std::string Log::Printable(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '\\')
+            out += "\\\\";
+        else if (byte >= 0x20 && byte < 0x7f)
+            out += c;
+        else
+            out += fmt::format("\\x{:02x}", byte);
+    }
+    return out;
+}
+
 LogRing& Log::Ring() {
     static LogRing ring(1024);
     return ring;

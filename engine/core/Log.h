@@ -32,6 +32,11 @@ public:
         Error(fmt::format(f, std::forward<Args>(args)...));
     }
 
+    /// `bytes` made safe for one log line: printable ASCII is kept (a backslash doubled), every
+    /// other byte, line breaks and bytes above 0x7f included, becomes "\xNN". For text that
+    /// comes from files the game did not write itself, or that may be damaged.
+    static std::string Printable(std::string_view bytes);
+
     /// The kept recent lines (every level, whatever the printed level is).
     static LogRing& Ring();
 };

@@ -48,4 +48,18 @@ std::string SaveLocation::CreateParentFolders(const std::filesystem::path& file)
                        parent.string(), ec.message());
 }
 
+std::filesystem::path SaveLocation::FollowLinks(const std::filesystem::path& file) {
+    // Linux gives up on a chain longer than this (ELOOP); so does this.
+    constexpr int MaxLinks = 40;
+    std::filesystem::path at = file;
+    for (int hop = 0; hop < MaxLinks; ++hop) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(at, ec))) return at;
+        const std::filesystem::path target = std::filesystem::read_symlink(at, ec);
+        if (ec) return file;
+        at = target.is_absolute() ? target : at.parent_path() / target;
+    }
+    return file;
+}
+
 }  // namespace engine

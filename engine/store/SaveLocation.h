@@ -30,6 +30,10 @@ public:
     /// Creates the missing parent folders of `file`. Returns "" on success, else one line
     /// naming `file` and the folder that could not be made.
     static std::string CreateParentFolders(const std::filesystem::path& file);
+    /// The file a path finally names once every symbolic link on the way is followed (the
+    /// target may not exist yet): SQLite keeps its journal beside that file, and a damaged save
+    /// is renamed there, not its link. `file` itself when it is no link or the links loop.
+    static std::filesystem::path FollowLinks(const std::filesystem::path& file);
 };
 
 }  // namespace engine

@@ -3,21 +3,25 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <random>
 #include <type_traits>
 
 #include "engine/core/Log.h"
+#include "engine/store/SaveLocation.h"
+#include "engine/store/SqliteFileCheck.h"
 
 namespace engine {
 namespace {
 
 constexpr const char* ExpectedColumns = "key,type,value";
-// The fixed part of a database file that describes the rest of it.
-constexpr size_t HeaderBytes = 100;
+// The journal is cut back to this when it starts over after a checkpoint, bytes: a few pages.
+constexpr int JournalSizeLimit = 64 * 1024;
 // Bounds the search for a free kept-aside name; reaching it means something else is wrong.
 constexpr int MaxKeptAsideSuffix = 10000;
 
@@ -33,13 +37,41 @@ std::filesystem::path WithSuffix(const std::filesystem::path& file, const char* 
     return std::filesystem::path(file.string() + suffix);
 }
 
-// Messages stay on one line, and short, however many problems SQLite lists.
+// Messages stay on one line, and short, however many problems SQLite lists; the bytes of a
+// damaged file they quote are escaped.
 std::string OneLine(std::string text) {
     constexpr size_t MaxLength = 240;
     for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at))
         text.replace(at, 1, "; ");
-    if (text.size() > MaxLength) text = text.substr(0, MaxLength) + " ...";
+    text = Log::Printable(text);
+    if (text.size() > MaxLength) {
+        text.resize(MaxLength);
+        text.append(" ...");
+    }
     return text;
+}
+
+// The whole of a (small) file; empty when it is missing or unreadable.
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// A save's own number: any but 0, which marks a file from before numbers.
+uint32_t NewSaveNumber() {
+    std::random_device device;
+    std::uniform_int_distribution<uint32_t> any(1, UINT32_MAX);
+    return any(device);
+}
+
+// Counts the journal's frames after each commit, in place of SQLite's automatic checkpoint.
+int CountFrames(void* frames, sqlite3*, const char*, int count) {
+    *static_cast<int*>(frames) = count;
+    return SQLITE_OK;
 }
 
 bool AnyExists(const std::filesystem::path& file) {
@@ -55,16 +87,33 @@ bool AnyExists(const std::filesystem::path& file) {
 }  // namespace
 
 // The soundness check runs before the writing connection opens, hence the comma expression.
-SqliteStore::SqliteStore(const std::filesystem::path& file) : database_((CheckSound(file), file)) {
+SqliteStore::SqliteStore(const std::filesystem::path& file)
+    : database_((CheckSound(file), file)), clock_(SteadySeconds) {
     if (database_.IsReadOnly()) throw SqliteError(SQLITE_READONLY, "the file is write-protected", false);
     const std::string mode = database_.QueryText("PRAGMA journal_mode=WAL");
     if (mode != "wal") Log::Warningf("store {}: journal mode is {}, not wal", file.string(), mode);
     database_.Execute("PRAGMA synchronous=NORMAL");
+    database_.Execute(fmt::format("PRAGMA journal_size_limit={}", JournalSizeLimit));
+    sqlite3_wal_hook(database_.Handle(), CountFrames, &journalFrames_);
     database_.Execute(
         "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
         "WITHOUT ROWID");
     // Proves now, not at the first saved value, that the file and its journal can be written.
     database_.Execute("BEGIN IMMEDIATE; COMMIT");
+    saveNumber_ = NewSaveNumber();
+    // One marked commit folded into the file at once: a journal this run leaves then always
+    // goes on from a commit that no copy of the file made before the run holds. A full disk
+    // only delays this to the game's first commit.
+    try {
+        database_.Execute("BEGIN IMMEDIATE");
+        WriteMark();
+        database_.Execute("COMMIT");
+        Checkpoint("TRUNCATE");
+    } catch (const SqliteError& e) {
+        if (!sqlite3_get_autocommit(database_.Handle()))
+            sqlite3_exec(database_.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        Log::Warningf("store {}: cannot mark the save as opened: {}", file.string(), OneLine(e.what()));
+    }
 
     select_ = std::make_unique<SqliteStatement>(database_, "SELECT type, value FROM entries WHERE key = ?1");
     upsert_ = std::make_unique<SqliteStatement>(
@@ -80,38 +129,8 @@ SqliteStore::~SqliteStore() {
         Log::Errorf("store {}: the last changes are lost: they could not be saved", File().string());
 }
 
-std::string SqliteStore::HeaderProblem(std::string_view header) {
-    if (header.empty()) return {};
-    if (header.size() < HeaderBytes)
-        return fmt::format("{} byte{}, shorter than a database header", header.size(),
-                           header.size() == 1 ? "" : "s");
-    const auto byte = [&](size_t at) { return static_cast<uint8_t>(header[at]); };
-    const auto u32 = [&](size_t at) {
-        return uint32_t{byte(at)} << 24 | uint32_t{byte(at + 1)} << 16 | uint32_t{byte(at + 2)} << 8 |
-               uint32_t{byte(at + 3)};
-    };
-    if (header.substr(0, 16) != std::string_view("SQLite format 3\0", 16)) return "not a database";
-    const uint32_t pageSize = byte(16) << 8 | byte(17);
-    const uint32_t bytesPerPage = pageSize == 1 ? 65536 : pageSize;
-    if (bytesPerPage < 512 || (bytesPerPage & (bytesPerPage - 1)) != 0)
-        return fmt::format("page size {} in the header", pageSize);
-    // A write version above 2 makes SQLite open the file read-only: every save would fail.
-    if (byte(18) < 1 || byte(18) > 2 || byte(19) < 1 || byte(19) > 2)
-        return fmt::format("file format versions {}/{} in the header", byte(18), byte(19));
-    if (bytesPerPage - byte(20) < 480) return fmt::format("{} reserved bytes per page", byte(20));
-    if (byte(21) != 64 || byte(22) != 32 || byte(23) != 32) return "payload fractions in the header";
-    if (u32(44) > 4) return fmt::format("schema format {} in the header", u32(44));
-    // Every store is made in UTF-8 (0: not chosen yet); UTF-16 text would read back as other text.
-    if (u32(56) > 1) return fmt::format("text encoding {} in the header", u32(56));
-    return {};
-}
-
-bool SqliteStore::HoldsEntriesTable(const std::filesystem::path& file) {
-    const std::string bytes = [&] {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }();
-    if (bytes.size() < HeaderBytes) return false;
+bool SqliteStore::HoldsEntriesTable(const std::string& bytes) {
+    if (bytes.size() < SqliteFileCheck::HeaderBytes) return false;
     try {
         // A copy in memory reads the file's own pages, never its journal; its format bytes say
         // "rollback journal", since a memory database keeps no WAL.
@@ -136,11 +155,11 @@ void SqliteStore::CheckSound(const std::filesystem::path& file) {
     if (!std::filesystem::is_regular_file(file, ec)) return;  // nothing to check; opening reports the rest
     {
         std::ifstream in(file, std::ios::binary);
-        char header[HeaderBytes];
+        char header[SqliteFileCheck::HeaderBytes];
         in.read(header, sizeof header);
         if (!in.bad()) {
             const std::string problem =
-                HeaderProblem(std::string_view(header, static_cast<size_t>(in.gcount())));
+                SqliteFileCheck::HeaderProblem(std::string_view(header, static_cast<size_t>(in.gcount())));
             if (!problem.empty()) throw SqliteError(SQLITE_NOTADB, problem, true);
         }
     }
@@ -152,12 +171,6 @@ void SqliteStore::CheckSound(const std::filesystem::path& file) {
         const std::string check = database.QueryText("PRAGMA quick_check");
         if (check != "ok")
             throw SqliteError(SQLITE_CORRUPT, fmt::format("quick_check: {}", OneLine(check)), true);
-        // A journal replays its pages over the file's own: one written by another database
-        // (both are of the same page size, so SQLite cannot tell) would swap the save for that
-        // database, which shows as the table that the file itself holds going missing.
-        if (HoldsEntriesTable(file) &&
-            database.QueryText("SELECT count(*) FROM sqlite_schema WHERE name = 'entries'") != "1")
-            throw SqliteError(SQLITE_CORRUPT, "the journal beside it belongs to another database", true);
         const std::string columns = database.QueryText(
             "SELECT group_concat(name, ',') FROM (SELECT name FROM pragma_table_info('entries') ORDER BY "
             "cid)");
@@ -191,29 +204,81 @@ std::string SqliteStore::LocationProblem(const std::filesystem::path& file, bool
     return {};
 }
 
-SqliteStoreOpening SqliteStore::Open(const std::filesystem::path& file) {
+std::string SqliteStore::JournalProblem(const std::filesystem::path& file, std::string& damage) {
+    const std::string bytes = ReadAll(file);
+    const SqliteFileCheck::Verdict verdict = SqliteFileCheck::Judge(bytes, ReadAll(WithSuffix(file, "-wal")));
+    damage = verdict.databaseProblem;
+    // A store that could not switch to a write-ahead journal keeps a rollback journal, which
+    // SQLite plays back over a file left half-written: its size is then judged by SQLite.
+    std::error_code ec;
+    if (std::filesystem::exists(WithSuffix(file, "-journal"), ec)) damage.clear();
+    if (!verdict.journalProblem.empty() || !verdict.journalUsed || verdict.marked || !damage.empty())
+        return verdict.journalProblem;
+    // A save from before the mark tells no journal from another's; but a journal of another
+    // database (of the same page size) would swap the save for that database, which shows as
+    // the table that the file itself holds going missing.
+    if (!HoldsEntriesTable(bytes)) return {};
+    try {
+        SqliteDatabase database(file, SqliteDatabase::Access::ReadOnly);
+        if (database.QueryText("SELECT count(*) FROM sqlite_schema WHERE name = 'entries'") != "1")
+            return "it belongs to another database";
+    } catch (const SqliteError&) {
+        // Unreadable together: the soundness check that follows judges the file.
+    }
+    return {};
+}
+
+SqliteStoreOpening SqliteStore::Open(const std::filesystem::path& link) {
     SqliteStoreOpening result;
     bool orphanJournal = false;
-    if (const std::string problem = LocationProblem(file, orphanJournal); !problem.empty()) {
-        result.error = fmt::format("cannot use the save file \"{}\": {}", file.string(), problem);
+    if (const std::string problem = LocationProblem(link, orphanJournal); !problem.empty()) {
+        result.error = fmt::format("cannot use the save file \"{}\": {}", link.string(), problem);
         return result;
+    }
+    // SQLite keeps the journal beside the file a link names, and the file is what is judged.
+    const std::filesystem::path file = SaveLocation::FollowLinks(link);
+    if (file != link) {
+        if (const std::string problem = LocationProblem(file, orphanJournal); !problem.empty()) {
+            result.error = fmt::format("cannot use the save file \"{}\": {}", link.string(), problem);
+            return result;
+        }
     }
     std::string damage;
     if (orphanJournal) {
         // SQLite would replay a journal found without its database into the new one.
         damage = "a journal without its database";
     } else {
+        const std::string journalProblem = JournalProblem(file, damage);
+        if (!journalProblem.empty()) {
+            std::error_code ec;
+            const auto kept = KeepJournalAside(file, std::time(nullptr), ec);
+            if (ec) {
+                result.error = fmt::format(
+                    "the journal beside the save file \"{}\" is not its own ({}) and cannot be moved aside: "
+                    "{}",
+                    file.string(), OneLine(journalProblem), ec.message());
+                return result;
+            }
+            Log::Errorf(
+                "the journal \"{}-wal\" is not the save file's own ({}); kept it as \"{}\" and read "
+                "the save without it",
+                file.string(), OneLine(journalProblem), kept.string());
+            damage = SqliteFileCheck::Judge(ReadAll(file), {}).databaseProblem;
+        }
+    }
+    if (damage.empty()) {
         try {
             result.store.reset(new SqliteStore(file));
             return result;
         } catch (const SqliteError& e) {
             if (!e.Damaged()) {
-                result.error = fmt::format("cannot use the save file \"{}\": {}", file.string(), e.what());
+                result.error = fmt::format("cannot use the save file \"{}\": {}", link.string(), e.what());
                 return result;
             }
-            damage = OneLine(e.what());
+            damage = e.what();
         }
     }
+    damage = OneLine(damage);
 
     std::error_code ec;
     result.keptAside = KeepAside(file, std::time(nullptr), ec);
@@ -223,21 +288,32 @@ SqliteStoreOpening SqliteStore::Open(const std::filesystem::path& file) {
                 ? ""
                 : fmt::format(" (the file itself is kept as \"{}\")", result.keptAside.string());
         result.error = fmt::format("the save file \"{}\" is damaged ({}) and cannot be moved aside: {}{}",
-                                   file.string(), damage, ec.message(), kept);
+                                   link.string(), damage, ec.message(), kept);
         return result;
     }
     Log::Errorf("the save file \"{}\" is damaged ({}); kept it as \"{}\" and started a fresh one",
-                file.string(), damage, result.keptAside.string());
+                link.string(), damage, result.keptAside.string());
     try {
         result.store.reset(new SqliteStore(file));
     } catch (const SqliteError& e) {
-        result.error = fmt::format("cannot create the save file \"{}\": {}", file.string(), e.what());
+        result.error = fmt::format("cannot create the save file \"{}\": {}", link.string(), e.what());
     }
     return result;
 }
 
-std::filesystem::path SqliteStore::KeepAside(const std::filesystem::path& file, std::time_t utcNow,
+std::filesystem::path SqliteStore::KeepAside(const std::filesystem::path& link, std::time_t utcNow,
                                              std::error_code& error) {
+    return MoveAside(SaveLocation::FollowLinks(link), utcNow, error, true);
+}
+
+std::filesystem::path SqliteStore::KeepJournalAside(const std::filesystem::path& link, std::time_t utcNow,
+                                                    std::error_code& error) {
+    const std::filesystem::path base = MoveAside(SaveLocation::FollowLinks(link), utcNow, error, false);
+    return base.empty() ? base : WithSuffix(base, "-wal");
+}
+
+std::filesystem::path SqliteStore::MoveAside(const std::filesystem::path& file, std::time_t utcNow,
+                                             std::error_code& error, bool withFile) {
     error.clear();
     const std::string base = file.string() + ".corrupt-" + UtcStamp(utcNow);
     std::filesystem::path target;
@@ -250,22 +326,26 @@ std::filesystem::path SqliteStore::KeepAside(const std::filesystem::path& file, 
         return {};
     }
     std::error_code ignored;
-    if (std::filesystem::exists(std::filesystem::symlink_status(file, ignored))) {
+    if (withFile && std::filesystem::exists(std::filesystem::symlink_status(file, ignored))) {
         std::filesystem::rename(file, target, error);
         if (error) return {};
     }
+    bool moved = withFile;
     for (const char* suffix : {"-wal", "-shm"}) {
         const auto companion = WithSuffix(file, suffix);
-        if (std::filesystem::exists(std::filesystem::symlink_status(companion, ignored)))
+        if (std::filesystem::exists(std::filesystem::symlink_status(companion, ignored))) {
             std::filesystem::rename(companion, WithSuffix(target, suffix), error);
+            moved = moved || !error;
+        }
         // A companion left behind would be replayed into the fresh store: stop and report.
-        if (error) return target;
+        if (error) return moved ? target : std::filesystem::path();
     }
     return target;
 }
 
 void SqliteStore::LogFailure(const char* action, const std::string& key, const SqliteError& error) const {
-    Log::Errorf("store {}: cannot {} \"{}\": {}", File().string(), action, key, error.what());
+    Log::Errorf("store {}: cannot {} \"{}\": {}", File().string(), action, Log::Printable(key),
+                OneLine(error.what()));
 }
 
 std::optional<SqliteStore::Entry> SqliteStore::Find(const std::string& key) const {
@@ -301,13 +381,33 @@ void SqliteStore::Put(const std::string& key, ValueType type, decltype(Entry::va
     pending_[key] = Entry{static_cast<int64_t>(type), std::move(value)};
 }
 
+void SqliteStore::WarnFallback(const std::string& key, const Entry& entry, const char* wanted) const {
+    if (!warned_.insert(key).second) return;
+    const std::string value = std::visit(
+        [](const auto& v) -> std::string {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::monostate>)
+                return "NULL";
+            else if constexpr (std::is_same_v<T, std::string>)
+                return fmt::format("\"{}\"", Log::Printable(v.substr(0, 60)));
+            else
+                return fmt::format("{}", v);
+        },
+        entry.value);
+    Log::Warningf("store {}: saved \"{}\" = {} (type {}) is no {}; using the default", File().string(),
+                  Log::Printable(key), value, entry.type, wanted);
+}
+
 int SqliteStore::GetInt(const std::string& key, int fallback) const {
     const auto entry = Find(key);
-    if (!entry || entry->type != static_cast<int64_t>(ValueType::Int)) return fallback;
+    if (!entry) return fallback;
     const int64_t* value = std::get_if<int64_t>(&entry->value);
     // Only this class writes the file, but a hand-edited value must not wrap around.
-    if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
+    if (entry->type != static_cast<int64_t>(ValueType::Int) || !value ||
+        *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max()) {
+        WarnFallback(key, *entry, "32-bit integer");
         return fallback;
+    }
     return static_cast<int>(*value);
 }
 
@@ -317,10 +417,14 @@ void SqliteStore::SetInt(const std::string& key, int value) {
 
 float SqliteStore::GetFloat(const std::string& key, float fallback) const {
     const auto entry = Find(key);
-    if (!entry || entry->type != static_cast<int64_t>(ValueType::Float)) return fallback;
-    if (const double* value = std::get_if<double>(&entry->value)) return static_cast<float>(*value);
-    // SQLite keeps a NaN as NULL.
-    if (std::holds_alternative<std::monostate>(entry->value)) return std::numeric_limits<float>::quiet_NaN();
+    if (!entry) return fallback;
+    if (entry->type == static_cast<int64_t>(ValueType::Float)) {
+        if (const double* value = std::get_if<double>(&entry->value)) return static_cast<float>(*value);
+        // SQLite keeps a NaN as NULL.
+        if (std::holds_alternative<std::monostate>(entry->value))
+            return std::numeric_limits<float>::quiet_NaN();
+    }
+    WarnFallback(key, *entry, "number");
     return fallback;
 }
 
@@ -334,9 +438,13 @@ void SqliteStore::SetFloat(const std::string& key, float value) {
 
 std::string SqliteStore::GetString(const std::string& key, const std::string& fallback) const {
     const auto entry = Find(key);
-    if (!entry || entry->type != static_cast<int64_t>(ValueType::String)) return fallback;
+    if (!entry) return fallback;
     const std::string* value = std::get_if<std::string>(&entry->value);
-    return value ? *value : fallback;
+    if (entry->type != static_cast<int64_t>(ValueType::String) || !value) {
+        WarnFallback(key, *entry, "text");
+        return fallback;
+    }
+    return *value;
 }
 
 void SqliteStore::SetString(const std::string& key, const std::string& value) {
@@ -385,26 +493,71 @@ void SqliteStore::WritePending() {
     }
 }
 
-bool SqliteStore::Commit() {
-    if (!HasPending()) return true;
+void SqliteStore::WriteMark() {
+    const auto number = static_cast<uint32_t>(std::stoll(database_.QueryText("PRAGMA application_id")));
+    const auto count = static_cast<uint32_t>(std::stoll(database_.QueryText("PRAGMA user_version")));
+    // A file without a number starts counting at 1 with its number (see SqliteFileCheck).
+    if (number == 0)
+        database_.Execute(fmt::format("PRAGMA application_id={}; PRAGMA user_version=1",
+                                      static_cast<int32_t>(saveNumber_)));
+    else
+        database_.Execute(fmt::format("PRAGMA user_version={}", static_cast<int32_t>(count + 1)));
+}
+
+void SqliteStore::CommitOnce() {
+    database_.Execute("BEGIN IMMEDIATE");
     try {
-        database_.Execute("BEGIN IMMEDIATE");
+        WritePending();
+        WriteMark();
+        database_.Execute("COMMIT");
+    } catch (const SqliteError&) {
+        // Some failures roll the transaction back by themselves; end it either way, so that the
+        // next try starts clean with the same writes.
+        if (!sqlite3_get_autocommit(database_.Handle()))
+            sqlite3_exec(database_.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+bool SqliteStore::Checkpoint(const char* mode) {
+    if (sqlite3_exec(database_.Handle(), fmt::format("PRAGMA wal_checkpoint({})", mode).c_str(), nullptr,
+                     nullptr, nullptr) != SQLITE_OK)
+        return false;
+    // Folding syncs the journal first, then the file.
+    journalFrames_ = 0;
+    unsyncedSince_ = -1.0;
+    return true;
+}
+
+void SqliteStore::SyncIfDue() {
+    if (unsyncedSince_ >= 0.0 && clock_() - unsyncedSince_ >= SyncSeconds) Checkpoint("PASSIVE");
+}
+
+void SqliteStore::SetClock(std::function<double()> clock) {
+    clock_ = clock ? std::move(clock) : SteadySeconds;
+}
+
+bool SqliteStore::Commit() {
+    if (!HasPending()) {
+        SyncIfDue();
+        return true;
+    }
+    try {
         try {
-            WritePending();
-            database_.Execute("COMMIT");
-        } catch (const SqliteError&) {
-            // Some failures roll the transaction back by themselves; end it either way, so
-            // that the next Commit starts clean with the same writes.
-            if (!sqlite3_get_autocommit(database_.Handle()))
-                sqlite3_exec(database_.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-            throw;
+            CommitOnce();
+        } catch (const SqliteError& e) {
+            if ((e.Code() & 0xff) != SQLITE_FULL) throw;
+            // The journal may hold most of the room left: fold it into the file, empty it and
+            // try once more.
+            Checkpoint("TRUNCATE");
+            CommitOnce();
         }
     } catch (const SqliteError& e) {
         // Logged once per run of failures: a full disk would otherwise fill the log every frame.
         if (!commitFailing_)
             Log::Errorf("store {}: cannot save {} change{}: {}; trying again", File().string(),
                         pending_.size() + (pendingDeleteAll_ ? 1 : 0), pending_.size() == 1 ? "" : "s",
-                        e.what());
+                        OneLine(e.what()));
         commitFailing_ = true;
         return false;
     }
@@ -412,6 +565,12 @@ bool SqliteStore::Commit() {
     pendingDeleteAll_ = false;
     if (commitFailing_) Log::Infof("store {}: saving works again", File().string());
     commitFailing_ = false;
+    if (unsyncedSince_ < 0.0) unsyncedSince_ = clock_();
+    // A journal that fails to fold now is tried again after the next commit.
+    if (journalFrames_ >= CheckpointPages)
+        Checkpoint("PASSIVE");
+    else
+        SyncIfDue();
     return true;
 }
 

@@ -3,11 +3,16 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/store/SqliteDatabase.h"
 #include "support/CocoaloopRun.h"
 #include "support/TempFolder.h"
 
@@ -68,6 +73,49 @@ TEST(CocoaloopBinaryTest, HeadlessRunPrintsItsSummaryAndSucceeds) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(SimulatedPart(run.out), "cocoaloop: 120 frames, 2.00 game seconds") << run.out;
     EXPECT_TRUE(std::filesystem::exists(folder / "p.db"));
+}
+
+/// The saved value of `key` in `save` as text, read beside a game that may be writing it ("" when
+/// it cannot be read yet).
+std::string SavedValue(const std::filesystem::path& save, const std::string& key) {
+    try {
+        engine::SqliteDatabase db(save, engine::SqliteDatabase::Access::ReadOnly);
+        return db.QueryText("SELECT value FROM entries WHERE key = '" + key + "'");
+    } catch (const engine::SqliteError&) {
+        return {};
+    }
+}
+
+TEST(CocoaloopBinaryTest, ASecondGameOnTheSameSaveExitsTwoNamingTheHolderAndTheFirstsProgressIsWhole) {
+    TempFolder folder, secondFolder;
+    const auto save = folder / "progress.db";
+    // The first buys the first tree and plays on (for minutes) until it is asked to stop, as
+    // Ctrl+C does.
+    testing_support::ProgramRun first;
+    std::thread firstGame([&] {
+        first = testing_support::RunBinary(
+            COCOA_BINARY, folder,
+            {"--headless", "--script", testing_support::ScriptFile("buy_first_tree.txt"), "--seconds",
+             "1000000", "--save", save.string()});
+    });
+    for (int wait = 0; wait < 6000 && SavedValue(save, "GARDENLV0") != "1"; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const std::string lock = ReadFile(folder / "progress.db.lock");
+    const long holder = std::atol(lock.c_str());
+
+    const Outcome second =
+        RunCocoaloop(secondFolder, {"--headless", "--frames", "600", "--save", save.string()});
+    if (holder > 0) kill(static_cast<pid_t>(holder), SIGTERM);
+    firstGame.join();
+
+    ASSERT_GT(holder, 0) << "the first game never bought the tree or never locked its save";
+    EXPECT_EQ(second.exitCode, 2) << second.err;
+    EXPECT_NE(second.err.find(save.string()), std::string::npos) << second.err;
+    EXPECT_NE(second.err.find("process " + std::to_string(holder)), std::string::npos) << second.err;
+    EXPECT_EQ(std::count(second.err.begin(), second.err.end(), '\n'), 1) << second.err;
+    EXPECT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(SavedValue(save, "GARDENLV0"), "1");
+    EXPECT_EQ(SavedValue(save, "Gold0"), "45");
 }
 
 TEST(CocoaloopBinaryTest, TwoRunsWithTheSameSeedGiveTheSameResult) {

@@ -10,11 +10,13 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -43,6 +45,12 @@ std::optional<Table> OpenedTable(const std::filesystem::path& file, std::string&
             return std::nullopt;
         }
     }
+    // A kill never leaves a journal that is not the file's own.
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+        if (entry.path().filename().string().rfind(file.filename().string() + ".corrupt-", 0) == 0) {
+            problem = "the journal was kept aside as not the save's own";
+            return std::nullopt;
+        }
     Table table;
     engine::SqliteDatabase db(file, engine::SqliteDatabase::Access::ReadOnly);
     engine::SqliteStatement rows(db, "SELECT key, type || '|' || quote(value) FROM entries");
@@ -254,7 +262,7 @@ TEST(FullDiskTest, TheHudSaysProgressCannotBeSavedThePlayGoesOnAndTheRunEndsWith
         ASSERT_TRUE(opening.store) << opening.error;
         opening.store->SetInt("Gold0", 50);
     }
-    // Opening a save that exists writes nothing: the first write is the game's first commit.
+    // Every write fails from the first on: the mark of the opened save, then each commit.
     const ProgramRun run = testing_support::RunBinary(
         COCOA_FAULTY_BINARY, folder,
         {"--headless", "--script", std::string(COCOA_TEST_DATA) + "/scripts/buy_first_tree.txt", "--save",
@@ -277,6 +285,41 @@ TEST(FullDiskTest, TheHudSaysProgressCannotBeSavedThePlayGoesOnAndTheRunEndsWith
     ASSERT_TRUE(table) << problem;
     EXPECT_EQ(Int(*table, "Gold0", -1), 50);
     EXPECT_EQ(Int(*table, "GARDENLV0", 0), 0);
+}
+
+// A disk played with 100 KB free for the save: the bot plays 20 game minutes and every change
+// is saved as it goes, with the same saved table at the end as a run with room to spare.
+TEST(FullDiskTest, WithAHundredKilobytesFreeTwentyGameMinutesOfPlayAreSavedToTheEnd) {
+    constexpr int FreeBytes = 100 * 1024;
+    const auto play = [](const TempFolder& folder, const std::vector<std::string>& env) {
+        return testing_support::RunBinary(COCOA_FAULTY_BINARY, folder,
+                                          {"--headless", "--autoplay", "--seconds", "1200", "--seed", "3",
+                                           "--save", (folder / "progress.db").string()},
+                                          env);
+    };
+    TempFolder roomy, tight;
+    ProgramRun reference;
+    std::thread roomyRun([&] { reference = play(roomy, {}); });
+    const ProgramRun run = play(tight, {fmt::format("COCOA_FREE_BYTES={}", FreeBytes),
+                                        "COCOA_LEAST_FREE=" + (tight / "least.txt").string()});
+    roomyRun.join();
+
+    ASSERT_EQ(reference.exitCode, 0) << reference.err;
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err.find("cannot save"), std::string::npos) << "a commit failed:\n" << run.err;
+    std::string problem;
+    const auto expected = OpenedTable(roomy / "progress.db", problem);
+    ASSERT_TRUE(expected) << problem;
+    const auto saved = OpenedTable(tight / "progress.db", problem);
+    ASSERT_TRUE(saved) << problem;
+    EXPECT_GT(Int(*saved, "GARDENLV0", 0), 3) << "the bot made little progress: no test";
+    EXPECT_TRUE(*saved == *expected) << "saved:\n"
+                                     << Describe(*saved) << "\nexpected:\n"
+                                     << Describe(*expected);
+    const long least = std::atol(testing_support::ReadFile(tight / "least.txt").c_str());
+    RecordProperty("LeastFreeBytes", static_cast<int>(least));
+    std::printf("with %d bytes free, the save's files took at most %ld bytes\n", FreeBytes,
+                FreeBytes - least);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, CrashSweepTest, ::testing::ValuesIn(kScenarios),

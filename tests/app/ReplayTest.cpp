@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/store/SqliteFileCheck.h"
 #include "support/CocoaloopRun.h"
 #include "support/TempFolder.h"
 
@@ -57,8 +58,13 @@ protected:
               std::tuple{"scene dump", original.Scene(), replayed.Scene()},
               std::tuple{"analytics log", original.Analytics(), replayed.Analytics()}}) {
             const std::string bytes = ReadFile(a);
+            std::string other = ReadFile(b);
             EXPECT_FALSE(bytes.empty()) << what;
-            EXPECT_TRUE(bytes == ReadFile(b)) << "the replay's " << what << " differs";
+            // Each save draws a number of its own, which tells its journal from another save's.
+            constexpr size_t Number = engine::SqliteFileCheck::SaveNumberOffset;
+            if (std::string_view(what) == "save" && bytes.size() >= Number + 4 && other.size() >= Number + 4)
+                other.replace(Number, 4, bytes, Number, 4);
+            EXPECT_TRUE(bytes == other) << "the replay's " << what << " differs";
         }
     }
 

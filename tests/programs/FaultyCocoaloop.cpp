@@ -6,6 +6,8 @@
 //   COCOA_COMMIT_LOG=FILE   after every successful commit, append the whole saved table to FILE
 //                           as one JSON object {key: "type|quoted value"}
 //   COCOA_WRITE_COUNT=FILE  at exit, write the number of writes the run made to FILE
+//   COCOA_FREE_BYTES=N      play a disk with only N bytes free for the save's files
+//   COCOA_LEAST_FREE=FILE   at exit, write the least room that was left to FILE
 #include <sqlite3.h>
 #include <nlohmann/json.hpp>
 
@@ -84,6 +86,7 @@ int main(int argc, char** argv) {
             return FaultVfs::Action::Proceed;
         });
     }
+    if (const char* free = std::getenv("COCOA_FREE_BYTES")) FaultVfs::SetFreeBytes(std::atoll(free));
     const char* commitLog = std::getenv("COCOA_COMMIT_LOG");
     const int code =
         app::App::Main(argc, argv, [commitLog](engine::Scene& scene, engine::KeyValueStore& store) {
@@ -97,5 +100,7 @@ int main(int argc, char** argv) {
         });
     if (const char* countFile = std::getenv("COCOA_WRITE_COUNT"))
         std::ofstream(countFile) << FaultVfs::Writes();
+    if (const char* leastFile = std::getenv("COCOA_LEAST_FREE"))
+        std::ofstream(leastFile) << FaultVfs::LeastFreeBytes();
     return code;
 }

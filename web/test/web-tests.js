@@ -3,7 +3,7 @@
 // from 127.0.0.1, and checks what a phone player would see: the page starts cleanly and
 // shows the game, touches walk the player, a lost drawing context comes back, the canvas follows
 // a turn of the screen, the first tree's pad takes 5 gold and the save survives a reload, a
-// garbage save is kept aside, a new build replaces the cached one, and the service worker starts
+// second tab waits for the first without touching the save, a garbage save is kept aside, a new build replaces the cached one, and the service worker starts
 // the game with the server gone.
 //
 //   node web/test/web-tests.js BUILD_DIR
@@ -217,7 +217,7 @@ async function main() {
 
     // A new visitor (empty storage) plays the first tree's pad, then comes back.
     const visitor = await browser.newContext({viewport: {width: 360, height: 640}, deviceScaleFactor: 1, hasTouch: true, isMobile: true});
-    const game = await newPage(visitor);
+    let game = await newPage(visitor);
     const script = fs.readFileSync(path.join(ROOT, 'tests/data/scripts/buy_first_tree.txt'), 'utf8');
     await game.addInitScript((text) => {
       window.cocoaBeforeStart = (FS) => FS.writeFile('/tmp/buy_first_tree.txt', text);
@@ -233,6 +233,24 @@ async function main() {
       expect((await ended(game)) === 0, 'the run failed');
       const gold = textAt(await readJson(game, '/tmp/ui.json'), GOLD);
       expect(gold === '45', `gold reads ${gold} after the reload`);
+    });
+    await check('a second tab says the game is open in another tab and writes nothing; it plays on the first one\'s save once that closes', async () => {
+      await play(game, base, '--seconds 100000');
+      const second = await newPage(visitor);
+      await second.goto(base + '?args=' + encodeURIComponent('--frames 5 --dump-ui /tmp/ui.json'));
+      await second.waitForFunction(() => document.getElementById('status').textContent === 'Cocoa Loop is open in another tab', null, WAIT);
+      await second.waitForTimeout(1500);
+      expect(await second.evaluate(() => window.cocoaFirstFrameAt === undefined), 'the second tab started the game');
+      const notice = await second.evaluate(() => document.getElementById('status').textContent);
+      expect(notice === 'Cocoa Loop is open in another tab', `the second tab says "${notice}"`);
+      const loading = await second.evaluate(() => getComputedStyle(document.getElementById('loading')).display);
+      expect(loading !== 'none', 'the second tab hides its notice');
+      expect((await ended(game, true)) === 0, 'the first tab\'s run failed');
+      await game.close();
+      game = second;
+      expect((await ended(game)) === 0, 'the second tab\'s run failed: ' + game.logs.slice(-3).join(' | '));
+      const gold = textAt(await readJson(game, '/tmp/ui.json'), GOLD);
+      expect(gold === '45', `the second tab shows ${gold} gold`);
     });
     await check('a garbage save in IndexedDB is kept aside and the game starts', async () => {
       await game.evaluate((dir) => {

@@ -6,8 +6,16 @@
 // and once more, unconditionally, when the page is hidden or closed, so a closed tab loses at
 // most its last frame. Without IndexedDB (a private window may refuse it) the game runs on
 // memory alone and says so in the console.
+//
+// One game per save: the page holds the Web Lock "cocoaloop-save" for as long as it is open and
+// reads the save only once it holds it. Another tab of the game (same origin, same IndexedDB)
+// shows "Cocoa Loop is open in another tab" and neither reads nor writes the save; it starts by
+// itself, with the other tab's progress, when that tab is closed. A browser without Web Locks
+// (or a page on a plain http:// address of the network) plays without that guard.
 (function () {
   var MOUNT = '/persistent';
+  var LOCK = 'cocoaloop-save';
+  var IN_USE = 'Cocoa Loop is open in another tab';
   var mounted = false;
   var syncing = false;
   var again = false;
@@ -79,6 +87,26 @@
     return frames;
   };
 
+  // Calls `start` once this page holds the save's lock, which it then keeps until it closes.
+  function withSaveLock(start) {
+    if (typeof navigator === 'undefined' || !navigator.locks || !navigator.locks.request) {
+      console.warn('saves: this browser cannot keep a second tab off the save');
+      start();
+      return;
+    }
+    var hold = function () {
+      start();
+      return new Promise(function () {});
+    };
+    navigator.locks.request(LOCK, {ifAvailable: true}, function (lock) {
+      if (lock) return hold();
+      console.warn('saves: ' + IN_USE + '; waiting for it to close');
+      if (Module['onSaveInUse']) Module['onSaveInUse'](IN_USE);
+      navigator.locks.request(LOCK, hold);
+      return undefined;
+    });
+  }
+
   Module['preRun'] = [].concat(Module['preRun'] || []);
   Module['preRun'].unshift(function () {
     FS.mkdir(MOUNT);
@@ -89,11 +117,13 @@
       return;
     }
     addRunDependency('cocoa-saves');
-    FS.syncfs(true, function (err) {
-      if (err) console.warn('saves: cannot read the saved game from this browser\'s storage:', err);
-      else mounted = true;
-      lastStamp = mounted ? stampOf(MOUNT) : '';
-      removeRunDependency('cocoa-saves');
+    withSaveLock(function () {
+      FS.syncfs(true, function (err) {
+        if (err) console.warn('saves: cannot read the saved game from this browser\'s storage:', err);
+        else mounted = true;
+        lastStamp = mounted ? stampOf(MOUNT) : '';
+        removeRunDependency('cocoa-saves');
+      });
     });
   });
 

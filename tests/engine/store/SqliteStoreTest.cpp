@@ -208,20 +208,16 @@ void FlipSecondPage(const std::filesystem::path& file) {
     WriteFile(file, data);
 }
 
-// The journal of another database, left beside the save.
-void ForeignJournal(const std::filesystem::path& file) {
+// The journal of another database, left without its save.
+void JournalWithoutDatabase(const std::filesystem::path& file) {
     WriteGoodSave(file);
+    std::filesystem::remove(file);
     const std::filesystem::path other = file.parent_path() / "other.db";
     SqliteDatabase db(other);
     db.Execute("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0");
     db.Execute("CREATE TABLE scores (who TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1)");
     db.Execute("CREATE TABLE more (x); INSERT INTO more VALUES (zeroblob(9000))");
     std::filesystem::copy_file(other.string() + "-wal", file.string() + "-wal");
-}
-
-void JournalWithoutDatabase(const std::filesystem::path& file) {
-    ForeignJournal(file);
-    std::filesystem::remove(file);
 }
 
 class DamagedFileTest : public SqliteStoreTest, public ::testing::WithParamInterface<DamagedFile> {};
@@ -262,7 +258,6 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedFile{"EncodingUtf16", OverwriteHeader<56, 0, 0, 0, 2>},
                       DamagedFile{"EncodingUnknown", OverwriteHeader<56, 0, 0, 0, 9>},
                       DamagedFile{"FlippedPage", FlipSecondPage},
-                      DamagedFile{"ForeignJournal", ForeignJournal},
                       DamagedFile{"JournalWithoutDatabase", JournalWithoutDatabase}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -373,6 +368,108 @@ TEST_F(SqliteStoreTest, AnUnusableLocationGivesNoStoreAndAnErrorNamingIt) {
                                 std::filesystem::directory_iterator()),
                   c.entriesAfter);
     }
+}
+
+TEST_F(SqliteStoreTest, ACommitThatFindsTheDiskFullEmptiesTheJournalAndTriesAgain) {
+    testing_support::FaultVfs::Install();
+    auto store = OpenOrFail();
+    for (int i = 0; i < 200; ++i) store->SetInt("key" + std::to_string(i), i);
+    ASSERT_TRUE(store->Commit());
+    // A few small commits, below the checkpoint: the journal holds them.
+    for (int round = 1; round <= 2; ++round) {
+        store->SetInt("key7", round);
+        ASSERT_TRUE(store->Commit());
+    }
+    ASSERT_GT(std::filesystem::file_size(file.string() + "-wal"), 0u);
+    Log::Ring().Clear();
+
+    testing_support::FaultVfs::SetFreeBytes(0);
+    store->SetInt("key7", 99);
+    const bool saved = store->Commit();
+    testing_support::FaultVfs::Reset();
+
+    EXPECT_TRUE(saved);
+    EXPECT_FALSE(Log::Ring().Contains("cannot save")) << "the first try fails quietly";
+    store.reset();
+    EXPECT_EQ(OpenOrFail()->GetInt("key7", 0), 99);
+}
+
+TEST_F(SqliteStoreTest, TheJournalIsSyncedAMinuteAfterACommitAtTheLatest) {
+    testing_support::FaultVfs::Install();
+    auto store = OpenOrFail();
+    double now = 1000.0;
+    store->SetClock([&now] { return now; });
+    testing_support::FaultVfs::Reset();
+    store->SetInt("Gold0", 1);
+    ASSERT_TRUE(store->Commit());
+    const int64_t afterCommit = testing_support::FaultVfs::Syncs("-wal");
+
+    now += SqliteStore::SyncSeconds - 1.0;
+    ASSERT_TRUE(store->Commit());  // a frame with nothing to save
+    EXPECT_EQ(testing_support::FaultVfs::Syncs("-wal"), afterCommit) << "synced before its minute";
+    now += 1.0;
+    ASSERT_TRUE(store->Commit());
+    EXPECT_GT(testing_support::FaultVfs::Syncs("-wal"), afterCommit) << "a minute passed without a sync";
+    const int64_t synced = testing_support::FaultVfs::Syncs("-wal");
+    now += 10 * SqliteStore::SyncSeconds;
+    ASSERT_TRUE(store->Commit());
+    EXPECT_EQ(testing_support::FaultVfs::Syncs("-wal"), synced) << "nothing new, nothing to sync";
+    testing_support::FaultVfs::Reset();
+}
+
+TEST_F(SqliteStoreTest, AValueOutsideIntOrOfAnotherTypeGivesTheDefaultWithAWarningOnce) {
+    OpenOrFail().reset();
+    {
+        SqliteDatabase db(file);
+        db.Execute(
+            "INSERT INTO entries VALUES ('Huge0', 1, 4294967296), ('Text0', 3, 'te\x01xt'), ('Wrong0', 7, "
+            "5), "
+            "('Gold0', 1, 12)");
+    }
+    auto store = OpenOrFail();
+    Log::Ring().Clear();
+    EXPECT_EQ(store->GetInt("Huge0", 5), 5);
+    EXPECT_EQ(store->GetInt("Text0", 6), 6);
+    EXPECT_EQ(store->GetInt("Wrong0", 7), 7);
+    EXPECT_EQ(store->GetFloat("Gold0", 1.5f), 1.5f);
+    EXPECT_EQ(store->GetString("Gold0", "x"), "x");
+    EXPECT_EQ(store->GetInt("Gold0", 0), 12);
+    EXPECT_EQ(store->GetInt("Huge0", 5), 5);
+    EXPECT_TRUE(Log::Ring().Contains("\"Huge0\" = 4294967296"));
+    EXPECT_TRUE(Log::Ring().Contains("\"Text0\""));
+    EXPECT_TRUE(Log::Ring().Contains("\"Wrong0\" = 5 (type 7)"));
+    EXPECT_TRUE(Log::Ring().Contains("\"Gold0\" = 12"));
+    EXPECT_EQ(Log::Ring().Count("using the default"), 4u) << "one warning per key";
+}
+
+TEST_F(SqliteStoreTest, BytesOfADamagedFileReachTheLogEscaped) {
+    {
+        SqliteDatabase db(file);
+        db.Execute("CREATE TABLE entries (\"na\x1bme\xff\" TEXT, amount REAL)");
+    }
+    Log::Ring().Clear();
+    const auto opening = SqliteStore::Open(file);
+    ASSERT_TRUE(opening.store) << opening.error;
+    ASSERT_FALSE(opening.keptAside.empty());
+    EXPECT_TRUE(Log::Ring().Contains("na\\x1bme\\xff,amount"));
+    EXPECT_FALSE(Log::Ring().Contains("\x1b"));
+}
+
+TEST_F(SqliteStoreTest, ADamagedSaveBehindALinkIsKeptAsideBesideItsFileAndTheLinkStays) {
+    const std::filesystem::path real = folder / "saves" / "real.db";
+    std::filesystem::create_directory(folder / "saves");
+    WriteFile(real, "garbage, not a save");
+    std::filesystem::create_symlink(real, file);
+
+    const auto opening = SqliteStore::Open(file);
+
+    ASSERT_TRUE(opening.store) << opening.error;
+    EXPECT_EQ(opening.keptAside.parent_path(), real.parent_path());
+    EXPECT_EQ(ReadFile(opening.keptAside), "garbage, not a save");
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+    opening.store->SetInt("Gold0", 8);
+    ASSERT_TRUE(opening.store->Commit());
+    EXPECT_TRUE(std::filesystem::is_regular_file(real)) << "the fresh save is made where the link points";
 }
 
 TEST_F(SqliteStoreTest, ADatabaseWithOtherTablesIsUsedAndItsTablesLeftAlone) {
