@@ -61,7 +61,7 @@ public:
     /// The transition cover; bool "Shady".
     engine::Handle<ShadyCover> AniNewWorld;
     engine::Handle<engine::Button> btnShady;    ///< blocks input during a transition; no action
-    engine::Handle<engine::Button> button;      ///< debug button: shows the log viewer
+    engine::Handle<engine::Button> button;      ///< debug button: shows the log viewer (only with --debug)
     engine::Handle<engine::Button> btnSetting;  ///< opens the settings window ("SettingBtn")
     /// The staff panel's page 0: the player's capacity and speed upgrades.
     engine::Handle<PlayerUpgradePanel> playerPanel;
@@ -94,6 +94,10 @@ public:
 
     void Load(const nlohmann::json&) {}
 
+    /// Whether HUDs made from now on show the debug button (a developer's option; off for players).
+    static void ShowDebugButton(bool shown) { debugButtonShown_ = shown; }
+    static bool DebugButtonShown() { return debugButtonShown_; }
+
     void InitCtrl() override;
     /// Reports the start of play, tells PlayerMgr the HUD's size, refreshes the counters.
     void OnPreOpen() override;
@@ -117,6 +121,9 @@ public:
     void ResetUI();
     /// Refreshes every row of the staff pages.
     void ReSetEmployUI();
+    /// Greys every price button the gold does not cover and brightens the others (on every
+    /// change of the gold).
+    void ShowAffordable();
     /// Shows tip kind `bh` unless its marker is on screen already.
     void TipAc(int bh);
     /// Whether the staff panel is shown.
@@ -148,4 +155,5 @@ private:
 
     int downListener_ = 0, dragListener_ = 0, upListener_ = 0;
     bool wired_ = false;
+    static inline bool debugButtonShown_ = false;
 };
