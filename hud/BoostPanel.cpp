@@ -56,6 +56,9 @@ void BoostPanel::InitCtrl(engine::Node* root, StaffPanel* staff) {
     DoubleCollect = Util::GetChildControl<engine::Button>(root, "DoubleUI/outline/Btn");
     DoubleTime = Util::GetChildControl<engine::Text>(root, "DoubleUI/outline/Base/percentBG/time");
     DoubleImg = Util::GetChildControl<engine::Image>(root, "DoubleUI/outline/Base/percentBG/percentBG");
+    DoubleInfo = Util::GetChildControl<engine::Text>(root, "DoubleUI/outline/info");
+    hud_show::SetText(DoubleInfo, "Each ad adds " + MinSec(static_cast<int>(DoubleTimeOnce)) +
+                                      " of double income,\nup to " + MinSec(static_cast<int>(DoubleTimeMax)));
 
     peopleIcon.clear();
     if (engine::Node* people = SpeedPeople.Get())

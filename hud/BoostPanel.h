@@ -48,6 +48,8 @@ public:
     engine::Handle<engine::Button> DoubleCollect;
     engine::Handle<engine::Text> DoubleTime;
     engine::Handle<engine::Image> DoubleImg;
+    /// What one ad of the panel gives ("DoubleUI/outline/info").
+    engine::Handle<engine::Text> DoubleInfo;
     /// The running countdown per kind (one per kind: boosts never stack).
     std::array<engine::RoutineHandle, Kinds> COCountDown;
     float DoubleTimeMax = 1800.0f;

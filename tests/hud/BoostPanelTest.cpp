@@ -86,6 +86,8 @@ TEST_F(BoostPanelTest, ThePanelShowsMinutesAndTwoDigitSecondsAndTheShareLeft) {
     Boosts().DoubleSetUI();
     EXPECT_EQ(Boosts().DoubleTime->text, "2:05");
     EXPECT_FLOAT_EQ(Boosts().DoubleImg->fillAmount, 125.9f / 1800.0f);
+    ASSERT_NE(Boosts().DoubleInfo.Get(), nullptr);
+    EXPECT_EQ(Boosts().DoubleInfo->text, "Each ad adds 2:00 of double income,\nup to 30:00");
 }
 
 // The label's text is made once per shown second: a new second, or a text that something
