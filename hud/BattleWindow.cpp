@@ -106,6 +106,7 @@ void BattleWindow::InitCtrl() {
     btnSetting = Util::GetChildControl<engine::Button>(root, "SettingBtn");
     AniNewWorld = Util::GetChildControl<ShadyCover>(root, "shady");
     btnShady = Util::GetChildControl<engine::Button>(root, "btnShady");
+    fxLayer = Util::GetChildControl<engine::Node>(root, "fxLayer");
 
     SourceObj.clear();
     SourceTxt.clear();

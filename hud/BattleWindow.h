@@ -69,6 +69,9 @@ public:
     std::vector<engine::Handle<engine::Node>> tip{2};
     /// Pooled asset per tip kind (pool folder "Fx").
     std::vector<std::string> objName{"TipBG", "TipBG_Shelf"};
+    /// Parent for the HUD's effects (coins flying to the gold counter, "+N"): drawn above the
+    /// HUD's controls and the flying reward, below its pop-up panels and every modal window.
+    engine::Handle<engine::Node> fxLayer;
     /// The world selection panel, on this window's root node.
     engine::Handle<WorldSelectPanel> worldPanel;
 

@@ -80,6 +80,20 @@ TEST_F(ModalHudTest, AnOpenPanelDimsAndBlocksEverythingUnderIt) {
     for (const std::string& path : kBehind) EXPECT_TRUE(Reachable(path)) << path;
 }
 
+// Effects such as coins flying to the gold counter go on the effects layer: over the controls,
+// under every pop-up.
+TEST_F(ModalHudTest, TheEffectsLayerLiesOverTheControlsAndUnderEveryPopUp) {
+    const engine::Node* fx = Hud().fxLayer.Get();
+    ASSERT_NE(fx, nullptr);
+    ASSERT_EQ(fx->Parent(), Hud().GetNode());
+    for (const char* control : {"SourceRoot", "MapBtn", "IncomeBtn", "SpeedBtn", "SettingBtn", "FlyReward"})
+        EXPECT_LT(HudNode(control)->SiblingIndex(), fx->SiblingIndex()) << control;
+    for (const char* popUp : {"employDim", "WorkerBtn", "employUI", "SpeedUI", "DoubleUI", "WorldUI"})
+        EXPECT_GT(HudNode(popUp)->SiblingIndex(), fx->SiblingIndex()) << popUp;
+    // The HUD itself lies under the modal windows' layer.
+    EXPECT_EQ(Hud().GetNode()->Parent()->Name(), "normalCanvas");
+}
+
 TEST_F(ModalHudTest, ATapOnAButtonBehindTheStaffPanelDoesNothing) {
     ASSERT_TRUE(Tap("WorkerBtn"));
     ASSERT_TRUE(Hud().IsStaffPanelShown());
