@@ -14,6 +14,7 @@
 #include "market/MarketMgr.h"
 #include "player/CurrencyMgr.h"
 #include "sdkbundle/AdManager.h"
+#include "sdkbundle/SDKBundle.h"
 #include "support/LogCapture.h"
 #include "support/WholeGame.h"
 
@@ -35,7 +36,7 @@ class StaffPanelTest : public WholeGame {
 protected:
     void TearDown() override {
         AdManager::SetMode(AdMode::Ready);
-        EventMgr::SetSink(nullptr);
+        EventMgr::SetSink(&SDKBundle::SetEvent);  // the sink the game runs with, for the tests after
         WholeGame::TearDown();
     }
     StaffPanel& Staff() { return *Hud().staffPanel.Get(); }
