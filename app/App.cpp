@@ -32,6 +32,7 @@
 #include "engine/store/SqliteStore.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/LocalSave.h"
+#include "hud/BattleWindow.h"
 #include "player/PlayerMgr.h"
 #include "sdkbundle/AdManager.h"
 #include "sdkbundle/SDKBundle.h"
@@ -270,6 +271,7 @@ bool App::Start() {
     }
     if (options_.autoplay) run.bot.emplace(*out_);
     run.botPlaying = run.bot.has_value();
+    BattleWindow::ShowDebugButton(options_.debug);
     SDKBundle::SetDataFolder(location.file.parent_path().string());
     engine::NavMeshWorld::SetDefaultCacheFolder(CacheFolder());
     if (installGame_) installGame_(run.scene, *run.store);

@@ -128,6 +128,7 @@ void AppOptions::Declare(CLI::App& cli) {
     cli.add_flag("--stats", stats,
                  "At exit, print draw calls, triangles and instances per frame, the frame time split "
                  "and peak memory");
+    cli.add_flag("--debug", debug, "Show the HUD's Log button, which opens the in-game log viewer");
     cli.add_flag("--screenshot-if-offscreen", screenshotIfOffscreen,
                  "With no display, write the last frame beside the save and say where");
     cli.add_option("--log-level", logLevel, "Lowest log level printed (default info)")

@@ -53,6 +53,7 @@ public:
     /// or --seconds it plays until the second world is bought and entered.
     bool autoplay = false;
     bool stats = false;  ///< --stats: a line of frame statistics at exit
+    bool debug = false;  ///< --debug: the HUD shows its "Log" button (the log viewer)
     /// --screenshot-if-offscreen: a run that finds no display writes its last frame beside
     /// the save and says where (what `make run` asks for on such a machine).
     bool screenshotIfOffscreen = false;

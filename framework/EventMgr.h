@@ -17,6 +17,8 @@ public:
 
     /// Installs the service events are forwarded to (null drops them). Kept across games.
     static void SetSink(Sink sink);
+    /// The service events go to now (null: none).
+    static Sink GetSink() { return CurrentSink(); }
     /// Reports the event `_name` with its properties.
     void SetEvent(const std::string& _name, const EventProperties& _eventProperties);
 

@@ -1,6 +1,7 @@
 #include "hud/BattleWindow.h"
 
 #include <any>
+#include <optional>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
@@ -36,15 +37,12 @@ constexpr const char* kTipFolder = "Fx";
 /// Space between two shown counters of a row, layout units.
 constexpr float kCounterGap = 14.0f;
 
-/// Element `i` of a payload as an integer; false (logged) when it is missing or not one.
-bool IntArg(const MsgArgs& p, size_t i, const char* message, int& out) {
+/// Element `i` of a payload as an integer; nothing (logged) when it is missing or not one.
+std::optional<int> IntArg(const MsgArgs& p, size_t i, const char* message) {
     if (i < p.size())
-        if (const auto* v = std::any_cast<int>(&p[i])) {
-            out = *v;
-            return true;
-        }
+        if (const auto* v = std::any_cast<int>(&p[i])) return *v;
     engine::Log::Warningf("BattleWindow: {} without an integer at {}", message, i);
-    return false;
+    return std::nullopt;
 }
 
 using hud_show::SetShown;
@@ -105,9 +103,11 @@ void BattleWindow::InitCtrl() {
     worldPanel = Util::AddMissingComponent<WorldSelectPanel>(root);
     worldPanel->InitCtrl(root);
     button = Util::GetChildControl<engine::Button>(root, "Button");
+    SetShown(button, debugButtonShown_);
     btnSetting = Util::GetChildControl<engine::Button>(root, "SettingBtn");
     AniNewWorld = Util::GetChildControl<ShadyCover>(root, "shady");
     btnShady = Util::GetChildControl<engine::Button>(root, "btnShady");
+    fxLayer = Util::GetChildControl<engine::Node>(root, "fxLayer");
 
     SourceObj.clear();
     SourceTxt.clear();
@@ -270,16 +270,25 @@ void BattleWindow::OnPointUp(const engine::PointerEventData& e) {
 }
 
 void BattleWindow::ChangeGold(const MsgArgs& p) {
-    int balance = 0;
-    if (!IntArg(p, 1, "GoldChange", balance)) return;
+    const std::optional<int> arg = IntArg(p, 1, "GoldChange");
+    if (!arg) return;
+    const int balance = *arg;
     if (!SourceNum.empty()) SourceNum[GoldCounter] = balance;
     ResetUI();
+    // The price buttons follow the gold (what the balance buys may have changed either way).
+    ShowAffordable();
+}
+
+void BattleWindow::ShowAffordable() {
+    if (StaffPanel* panel = staffPanel.Get()) panel->ShowAffordable();
+    if (PlayerUpgradePanel* page = playerPanel.Get()) page->ShowAffordable();
+    if (WorldSelectPanel* panel = worldPanel.Get()) panel->ShowAffordable();
 }
 
 void BattleWindow::ChangeChocoaCarry(const MsgArgs& p) {
-    int carried = 0;
-    if (!IntArg(p, 0, "ChocoaCarryChange", carried)) return;
-    if (SourceNum.size() > CocoaCounter) SourceNum[CocoaCounter] = carried;
+    const std::optional<int> carried = IntArg(p, 0, "ChocoaCarryChange");
+    if (!carried) return;
+    if (SourceNum.size() > CocoaCounter) SourceNum[CocoaCounter] = *carried;
     ResetUI();
 }
 
@@ -289,8 +298,8 @@ void BattleWindow::ChangeChocolateNum(const MsgArgs& p) {
         if (i < SourceNum.size()) SourceNum[i] = 0;
     }
     for (size_t j = 0; j < p.size(); ++j) {
-        int kind = 0;
-        if (!IntArg(p, j, "ChocolateNumChange", kind) || kind == 0) continue;
+        const int kind = IntArg(p, j, "ChocolateNumChange").value_or(0);
+        if (kind == 0) continue;
         const size_t i = static_cast<size_t>(FirstChocolateCounter + kind - 1);
         // A kind outside 1..5 has no counter: it is not counted rather than written elsewhere.
         if (kind < 1 || kind > ChocolateKinds || i >= SourceNum.size()) {

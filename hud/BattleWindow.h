@@ -60,7 +60,7 @@ public:
     /// The transition cover; bool "Shady".
     engine::Handle<ShadyCover> AniNewWorld;
     engine::Handle<engine::Button> btnShady;    ///< blocks input during a transition; no action
-    engine::Handle<engine::Button> button;      ///< debug button: shows the log viewer
+    engine::Handle<engine::Button> button;      ///< debug button: shows the log viewer (only with --debug)
     engine::Handle<engine::Button> btnSetting;  ///< opens the settings window ("SettingBtn")
     /// The staff panel's page 0: the player's capacity and speed upgrades.
     engine::Handle<PlayerUpgradePanel> playerPanel;
@@ -68,6 +68,9 @@ public:
     std::vector<engine::Handle<engine::Node>> tip{2};
     /// Pooled asset per tip kind (pool folder "Fx").
     std::vector<std::string> objName{"TipBG", "TipBG_Shelf"};
+    /// Parent for the HUD's effects (coins flying to the gold counter, "+N"): drawn above the
+    /// HUD's controls and the flying reward, below its pop-up panels and every modal window.
+    engine::Handle<engine::Node> fxLayer;
     /// The world selection panel, on this window's root node.
     engine::Handle<WorldSelectPanel> worldPanel;
 
@@ -93,6 +96,10 @@ public:
     int32_t LockSellerNum() const;
     void LockSellerNum(int32_t value);
 
+    /// Whether HUDs made from now on show the debug button (a developer's option; off for players).
+    static void ShowDebugButton(bool shown) { debugButtonShown_ = shown; }
+    static bool DebugButtonShown() { return debugButtonShown_; }
+
     void InitCtrl() override;
     /// Reports the start of play, tells PlayerMgr the HUD's size, refreshes the counters.
     void OnPreOpen() override;
@@ -116,6 +123,9 @@ public:
     void ResetUI();
     /// Refreshes every row of the staff pages.
     void ReSetEmployUI();
+    /// Greys every price button the gold does not cover and brightens the others (on every
+    /// change of the gold).
+    void ShowAffordable();
     /// Shows tip kind `bh` unless its marker is on screen already.
     void TipAc(int bh);
     /// Whether the staff panel is shown.
@@ -147,4 +157,5 @@ private:
 
     int downListener_ = 0, dragListener_ = 0, upListener_ = 0;
     bool wired_ = false;
+    static inline bool debugButtonShown_ = false;
 };

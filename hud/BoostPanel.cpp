@@ -23,16 +23,24 @@ bool Shown(const engine::Handle<engine::Node>& n) {
     return node && node->ActiveSelf();
 }
 
-/// "m:s" without leading zeros, from whole seconds.
-std::string MinSec(int s) {
-    return std::to_string(s / 60) + ":" + std::to_string(s % 60);
-}
-
 StaffKind KindOf(int bh) {
     return static_cast<StaffKind>(bh);
 }
 
 }  // namespace
+
+std::string BoostPanel::MinSec(int seconds) {
+    const int s = std::max(0, seconds);
+    const int sec = s % 60;
+    return std::to_string(s / 60) + (sec < 10 ? ":0" : ":") + std::to_string(sec);
+}
+
+std::string BoostPanel::OfferText(int bh) {
+    static constexpr const char* kWorkers[Kinds] = {"Farmers", "Porters", "Sellers"};
+    if (bh < 0 || bh >= Kinds) return "";
+    // The countdown shows CountdownSteps - 1 seconds at its first step and runs a second more.
+    return std::string(kWorkers[bh]) + " work twice as fast\nfor " + MinSec(CountdownSteps - 1);
+}
 
 void BoostPanel::InitCtrl(engine::Node* root, StaffPanel* staff) {
     staff_ = staff;
@@ -40,6 +48,7 @@ void BoostPanel::InitCtrl(engine::Node* root, StaffPanel* staff) {
     SpeedUI = Util::GetChildControl<engine::Node>(root, "SpeedUI");
     SpeedPeople = Util::GetChildControl<engine::Node>(root, "SpeedUI/outline/icon/people");
     SpeedUIClose = Util::GetChildControl<engine::Button>(root, "SpeedUI/outline/closeBtn");
+    SpeedInfo = Util::GetChildControl<engine::Text>(root, "SpeedUI/outline/info");
     btnSpeedGet = Util::GetChildControl<engine::Button>(root, "SpeedUI/outline/Btn");
     IncomeBtn = Util::GetChildControl<engine::Button>(root, "IncomeBtn");
     DoubleUI = Util::GetChildControl<engine::Node>(root, "DoubleUI");
@@ -47,6 +56,9 @@ void BoostPanel::InitCtrl(engine::Node* root, StaffPanel* staff) {
     DoubleCollect = Util::GetChildControl<engine::Button>(root, "DoubleUI/outline/Btn");
     DoubleTime = Util::GetChildControl<engine::Text>(root, "DoubleUI/outline/Base/percentBG/time");
     DoubleImg = Util::GetChildControl<engine::Image>(root, "DoubleUI/outline/Base/percentBG/percentBG");
+    DoubleInfo = Util::GetChildControl<engine::Text>(root, "DoubleUI/outline/info");
+    hud_show::SetText(DoubleInfo, "Each ad adds " + MinSec(static_cast<int>(DoubleTimeOnce)) +
+                                      " of double income,\nup to " + MinSec(static_cast<int>(DoubleTimeMax)));
 
     peopleIcon.clear();
     if (engine::Node* people = SpeedPeople.Get())
@@ -163,6 +175,7 @@ void BoostPanel::OnOffer(int i) {
     for (const auto& icon : peopleIcon) SetShown(icon, false);
     nowSpeedbh = i;
     if (static_cast<size_t>(i) < peopleIcon.size()) SetShown(peopleIcon[static_cast<size_t>(i)], true);
+    hud_show::SetText(SpeedInfo, OfferText(i));
     SetShown(SpeedUI, true);
 }
 

@@ -36,6 +36,8 @@ public:
     engine::Handle<engine::Node> SpeedPeople;
     std::vector<engine::Handle<engine::Node>> peopleIcon;
     engine::Handle<engine::Button> SpeedUIClose;
+    /// The dialog's sentence naming the workers and how long the boost lasts ("SpeedUI/outline/info").
+    engine::Handle<engine::Text> SpeedInfo;
     int32_t nowSpeedbh = 0;
     engine::Handle<engine::Button> btnSpeedGet;
     engine::Handle<engine::Button> IncomeBtn;
@@ -44,6 +46,8 @@ public:
     engine::Handle<engine::Button> DoubleCollect;
     engine::Handle<engine::Text> DoubleTime;
     engine::Handle<engine::Image> DoubleImg;
+    /// What one ad of the panel gives ("DoubleUI/outline/info").
+    engine::Handle<engine::Text> DoubleInfo;
     /// The running countdown per kind (one per kind: boosts never stack).
     std::array<engine::RoutineHandle, Kinds> COCountDown;
     float DoubleTimeMax = 1800.0f;
@@ -59,6 +63,12 @@ public:
     void OnUpdate(float dt);
     /// Withdraws every offer (a world is torn down); countdowns go on.
     void ClearButton();
+    /// "m:ss" of whole seconds (0 and below read "0:00"): every countdown of the HUD reads so.
+    static std::string MinSec(int seconds);
+    /// What the dialog says of kind `bh`'s boost, e.g. "Porters work twice as fast" and, on a
+    /// second line, "for 2:00".
+    static std::string OfferText(int bh);
+
     /// Next frame checks for an offer at once.
     void ShowSpeedEmployerObj() { SpeedTimeShow = SpeedTimeMax; }
 

@@ -22,6 +22,16 @@ void SendPointer(SendType type, engine::PointerEventKind kind, glm::vec2 press, 
     Send::SendMsg(type, MsgArgs{e});
 }
 
+/// Whether a press at `point` would reach a touch area (the joystick's): false when something
+/// else covers it, such as the dim behind a modal panel.
+bool ReachesJoystick(engine::Scene& scene, const engine::UiSystem& ui, glm::vec2 point,
+                     glm::vec2 screenSize) {
+    engine::Node* blocker = nullptr;
+    const engine::Node* taker = ui.HitTest(scene, point, screenSize, &blocker);
+    if (!blocker) return true;  // no interface there at all
+    return taker && taker->GetComponent<engine::TouchArea>();
+}
+
 }  // namespace
 
 glm::vec2 KeyboardJoystick::KeyDirection(const engine::InputState& input) {
@@ -49,14 +59,16 @@ void KeyboardJoystick::Update() {
         steering_ = false;
         return;
     }
-    const glm::vec2 direction = KeyDirection(*input);
+    glm::vec2 direction = KeyDirection(*input);
+    const glm::vec2 anchor = Anchor(input->screenSize);
+    if (direction != glm::vec2(0.0f) && ui && !ReachesJoystick(*scene, *ui, anchor, input->screenSize))
+        direction = glm::vec2(0.0f);  // a modal panel or window covers the joystick: the keys rest
     if (direction == glm::vec2(0.0f)) {
         if (steering_)
             SendPointer(SendType::CtrlUp, engine::PointerEventKind::PointerUp, press_, point_, point_);
         steering_ = false;
         return;
     }
-    const glm::vec2 anchor = Anchor(input->screenSize);
     if (!steering_) {
         press_ = point_ = anchor;
         SendPointer(SendType::CtrlDown, engine::PointerEventKind::PointerDown, press_, point_, point_);

@@ -13,7 +13,8 @@ class InputState;
 /// with a synthetic pointer at a full deflection in the keys' direction.
 ///
 /// A touch that starts while keys are held takes over (its own press resets the joystick);
-/// keys still held when it ends start steering again.
+/// keys still held when it ends start steering again. While a modal panel or window covers the
+/// joystick area the keys do nothing, as a touch there would (a steer under way is released).
 class KeyboardJoystick : public engine::Behaviour {
 public:
     /// Deflection of a key press, pixels: the joystick's full radius.

@@ -69,6 +69,15 @@ void PlayerUpgradePanel::InitCtrl(BattleWindow* host) {
     PlayerSpeedLvTxt = Util::GetChildControl<engine::Text>(page, "inforBarBG1/bar/Btn/UpgradeBtn/lv");
     PlayerSpeedEm = Util::GetChildControl<engine::Text>(page, "inforBarBG1/bar/efficiency");
     PlayerSpeedMoneyTxt = Util::GetChildControl<engine::Text>(page, "inforBarBG1/bar/Btn/UpgradeBtn/num");
+    powerTag_ = PriceTag(PlayerPower, PlayerPowerMoneyTxt);
+    speedTag_ = PriceTag(PlayerSpeed, PlayerSpeedMoneyTxt);
+}
+
+void PlayerUpgradePanel::ShowAffordable() {
+    const PlayerMgr& player = PlayerMgr::Instance();
+    const int gold = CurrencyMgr::Instance().Gold();
+    powerTag_.Show(gold, player.PowerMoney());
+    speedTag_.Show(gold, player.SpeedMoney());
 }
 
 void PlayerUpgradePanel::InitMsg() {
@@ -101,6 +110,7 @@ void PlayerUpgradePanel::ReSetPlayerUI() {
     SetText(PlayerSpeedEm, "Speed:\n" + std::to_string(speed * 10 + 100) + "%");
     SetText(PlayerSpeedLvTxt, "LEVEL " + std::to_string(speed + 1));
     SetText(PlayerSpeedMoneyTxt, std::to_string(player.SpeedMoney()));
+    ShowAffordable();
 }
 
 namespace {

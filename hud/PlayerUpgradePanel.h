@@ -4,6 +4,7 @@
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "hud/PriceTag.h"
 
 class BattleWindow;
 
@@ -38,6 +39,8 @@ public:
     void InitMsg();
     /// Refreshes both bars from PlayerMgr; hides both ad buttons.
     void ReSetPlayerUI();
+    /// Greys the upgrade buttons the gold does not cover and brightens the others.
+    void ShowAffordable();
 
     /// Button actions.
     void OnPowerClick();
@@ -47,5 +50,7 @@ public:
 
 private:
     engine::Handle<BattleWindow> host_;
+    PriceTag powerTag_;
+    PriceTag speedTag_;
     bool wired_ = false;
 };

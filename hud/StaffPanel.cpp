@@ -38,12 +38,15 @@ struct KindInfo {
     const char* placement;  ///< rewarded-ad placement of a free level
     const char* event;      ///< analytics event, followed by the world number
     const char* noun;       ///< in the event properties: "No" + n + noun + "Grade" / "Unlock"
+    const char* opener;     ///< what opens the rows, one each: row k opens with the (k + 1)-th
 };
 
 constexpr KindInfo kKinds[3] = {
-    {"Farmer", {0.31f, 0.6f, 0.24f, 1.0f}, "FarmerFree", "UnlockFarmer", "Farmer"},
-    {"Porter", {0.25f, 0.45f, 0.8f, 1.0f}, "PorterFree", "UnlockPorter", "Porter"},
-    {"Seller", {0.8f, 0.3f, 0.3f, 1.0f}, "SellerFree", "UnlockSeller", "Seller"},
+    // The garden opens a farmer slot with each of its first four trees, the factory a porter
+    // slot with each line, the market a seller slot with each counter bought.
+    {"Farmer", {0.31f, 0.6f, 0.24f, 1.0f}, "FarmerFree", "UnlockFarmer", "Farmer", "tree"},
+    {"Porter", {0.25f, 0.45f, 0.8f, 1.0f}, "PorterFree", "UnlockPorter", "Porter", "line"},
+    {"Seller", {0.8f, 0.3f, 0.3f, 1.0f}, "SellerFree", "UnlockSeller", "Seller", "counter"},
 };
 
 const KindInfo& Info(StaffKind kind) {
@@ -66,6 +69,10 @@ int Efficiency(int level) {
 }
 
 }  // namespace
+
+std::string StaffPanel::Opener(StaffKind kind, size_t k) {
+    return std::string("Opens with ") + Info(kind).opener + " " + std::to_string(k + 1);
+}
 
 int32_t StaffPanel::LockFarmerNum() const {
     return GardenMgr::Instance().openFarmerSlots;
@@ -171,6 +178,9 @@ void StaffPanel::BuildRows(StaffPage& page, engine::Node* pageNode) {
         page.Max.push_back(Part<engine::Node>(row, "bar/Btn/LevelMax"));
         page.Ad.push_back(Part<engine::Button>(row, "bar/Btn/AD_Btn"));
         page.efficiency.push_back(Part<engine::Text>(row, "bar/efficiency"));
+        page.lockText.push_back(Part<engine::Text>(row, "locked/label"));
+        page.employTag.emplace_back(page.employ.back(), page.employ_num.back());
+        page.uplvTag.emplace_back(page.uplv.back(), page.uplv_num.back());
         // The row's title names the worker; rows without one keep their scene text.
         if (auto title = Part<engine::Text>(row, "title"))
             title->text = std::string(Info(page.kind).title) + " " + std::to_string(n);
@@ -238,7 +248,26 @@ void StaffPanel::RefreshPage(StaffPage& page, bool initial) {
         if (!initial || c->IsMax()) SetShown(page.Ad[i], false);
     }
     const int open = OpenCount(page.kind);
-    for (int k = 0; k < top; ++k) SetShown(page.Lock[static_cast<size_t>(k)], k >= open);
+    for (int k = 0; k < top; ++k) {
+        const size_t i = static_cast<size_t>(k);
+        SetShown(page.Lock[i], k >= open);
+        if (k >= open) SetText(page.lockText[i], Opener(page.kind, i));
+    }
+    ShowAffordable(page);
+}
+
+void StaffPanel::ShowAffordable(StaffPage& page) {
+    const int gold = CurrencyMgr::Instance().Gold();
+    for (size_t i = 0; i < page.controls.size() && i < page.employTag.size(); ++i) {
+        const StaffSlot* c = page.controls[i].get();
+        if (!c) continue;
+        page.employTag[i].Show(gold, c->Money());
+        page.uplvTag[i].Show(gold, c->Money());
+    }
+}
+
+void StaffPanel::ShowAffordable() {
+    for (StaffPage* page : {&por_farmer, &por_worker, &por_seller}) ShowAffordable(*page);
 }
 
 void StaffPanel::ReSetEmployUI() {

@@ -10,6 +10,7 @@
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "hud/PriceTag.h"
 #include "player/StaffSlot.h"
 
 class BoostPanel;
@@ -34,6 +35,9 @@ struct StaffPage {
     std::vector<engine::Handle<engine::Button>> Ad;        ///< rewarded-ad button
     std::vector<engine::Handle<engine::Node>> Max;         ///< level-max marker
     std::vector<engine::Handle<engine::Text>> efficiency;  ///< efficiency label
+    std::vector<engine::Handle<engine::Text>> lockText;    ///< "locked/label": what opens the row
+    std::vector<PriceTag> employTag;                       ///< the hire button's affordable look
+    std::vector<PriceTag> uplvTag;                         ///< the upgrade button's affordable look
     std::vector<std::unique_ptr<StaffSlot>> controls;      ///< row k has number k + 1
     /// Frame of the last purchase per row: a second press in the same frame is ignored.
     std::vector<int64_t> pressedFrame;
@@ -65,6 +69,10 @@ public:
     void ReInit();
     /// Refreshes every row of the three pages.
     void ReSetEmployUI();
+    /// Greys the hire and upgrade buttons the gold does not cover and brightens the others.
+    void ShowAffordable();
+    /// What opens row `k` (0-based) of `kind`'s page, as its lock says: "Opens with line 2".
+    static std::string Opener(StaffKind kind, size_t k);
 
     /// Open farmer slots: counted by the garden as it opens them.
     int32_t LockFarmerNum() const;
@@ -94,6 +102,7 @@ private:
     void BuildRows(StaffPage& page, engine::Node* pageNode);
     void MakeControls(StaffPage& page);
     void RefreshPage(StaffPage& page, bool initial);
+    void ShowAffordable(StaffPage& page);
     /// Pays `price` from the balance; false (with the tip) when short.
     bool Pay(int price);
     /// A hire or upgrade press may go ahead: an open row, and no purchase on it this frame.

@@ -55,6 +55,9 @@ void WorldSelectPanel::InitCtrl(engine::Node* root) {
         btnSelectWorld.emplace_back(
             Util::GetChildControl<engine::Node>(root, std::string(option) + "btn_selected"));
     }
+    unlockTag_ =
+        PriceTag(btnNextWorld, Util::GetChildControl<engine::Text>(
+                                   root, "WorldUI/outline/BG/worldOption_2/Enable/btn_unlockEnough/label"));
     if (!btnMap || !WorldUI || !btnNextWorld)
         engine::Log::Warningf("WorldSelectPanel: {} lacks the map button or the world panel",
                               root ? root->Path() : std::string("(no root)"));
@@ -86,6 +89,11 @@ void WorldSelectPanel::SetWorldUI() {
         if (i < btnSelectWorld.size()) Show(btnSelectWorld[i], played);
     }
     Show(btnNextWorld, !m_IsNextWorld && w != 1);
+    ShowAffordable();
+}
+
+void WorldSelectPanel::ShowAffordable() {
+    unlockTag_.Show(CurrencyMgr::Instance().Gold(), NextWorldPrice);
 }
 
 void WorldSelectPanel::OnMap() {

@@ -5,6 +5,7 @@
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Button.h"
+#include "hud/PriceTag.h"
 
 /// The world selection panel of the HUD: the map button opens it, each world has an option
 /// (selected marker while it is played, a select button otherwise) and the second world is
@@ -39,6 +40,8 @@ public:
     void IsNextWorld(bool value);
     /// Whether the panel is shown.
     bool IsShown() const;
+    /// Greys the unlock button while the gold does not cover it.
+    void ShowAffordable();
 
     void OnMap();
     void OnWorldClose();
@@ -48,6 +51,7 @@ public:
     void OnNextWorld();
 
 private:
+    PriceTag unlockTag_;
     bool m_IsNextWorld = false;
     bool wired_ = false;
 };

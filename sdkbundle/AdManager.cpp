@@ -79,6 +79,15 @@ void AdManager::SetInterstitialInterval(float seconds) {
 float AdManager::InterstitialInterval() {
     return AdNetwork::Instance().interstitialInterval;
 }
+void AdManager::SetNewSaveGrace(float seconds) {
+    AdNetwork::Instance().newSaveGrace = std::max(0.0f, seconds);
+}
+float AdManager::NewSaveGrace() {
+    return AdNetwork::Instance().newSaveGrace;
+}
+double AdManager::PlaySeconds() {
+    return AdNetwork::Instance().PlaySeconds();
+}
 void AdManager::SetInterstitialSeconds(float seconds) {
     AdNetwork::Instance().interstitialSeconds = std::max(0.0f, seconds);
 }

@@ -17,9 +17,9 @@ public:
     /// instead, when given). With no ad loaded nothing is shown and nothing runs.
     static void ShowRewardAD(const std::string& _adName, std::function<void()> doneCallBack,
                              std::function<void()> failedCallBack);
-    /// Requests an interstitial; returns at once. One shows only when the interval since the
-    /// previous interstitial or rewarded ad (before any: since the session began) has passed and
-    /// no other ad is on screen.
+    /// Requests an interstitial; returns at once. One shows only after the save's first five
+    /// minutes of play (NewSaveGrace), when the interval since the previous interstitial or
+    /// rewarded ad (before any: since the session began) has passed and no other ad is on screen.
     static void ShowInterstitialAD();
 
     /// Selects the network's behaviour (default Ready).
@@ -33,9 +33,14 @@ public:
     /// Seconds a rewarded ad counts down before the reward is earned (default 3).
     static void SetRewardSeconds(float seconds);
     static float RewardSeconds();
-    /// Shortest time between two interstitials, seconds (default 30).
+    /// Shortest time between two interstitials, seconds (default 180).
     static void SetInterstitialInterval(float seconds);
     static float InterstitialInterval();
+    /// Seconds of play a save has before its first interstitial (default 300).
+    static void SetNewSaveGrace(float seconds);
+    static float NewSaveGrace();
+    /// Seconds of play of this save counted towards the grace so far.
+    static double PlaySeconds();
     /// How long an interstitial stays up unless closed, seconds (default 2).
     static void SetInterstitialSeconds(float seconds);
     static float InterstitialSeconds();

@@ -1,9 +1,12 @@
 #include "sdkbundle/AdNetwork.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "framework/LocalSave.h"
 
 bool AdNetwork::AdOnScreen() const {
     return rewardShowing || interstitialShowing;
@@ -15,10 +18,29 @@ double AdNetwork::Now() {
 }
 
 bool AdNetwork::IntervalPassed() const {
+    if (playSeconds_ < newSaveGrace) return false;
     // Before any ad the interval counts from the start of the session: no interstitial greets
-    // a player who has just started.
+    // a player who has just come back.
     const double since = hasLastAd_ ? lastAdTime_ : 0.0;
     return Now() - since >= interstitialInterval;
+}
+
+void AdNetwork::LoadPlayTime() {
+    const int grace = static_cast<int>(std::ceil(newSaveGrace));
+    savedPlaySeconds_ = LocalSave::GetInt(ADPLAYSECONDS, 0, 0, std::max(grace, 0));
+    playSeconds_ = savedPlaySeconds_;
+}
+
+void AdNetwork::AddPlayTime(double seconds) {
+    if (playSeconds_ >= newSaveGrace || seconds <= 0.0) return;
+    playSeconds_ = std::min<double>(playSeconds_ + seconds, newSaveGrace);
+    // Whole seconds, written now and then rather than every frame: a crash forgets a few
+    // seconds of grace at most, which only ever means an ad later.
+    const int whole = static_cast<int>(playSeconds_);
+    if (whole / PlaySaveStep > savedPlaySeconds_ / PlaySaveStep || playSeconds_ >= newSaveGrace) {
+        if (whole != savedPlaySeconds_) LocalSave::SetInt(ADPLAYSECONDS, whole);
+        savedPlaySeconds_ = whole;
+    }
 }
 
 void AdNetwork::RunLater(std::function<void()> fn) {
@@ -53,5 +75,9 @@ AdNetworkTicker* AdNetworkTicker::Ensure() {
 }
 
 void AdNetworkTicker::Update() {
-    if (engine::Scene* scene = GetScene()) AdNetwork::Instance().Tick(*scene);
+    engine::Scene* scene = GetScene();
+    if (!scene) return;
+    AdNetwork& network = AdNetwork::Instance();
+    network.AddPlayTime(scene->Time().deltaTime);
+    network.Tick(*scene);
 }

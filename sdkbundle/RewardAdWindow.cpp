@@ -13,6 +13,22 @@
 
 CL_REGISTER_COMPONENT(RewardAdWindow);
 
+std::string RewardAdWindow::PlacementWords(const std::string& adName) {
+    struct Placement {
+        const char* key;
+        const char* words;
+    };
+    static constexpr Placement kPlacements[] = {
+        {"DoubleIncome", "Double income"},    {"HirePromotion", "Faster workers"},
+        {"PowerFree", "Free capacity level"}, {"SpeedFree", "Free speed level"},
+        {"FarmerFree", "Free farmer level"},  {"PorterFree", "Free porter level"},
+        {"SellerFree", "Free seller level"},  {"FlyObj", "Flying reward"},
+    };
+    for (const Placement& p : kPlacements)
+        if (adName == p.key) return p.words;
+    return "Reward";
+}
+
 void RewardAdWindow::InitCtrl() {
     engine::Node* root = GetNode();
     txtTitle = Util::GetChildControl<engine::Text>(root, "Panel/Header/Title");
@@ -29,7 +45,7 @@ void RewardAdWindow::Begin(const std::string& adName, std::function<void()> done
     remaining_ = AdNetwork::Instance().rewardSeconds;
     engine::Scene* scene = GetScene();
     openFrame_ = scene ? scene->Time().frameCount : 0;
-    if (engine::Text* t = txtPlacement.Get()) t->text = adName;
+    if (engine::Text* t = txtPlacement.Get()) t->text = PlacementWords(adName);
     RefreshCountdown();
     AdNetwork::Instance().rewardShowing = true;
     if (scene) {

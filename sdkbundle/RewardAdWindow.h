@@ -7,9 +7,10 @@
 #include "engine/ui/Text.h"
 #include "framework/BaseWindow.h"
 
-/// The simulated rewarded ad: a modal window ("ui/Win_RewardAd") naming the placement and
-/// counting down on unscaled time; when the count ends the window closes and the reward is
-/// granted. Closing it first grants nothing. Game time stands still while it is up.
+/// The simulated rewarded ad: a full-screen window ("ui/Win_RewardAd") saying in the player's
+/// words what the ad earns and counting down on unscaled time; when the count ends the window
+/// closes and the reward is granted. Closing it first grants nothing. Game time stands still
+/// while it is up. Covering the whole screen, it leaves nothing of a dialog below showing.
 class RewardAdWindow : public BaseWindow {
 public:
     /// Name the window manager knows it by (the asset "ui/Win_RewardAd").
@@ -22,6 +23,9 @@ public:
 
     /// Opens the window for placement `adName`; `done` runs when the count ends.
     void Begin(const std::string& adName, std::function<void()> done, std::function<void()> failed);
+    /// What the ad of placement `adName` earns, as the player reads it ("FarmerFree" is "Free
+    /// farmer level"); a placement it does not know is "Reward", never the placement's key.
+    static std::string PlacementWords(const std::string& adName);
     /// Seconds left in the count.
     float Remaining() const { return remaining_; }
 

@@ -53,7 +53,11 @@ void Append(const std::string& name, const nlohmann::ordered_json& props) {
 
 void SDKBundle::OnGameStarted(const std::string& level) {
     engine::Log::Infof("SDKBundle: game started at level {}", level);
-    AdNetwork::Instance().RestartInterval();
+    AdNetwork& network = AdNetwork::Instance();
+    network.LoadPlayTime();
+    network.RestartInterval();
+    // From now on every frame of play counts towards the save's grace.
+    AdNetworkTicker::Ensure();
     Append("game_started", {{"level", level}});
 }
 

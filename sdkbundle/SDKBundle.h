@@ -16,7 +16,8 @@ public:
     static constexpr const char* AnalyticsFileName = "analytics.jsonl";
 
     /// Play has started at `level` (the HUD reports "1" when it opens): recorded as the event
-    /// "game_started", and the interstitial interval starts counting.
+    /// "game_started"; the interstitial interval starts counting, and so does the save's play
+    /// time towards its first interstitial.
     static void OnGameStarted(const std::string& level);
     /// Records the event `name` with its properties (integers, booleans, floats, strings;
     /// anything else is written as null).

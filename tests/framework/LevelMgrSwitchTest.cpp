@@ -13,6 +13,7 @@
 #include "hud/ShadyCover.h"
 #include "player/CurrencyMgr.h"
 #include "player/PlayerMgr.h"
+#include "sdkbundle/AdNetwork.h"
 #include "support/LogCapture.h"
 #include "support/RecordingStore.h"
 #include "support/WholeGame.h"
@@ -190,7 +191,8 @@ TEST_F(LevelMgrSwitchTest, FiftySwitchesWhilePayingLeaveEveryWriteInItsWorldAndN
     EXPECT_GT(paidTicks, 40u) << "the pad was not paying";
     size_t checked = 0;
     for (const auto& w : saves.writes) {
-        if (w.key == "LEVEL" || w.key == "ISNEXTWORLD") continue;
+        // The keys every world shares.
+        if (w.key == "LEVEL" || w.key == "ISNEXTWORLD" || w.key == AdNetwork::ADPLAYSECONDS) continue;
         ++checked;
         EXPECT_EQ(w.key.back() - '0', w.world)
             << w.key << " written while world " << w.world << " was played";

@@ -269,8 +269,19 @@ TEST_F(BattleWindowTest, TheCoverFadesInOnUnscaledTimeAndHidesAfterFadingOut) {
     EXPECT_FALSE(cover->GetNode()->ActiveSelf());
 }
 
-TEST_F(BattleWindowTest, TheDebugButtonShowsTheLatestLogLinesUntilClosed) {
+TEST_F(BattleWindowTest, ThePlayerSeesNoDebugButton) {
     BattleWindow& hud = OpenHud();
+    ASSERT_NE(hud.button.Get(), nullptr);
+    EXPECT_FALSE(hud.button->GetNode()->ActiveInHierarchy());
+    // Where it would be, a tap opens nothing.
+    Tap({30.0f, 25.0f});
+    EXPECT_EQ(scene->Find(LogViewer::NodeName), nullptr);
+}
+
+TEST_F(BattleWindowTest, TheDebugButtonShowsTheLatestLogLinesUntilClosed) {
+    BattleWindow::ShowDebugButton(true);  // --debug
+    BattleWindow& hud = OpenHud();
+    ASSERT_TRUE(hud.button->GetNode()->ActiveInHierarchy());
     engine::Log::Warning("the oven is getting warm");
     engine::Log::Error("the oven is on fire");
     Tap(CentreOf(hud.button->GetNode()));

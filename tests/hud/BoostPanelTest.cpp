@@ -80,19 +80,22 @@ TEST_F(BoostPanelTest, DoubleIncomeAddsTwoMinutesAnAdUpToHalfAnHour) {
     EXPECT_FLOAT_EQ(Boosts().DoubleTimenow, 1800.0f);
 }
 
-TEST_F(BoostPanelTest, ThePanelShowsMinutesAndSecondsWithoutLeadingZerosAndTheShareLeft) {
+TEST_F(BoostPanelTest, ThePanelShowsMinutesAndTwoDigitSecondsAndTheShareLeft) {
     Boot();
     Boosts().DoubleTimenow = 125.9f;
     Boosts().DoubleSetUI();
-    EXPECT_EQ(Boosts().DoubleTime->text, "2:5");
+    EXPECT_EQ(Boosts().DoubleTime->text, "2:05");
     EXPECT_FLOAT_EQ(Boosts().DoubleImg->fillAmount, 125.9f / 1800.0f);
+    ASSERT_NE(Boosts().DoubleInfo.Get(), nullptr);
+    EXPECT_EQ(Boosts().DoubleInfo->text, "Each ad adds 2:00 of double income,\nup to 30:00");
 }
 
 // The label's text is made once per shown second: a new second, or a text that something
 // else wrote over, must still show the time left.
 TEST_F(BoostPanelTest, TheDoubleIncomeLabelFollowsEverySecondAndRecoversFromOtherWrites) {
-    const std::vector<std::pair<float, const char*>> steps{{125.9f, "2:5"}, {125.1f, "2:5"}, {124.9f, "2:4"},
-                                                           {60.0f, "1:0"},  {0.5f, "0:0"},   {61.0f, "1:1"}};
+    const std::vector<std::pair<float, const char*>> steps{{125.9f, "2:05"}, {125.1f, "2:05"},
+                                                           {124.9f, "2:04"}, {60.0f, "1:00"},
+                                                           {0.5f, "0:00"},   {61.0f, "1:01"}};
     for (const auto& [left, shown] : steps) {
         SCOPED_TRACE(left);
         Boosts().DoubleTimenow = left;
@@ -102,6 +105,30 @@ TEST_F(BoostPanelTest, TheDoubleIncomeLabelFollowsEverySecondAndRecoversFromOthe
         Boosts().DoubleSetUI();
         EXPECT_EQ(Boosts().DoubleTime->text, shown);
     }
+}
+
+TEST_F(BoostPanelTest, EveryCountdownReadsMinutesAndTwoDigitSeconds) {
+    const std::vector<std::pair<int, const char*>> cases{
+        {0, "0:00"}, {5, "0:05"}, {59, "0:59"}, {60, "1:00"}, {125, "2:05"}, {1800, "30:00"}, {-3, "0:00"}};
+    for (const auto& [seconds, shown] : cases) EXPECT_EQ(BoostPanel::MinSec(seconds), shown) << seconds;
+}
+
+TEST_F(BoostPanelTest, TheOfferDialogNamesTheWorkersItBoostsAndForHowLong) {
+    Boot();
+    const char* expected[] = {"Farmers work twice as fast\nfor 2:00", "Porters work twice as fast\nfor 2:00",
+                              "Sellers work twice as fast\nfor 2:00"};
+    for (int k = 0; k < BoostPanel::Kinds; ++k) {
+        SCOPED_TRACE(k);
+        Boosts().OnOffer(k);
+        EXPECT_TRUE(Boosts().SpeedUI->ActiveSelf());
+        ASSERT_NE(Boosts().SpeedInfo.Get(), nullptr);
+        EXPECT_EQ(Boosts().SpeedInfo->text, expected[k]);
+        for (int i = 0; i < BoostPanel::Kinds; ++i)
+            EXPECT_EQ(Boosts().peopleIcon[static_cast<size_t>(i)]->ActiveSelf(), i == k);
+        Boosts().OnSpeedUIClose();
+    }
+    // The time said is the countdown's first reading.
+    EXPECT_EQ(BoostPanel::MinSec(BoostPanel::CountdownSteps - 1), "2:00");
 }
 
 TEST_F(BoostPanelTest, IncomeIsDoubledWhileTimeIsLeft) {
@@ -141,12 +168,12 @@ TEST_F(BoostPanelTest, ACountdownRunsFromTwoMinutesToZeroThenTheSpeedReturns) {
     Boot();
     TakeOffer(0);
     EXPECT_TRUE(CountdownShown(0));
-    EXPECT_EQ(Countdown(0), "2:0");
+    EXPECT_EQ(Countdown(0), "2:00");
     EXPECT_FLOAT_EQ(Farmer1().SpeedRate, 2.0f);
     StepFrames(60);
     EXPECT_EQ(Countdown(0), "1:59");
     StepFrames(60 * 119);
-    EXPECT_EQ(Countdown(0), "0:0");
+    EXPECT_EQ(Countdown(0), "0:00");
     EXPECT_FLOAT_EQ(Farmer1().SpeedRate, 2.0f);
     StepFrames(65);
     EXPECT_FALSE(CountdownShown(0));
@@ -205,7 +232,7 @@ TEST_F(BoostPanelTest, AWorldSwitchWithdrawsTheOffersButTheCountdownGoesOn) {
     EXPECT_EQ(Offers(), "000");
     StepFrames(60 * 3);
     EXPECT_TRUE(CountdownShown(0));
-    EXPECT_NE(Countdown(0), "2:0");
+    EXPECT_NE(Countdown(0), "2:00");
     // The new world's farmer is boosted by the countdown that kept running.
     EXPECT_FLOAT_EQ(Farmer1().SpeedRate, 2.0f);
     EXPECT_EQ(Farmer1().World(), 1);

@@ -6,6 +6,7 @@
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TouchArea.h"
@@ -103,6 +104,9 @@ const std::vector<Need>& HudNeeds() {
             {"FlyReward", Kind::Node},
             {"FlyReward/Button", Kind::Button},
             {"FlyReward/Button/fly", Kind::Node},
+            {"SpeedUI/outline/info", Kind::Text},
+            {"employDim", Kind::Image},
+            {"fxLayer", Kind::Node},
         };
         for (const char* bar : {"inforBarBG", "inforBarBG1"}) {
             const std::string b = std::string("employUI/List_player/") + bar + "/bar/";
@@ -172,6 +176,38 @@ TEST_F(HudAssetsTest, TheHudWindowHasEveryPathItsBehaviourNeeds) {
     EXPECT_EQ(offers, 3);
     EXPECT_EQ(timers, 3);
     EXPECT_EQ(root->Find("FlyReward/Button/fly")->ChildCount(), 2u);
+}
+
+/// The smallest text a player must read, pixels.
+constexpr float kSmallestTextPixels = 12.0f;
+
+/// Every label below `node` whose text would be drawn smaller than kSmallestTextPixels at
+/// `pixelsPerUnit` (node scales included), one "path: size" a line.
+std::string SmallTexts(const engine::Node& node, float pixelsPerUnit) {
+    const float here = pixelsPerUnit * node.LocalScale().y;
+    std::string out;
+    if (const auto* text = node.GetComponent<engine::Text>();
+        text && text->fontSize * here < kSmallestTextPixels)
+        out += node.Path() + ": " + std::to_string(text->fontSize * here) + " px\n";
+    for (const auto& child : node.Children()) out += SmallTexts(*child, here);
+    return out;
+}
+
+TEST_F(HudAssetsTest, NoInterfaceTextIsSmallerThanTwelvePixelsOnA540x960Screen) {
+    auto uiRoot = Build("Prefab/ui/UIRoot");
+    ASSERT_NE(uiRoot, nullptr);
+    const auto* scaler = uiRoot->GetComponent<engine::CanvasScaler>();
+    ASSERT_NE(scaler, nullptr);
+    const float pixelsPerUnit = scaler->ScaleFactor({540.0f, 960.0f});
+    EXPECT_FLOAT_EQ(pixelsPerUnit, 0.5f);
+    for (const char* asset :
+         {"ui/Win_BattleWindow", "ui/Win_FlyRewardWindow", "ui/Win_FlyReward2Window", "ui/Win_SettingWindow",
+          "ui/Win_RewardAd", "ui/Win_InterstitialAd", "ui/Win_LoadingWindow", "Prefab/ui/LogViewer",
+          "Prefab/ui/SaveNotice", "Prefab/Fx/TipBG", "Prefab/Fx/TipBG_Shelf"}) {
+        auto root = Build(asset);
+        ASSERT_NE(root, nullptr) << asset;
+        EXPECT_EQ(SmallTexts(*root, pixelsPerUnit), "") << asset;
+    }
 }
 
 TEST_F(HudAssetsTest, TipMarkersCarryTheirSlotAndReturnThemselves) {

@@ -25,6 +25,7 @@ protected:
     void TearDown() override {
         for (SendType type : recorded_) Send::UnregisterMsg(type, Recorder(type));
         recorded_.clear();
+        BattleWindow::ShowDebugButton(false);
         FreshGame::TearDown();
     }
 

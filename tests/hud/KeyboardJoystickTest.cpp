@@ -124,4 +124,21 @@ TEST_F(KeyboardJoystickTest, ATouchOnTheJoystickAreaTakesOverFromTheKeys) {
     EXPECT_EQ(At(Got(SendType::CtrlDrag).back()), anchor + glm::vec2(-40, 0));
 }
 
+TEST_F(KeyboardJoystickTest, KeysRestWhileAModalPanelCoversTheJoystick) {
+    BattleWindow& hud = OpenHud();
+    Hold(Key::W, true);
+    StepFrames(1);
+    ASSERT_EQ(Got(SendType::CtrlDown).size(), 1u);
+
+    // The panel opens under the held key: the steer is released and no new one starts.
+    hud.boostPanel->DoubleUI->SetActive(true);
+    StepFrames(3);
+    EXPECT_EQ(Got(SendType::CtrlUp).size(), 1u);
+    EXPECT_EQ(Got(SendType::CtrlDown).size(), 1u);
+
+    hud.boostPanel->DoubleUI->SetActive(false);
+    StepFrames(1);
+    EXPECT_EQ(Got(SendType::CtrlDown).size(), 2u);
+}
+
 }  // namespace

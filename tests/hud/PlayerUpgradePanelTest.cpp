@@ -5,8 +5,10 @@
 
 #include <fstream>
 
+#include "engine/ui/Image.h"
 #include "framework/LevelMgr.h"
 #include "framework/ObjectPool.h"
+#include "hud/PriceTag.h"
 #include "player/CurrencyMgr.h"
 #include "player/PlayerMgr.h"
 #include "sdkbundle/AdManager.h"
@@ -106,6 +108,31 @@ TEST_F(PlayerUpgradePanelTest, OneGoldShortShowsTheTipAndChangesNothing) {
     EXPECT_EQ(PlayerMgr::Instance().PowerLv(), 0);
     EXPECT_NE(hud.tip[BattleWindow::TipNoGold].Get(), nullptr);
     EXPECT_FALSE(Shown(page.PlayerPowerAD));
+}
+
+TEST_F(PlayerUpgradePanelTest, AnUpgradeTheGoldDoesNotCoverIsGreyAndBrightensOnceItDoes) {
+    PlayerUpgradePanel& page = OpenPage();
+    const auto looks = [&](const engine::Handle<engine::Button>& button,
+                           const engine::Handle<engine::Text>& price) {
+        const glm::vec4 face = button->GetNode()->GetComponent<engine::Image>()->color;
+        if (face == PriceTag::ShortButtonColor && price->color == PriceTag::ShortPriceColor) return "short";
+        if (face != PriceTag::ShortButtonColor && price->color != PriceTag::ShortPriceColor) return "bright";
+        return "mixed";
+    };
+    // Capacity costs 100 and speed 100 at level 0; every change of the gold repaints both.
+    const struct {
+        int gold;
+        const char* look;
+    } steps[] = {{99, "short"}, {100, "bright"}, {5000, "bright"}, {0, "short"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.gold);
+        CurrencyMgr::Instance().Gold(step.gold);
+        EXPECT_STREQ(looks(page.PlayerPower, page.PlayerPowerMoneyTxt), step.look);
+        EXPECT_STREQ(looks(page.PlayerSpeed, page.PlayerSpeedMoneyTxt), step.look);
+    }
+    // A short button still answers a press, with the not-enough-gold tip.
+    Press(page.PlayerPower);
+    EXPECT_NE(BattleWindow::Instance()->tip[BattleWindow::TipNoGold].Get(), nullptr);
 }
 
 TEST_F(PlayerUpgradePanelTest, PayingTheWholeBalanceOffersTheAdUntilTheNextRefresh) {

@@ -5,12 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Image.h"
 #include "framework/EventMgr.h"
 #include "framework/LevelMgr.h"
 #include "garden/EmployFarmerControl.h"
 #include "garden/GardenMgr.h"
+#include "hud/PriceTag.h"
+#include "market/MarketMgr.h"
 #include "player/CurrencyMgr.h"
 #include "sdkbundle/AdManager.h"
+#include "sdkbundle/SDKBundle.h"
 #include "support/EventRecorder.h"
 #include "support/LogCapture.h"
 #include "support/WholeGame.h"
@@ -21,6 +25,7 @@ class StaffPanelTest : public WholeGame {
 protected:
     void TearDown() override {
         AdManager::SetMode(AdMode::Ready);
+        EventMgr::SetSink(&SDKBundle::SetEvent);  // the sink the game runs with, for the tests after
         WholeGame::TearDown();
     }
     StaffPanel& Staff() { return *Hud().staffPanel.Get(); }
@@ -49,6 +54,77 @@ TEST_F(StaffPanelTest, ThePagesHoldFourFarmersFivePortersAndTwoSellersLockedUnti
     EXPECT_EQ(Locks(Staff().por_worker), "..LLL");
     EXPECT_EQ(Locks(Staff().por_seller), "LL");
     EXPECT_EQ(Text(Staff().por_worker.employ_num[1]), "300");
+}
+
+TEST_F(StaffPanelTest, LockedRowsSayWhatOpensThem) {
+    store.SetInt("LOCKPORTERNUM0", 2);
+    Boot();
+    const auto says = [&](const StaffPage& page) {
+        std::string out;
+        for (size_t k = 0; k < page.rows.size(); ++k)
+            out += (Shown(page.Lock[k]) ? Text(page.lockText[k]) : std::string("open")) + "|";
+        return out;
+    };
+    EXPECT_EQ(says(Staff().por_farmer),
+              "Opens with tree 1|Opens with tree 2|Opens with tree 3|Opens with tree 4|");
+    EXPECT_EQ(says(Staff().por_worker), "open|open|Opens with line 3|Opens with line 4|Opens with line 5|");
+    EXPECT_EQ(says(Staff().por_seller), "Opens with counter 1|Opens with counter 2|");
+}
+
+// What a lock says is the rule the game keeps: the n-th tree opens the row that names it, and
+// so does the n-th counter bought.
+TEST_F(StaffPanelTest, EachLockedRowOpensWithWhatItNames) {
+    store.SetInt("Gold0", 50);
+    Boot();
+    for (size_t tree = 1; tree <= 4; ++tree) {
+        SCOPED_TRACE(tree);
+        ASSERT_EQ(Text(Farmers().lockText[tree - 1]), "Opens with tree " + std::to_string(tree));
+        ASSERT_TRUE(Shown(Farmers().Lock[tree - 1]));
+        GardenMgr::Instance().AddCocoa();
+        EXPECT_FALSE(Shown(Farmers().Lock[tree - 1]));
+        if (tree < 4) {
+            EXPECT_TRUE(Shown(Farmers().Lock[tree]));
+        }
+    }
+    MarketMgr& market = MarketMgr::Instance();
+    market.counterLv(0);  // the first counter offered, not yet bought
+    const StaffPage& sellers = Staff().por_seller;
+    EXPECT_EQ(Locks(sellers), "LL");
+    for (size_t counter = 1; counter <= 2; ++counter) {
+        SCOPED_TRACE(counter);
+        ASSERT_EQ(Text(sellers.lockText[counter - 1]), "Opens with counter " + std::to_string(counter));
+        market.counterLv(static_cast<int>(counter));  // what buying it sets
+        EXPECT_FALSE(Shown(sellers.Lock[counter - 1]));
+    }
+}
+
+TEST_F(StaffPanelTest, PriceButtonsGreyWhileTheGoldIsShortAndBrightenWhenItChanges) {
+    store.SetInt("Gold0", 50);
+    Boot();
+    GardenMgr::Instance().AddCocoa();  // farmer row 1 opens
+    const StaffSlot& farmer = *Farmers().controls[0];
+    const int price = farmer.Money();
+    ASSERT_GT(price, 1);
+    const engine::Image* face = Farmers().employ[0]->GetNode()->GetComponent<engine::Image>();
+    const engine::Text* label = Farmers().employ_num[0].Get();
+    const struct {
+        int gold;
+        bool affordable;
+    } steps[] = {{price - 1, false}, {price, true}, {price * 3, true}, {0, false}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.gold);
+        CurrencyMgr::Instance().Gold(step.gold);  // announced to the HUD like any change
+        EXPECT_EQ(Farmers().employTag[0].Affordable(), step.affordable);
+        EXPECT_EQ(face->color == PriceTag::ShortButtonColor, !step.affordable);
+        EXPECT_EQ(label->color == PriceTag::ShortPriceColor, !step.affordable);
+    }
+    // Hired, the upgrade button follows its own price the same way.
+    CurrencyMgr::Instance().Gold(price);
+    Staff().OnEmploy(StaffKind::Farmer, 0);
+    ASSERT_EQ(farmer.Lv(), 1);
+    EXPECT_FALSE(Farmers().uplvTag[0].Affordable());
+    CurrencyMgr::Instance().Gold(farmer.Money());
+    EXPECT_TRUE(Farmers().uplvTag[0].Affordable());
 }
 
 TEST_F(StaffPanelTest, ATreeBoughtOpensTheNextFarmerRowAtOnce) {

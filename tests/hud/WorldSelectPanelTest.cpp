@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "framework/LevelMgr.h"
+#include "hud/PriceTag.h"
 #include "player/CurrencyMgr.h"
 #include "support/LogCapture.h"
 #include "support/RecordingStore.h"
@@ -106,6 +109,20 @@ TEST_F(WorldSelectPanelTest, OneGoldShortShowsTheTipAndChangesNothing) {
     EXPECT_FALSE(store.HasKey("ISNEXTWORLD"));
     EXPECT_NE(Hud().tip[BattleWindow::TipNoGold].Get(), nullptr);
     EXPECT_EQ(Options(), "01001");
+}
+
+TEST_F(WorldSelectPanelTest, TheUnlockIsGreyUntilTheGoldCoversIt) {
+    store.SetInt("Gold0", WorldSelectPanel::NextWorldPrice - 1);
+    Boot();
+    OpenMap();
+    const engine::Node* unlock = HudNode(Option2 + "btn_unlockEnough");
+    const auto face = [&] { return unlock->GetComponent<engine::Image>()->color; };
+    const auto price = [&] { return unlock->Find("label")->GetComponent<engine::Text>()->color; };
+    EXPECT_EQ(face(), PriceTag::ShortButtonColor);
+    EXPECT_EQ(price(), PriceTag::ShortPriceColor);
+    CurrencyMgr::Instance().Gold(WorldSelectPanel::NextWorldPrice);
+    EXPECT_NE(face(), PriceTag::ShortButtonColor);
+    EXPECT_NE(price(), PriceTag::ShortPriceColor);
 }
 
 TEST_F(WorldSelectPanelTest, SelectingAWorldClosesThePanelAndTheCoverTakesEveryTouch) {

@@ -6,14 +6,15 @@
 #include "framework/EventMgr.h"
 
 /// While alive, every analytics event is kept as one line: its name, then " key=value" for each
-/// integer property in key order. The sink is removed at the end.
+/// integer property in key order. The sink it replaced is put back at the end, so tests after it
+/// in the same process still reach the analytics bundle.
 class EventRecorder {
 public:
-    EventRecorder() {
+    EventRecorder() : before_(EventMgr::GetSink()) {
         Lines().clear();
         EventMgr::SetSink(&Record);
     }
-    ~EventRecorder() { EventMgr::SetSink(nullptr); }
+    ~EventRecorder() { EventMgr::SetSink(before_); }
     EventRecorder(const EventRecorder&) = delete;
     EventRecorder& operator=(const EventRecorder&) = delete;
 
@@ -21,6 +22,7 @@ public:
     const std::vector<std::string>& Events() const { return Lines(); }
 
 private:
+    EventMgr::Sink before_;
     static std::vector<std::string>& Lines() {
         static std::vector<std::string> lines;
         return lines;
