@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "framework/SoundMgr.h"
 #include "player/AnimatorParams.h"
 
 CL_REGISTER_COMPONENT(AutoDoorControl);
@@ -27,6 +28,7 @@ void AutoDoorControl::OnTriggerEnter(engine::Node& other) {
     (void)other;
     CancelInvoke(kClose);
     AnimatorParams::SetBool(animator_.Get(), "Open", true);
+    if (num == 0) SoundMgr::Play("door", GetNode()->Position());
     ++num;
 }
 

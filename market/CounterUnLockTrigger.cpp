@@ -12,6 +12,7 @@
 #include "framework/LevelMgr.h"
 #include "framework/LocalSave.h"
 #include "framework/ObjectPool.h"
+#include "framework/SoundMgr.h"
 #include "framework/WorldKey.h"
 #include "market/CounterControl.h"
 #include "market/CustomerControl.h"
@@ -263,6 +264,7 @@ void CounterUnLockTrigger::GetMoney() {
                      static_cast<int>(std::floor(priceRate * static_cast<float>(top->GiveMoneyNum)));
     auto& currency = CurrencyMgr::Instance();
     currency.AddCoin(gold);
+    SoundMgr::Play("till", GetNode()->Position());
     if (engine::Node* number = ObjectPool::Instance().GetGO("Market", "incomeNum", inCome_.Get(), true))
         if (auto* income = number->GetComponent<IncomeNumControl>()) income->OnStart(gold, currency.Rate);
     onceAddMoney = true;
