@@ -72,7 +72,7 @@ Theme ThemeOf(int world) {
     t.form = {{{0, 0, 1, 3, 3, true},
                {0, 1, 2, 1, 1, false},
                {1, 1, 1, 2, 2, false},
-               {0, 2, 2, 1, 1, true},
+               {0, 2, 3, 2, 2, true},
                {2, 3, 3, 3, 3, false},
                {3, 2, 2, 2, 2, false},
                {1, 1, 3, 1, 1, true},
@@ -463,11 +463,13 @@ void MusicScore::Restart(int64_t frame) {
 void MusicScore::Schedule(int64_t to) {
     constexpr int kBars = Sections * SectionBars;
     const double rate = static_cast<double>(sampleRate_);
+    // Each pass of the form lasts the same whole number of frames: the passes are alike to the sample.
+    const int64_t formFrames = std::llround(kBars * barSeconds_ * rate);
     while (playing_) {
-        const int64_t barFrame =
-            formStart_ + std::llround(static_cast<double>(nextBar_) * barSeconds_ * rate);
-        if (barFrame >= to) return;
         const int bar = nextBar_ % kBars;
+        const int64_t barFrame = formStart_ + static_cast<int64_t>(nextBar_ / kBars) * formFrames +
+                                 std::llround(static_cast<double>(bar) * barSeconds_ * rate);
+        if (barFrame >= to) return;
         if (bar == 0) nextEvent_ = 0;
         for (; nextEvent_ < events_.size() && events_[nextEvent_].bar == bar; ++nextEvent_) {
             const Event& e = events_[nextEvent_];

@@ -281,7 +281,13 @@ void SoundMgr::LateUpdate() {
         viewProj_ = camera_.Get()->ViewProjection(kViewAspect);
     }
     hasView_ = hasListener_;
-    if (ready_) UpdateStream(GetScene()->Time().unscaledDeltaTime);
+    if (!ready_) {
+        // An output opened after the start (a browser opens it on the first touch).
+        engine::AudioSystem* audio = Audio();
+        if (!audio || !audio->HasDevice()) return;
+        MakeSounds(*audio);
+    }
+    UpdateStream(GetScene()->Time().unscaledDeltaTime);
 }
 
 float SoundMgr::PanOf(glm::vec3 worldPos) const {

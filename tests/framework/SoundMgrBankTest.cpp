@@ -27,8 +27,9 @@ TEST(SoundMgrBankTest, EveryEffectIsShortWithinFullScaleAndEndsWithoutAClick) {
         EXPECT_LE(e.gain, 1.0f);
         EXPECT_GE(e.settings.cooldown, 0.02f) << "a cooldown keeps a burst from machine-gunning";
     }
-    for (const char* needed : {"chop", "pod", "boxup", "coin", "unlock", "levelup", "machine", "stack", "shelf",
-                               "till", "door", "reward", "click", "step_grass", "step_path", "step_floor"})
+    for (const char* needed :
+         {"chop", "pod", "boxup", "coin", "unlock", "levelup", "machine", "stack", "shelf", "till", "door",
+          "reward", "click", "step_grass", "step_path", "step_floor"})
         EXPECT_TRUE(names.count(needed)) << needed;
 }
 
