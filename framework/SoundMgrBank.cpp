@@ -362,6 +362,36 @@ AudioClip MarketBed(int rate, int side) {
     return s.TakeClip();
 }
 
+// A press lets off steam: a sharp hiss that dies away.
+AudioClip Hiss(int rate) {
+    Synth s(rate, 0.6f);
+    NoiseSpec steam = Burst(0.0f, NoiseFilter::Highpass, 3500.0f, 0.8f, 0.8f, 0.18f, 0.55f, 161);
+    steam.attack = 0.02f;
+    steam.cutoffEnd = 2200.0f;
+    s.Noise(steam);
+    s.Normalize(0.6f);
+    return s.TakeClip();
+}
+
+// A few words of a shopper nearby: voiced syllables, too soft and short to make out.
+AudioClip Chatter(int rate) {
+    Synth s(rate, 0.8f);
+    constexpr float kSyllables[][3] = {
+        {0.0f, 190.0f, 700.0f}, {0.16f, 210.0f, 1100.0f}, {0.3f, 180.0f, 500.0f}, {0.5f, 200.0f, 900.0f}};
+    uint32_t seed = 171;
+    for (const auto& syl : kSyllables) {
+        ToneSpec voice = Sine(syl[0], syl[1], syl[1] * 0.92f, 0.3f, 0.06f, 0.14f);
+        voice.wave = Wave::SoftSquare;
+        voice.attack = 0.02f;
+        s.Tone(voice);
+        NoiseSpec vowel = Burst(syl[0], NoiseFilter::Bandpass, syl[2], 4.0f, 0.5f, 0.06f, 0.14f, ++seed);
+        vowel.attack = 0.02f;
+        s.Noise(vowel);
+    }
+    s.Normalize(0.5f);
+    return s.TakeClip();
+}
+
 // A bird's call: a few quick whistled glides.
 AudioClip Bird(int rate, int variant) {
     Synth s(rate, 0.7f);
@@ -430,9 +460,9 @@ AudioClip SoundMgrBank::Bed(int area, int side, int rate) {
 AudioClip SoundMgrBank::Spot(int area, int variant, int rate) {
     switch (area) {
         case Factory:
-            return variant == 1 ? BoxUp(rate) : Machine(rate);
+            return variant == 1 ? Hiss(rate) : Machine(rate);
         case Market:
-            return variant == 1 ? Till(rate) : Door(rate);
+            return variant == 1 ? Chatter(rate) : Door(rate);
         case Garden:
         default:
             return Bird(rate, variant % SpotVariants);

@@ -30,7 +30,7 @@ public:
     /// and belt rattle, the market's murmur.
     static engine::AudioClip Bed(int area, int side, int sampleRate);
     /// Sounds dotted over an area's bed now and then: `variant` 0 to SpotVariants - 1 (garden
-    /// birds, a factory clank or hiss, the market door or a distant till).
+    /// birds, a factory clank or a press's hiss, the market door or a shopper's words).
     static constexpr int SpotVariants = 3;
     static engine::AudioClip Spot(int area, int variant, int sampleRate);
 };
