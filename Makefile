@@ -7,7 +7,7 @@ FUZZ_BUILD ?= build-fuzz
 # Seconds each fuzz target runs (side by side); 0 runs them until stopped.
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build build-game run test bench fuzz clean format format-check web test-web serve-web bench-web market-shots market-two-hours idle-half-hour journey economy-report shots layout-pending
+.PHONY: deps configure build build-game run test bench fuzz clean format format-check web test-web serve-web bench-web market-shots market-two-hours idle-half-hour journey economy-report shots layout-pending soundscape music-check
 
 deps:
 	@scripts/install-deps
@@ -123,3 +123,26 @@ format-check:
 
 clean:
 	@rm -rf $(BUILD) $(WEB_BUILD)
+
+# Sound measured from recordings, into $(SOUND). `soundscape` records a scripted walk from the
+# garden through the factory to the market, with the music off (walk.wav) and on
+# (walk-music.wav), and reports each area's stretch (channels, bands, footsteps), the effects
+# placed to a side and the largest sample, with spectrograms. `music-check` renders ten minutes
+# of each world's theme alone and fails if either repeats within two minutes.
+SOUND ?= $(BUILD)/sound
+soundscape: build
+	@scripts/install-report-deps
+	@mkdir -p $(SOUND) && rm -f $(SOUND)/walk*.db*
+	@sed '/Music\/toggle/d' tests/data/scripts/soundscape_walk.txt > $(SOUND)/walk-music.txt
+	@SDL_VIDEODRIVER=offscreen $(BUILD)/cocoaloop --headless --script tests/data/scripts/soundscape_walk.txt \
+		--audio-out $(SOUND)/walk.wav --save $(SOUND)/walk.db
+	@SDL_VIDEODRIVER=offscreen $(BUILD)/cocoaloop --headless --script $(SOUND)/walk-music.txt \
+		--audio-out $(SOUND)/walk-music.wav --save $(SOUND)/walk-music.db
+	@tools/audio-report walk $(SOUND)/walk.wav $(SOUND)/walk.png
+	@tools/audio-report walk $(SOUND)/walk-music.wav $(SOUND)/walk-music.png
+
+music-check: build
+	@scripts/install-report-deps
+	@mkdir -p $(SOUND)
+	@$(BUILD)/bench/music_bench --write $(SOUND) 600
+	@tools/audio-report music $(SOUND)/music.png $(SOUND)/music-world0.wav $(SOUND)/music-world1.wav

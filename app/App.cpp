@@ -40,6 +40,16 @@
 namespace app {
 namespace {
 
+/// Whether the player has just released a touch or a click, or holds a key: a gesture a
+/// browser counts as the player's own, after which a page may start its sound.
+bool Touched(const engine::InputState& input) {
+    for (const engine::PointerEvent& e : input.PendingPointers())
+        if (e.phase == engine::PointerPhase::Up) return true;
+    for (int k = 0; k < static_cast<int>(engine::Key::Count); ++k)
+        if (input.IsKeyDown(static_cast<engine::Key>(k))) return true;
+    return false;
+}
+
 std::optional<glm::vec3> PlayerPosition() {
     if (engine::Node* player = PlayerMgr::Instance().Player.Get()) return player->Position();
     return std::nullopt;
@@ -105,6 +115,7 @@ struct App::Running {
     std::optional<EconomyTrace> trace;
 
     bool realTime = false;
+    bool audioOnTouch = false;  // the sound output waits for the player's first touch or key
     bool untilScriptEnds = false;
     bool bounded = true;
     int64_t frameCount = 0;
@@ -242,7 +253,13 @@ bool App::Start() {
         if (!run.recorder->Problem().empty())
             engine::Log::Warning("audio: cannot record: " + run.recorder->Problem());
     } else if (run.window && !run.window->Offscreen()) {
+#ifdef __EMSCRIPTEN__
+        // A browser lets a page's sound start only once the player has touched it: the output
+        // opens on the first release of a touch or click, or a key, so it never starts refused.
+        run.audioOnTouch = true;
+#else
         audio.OpenDefaultDevice();
+#endif
     }
     if (run.window && run.script) {
         WindowLoop* loop = run.window.get();
@@ -301,6 +318,10 @@ bool App::Frame() {
     double frameSeconds = AppOptions::FrameSeconds;
     if (run.window) {
         if (run.window->PollInput(run.scene).quit) return false;
+        if (run.audioOnTouch && Touched(*run.input)) {
+            run.audioOnTouch = false;
+            if (auto* audio = run.scene.GetSystem<engine::AudioSystem>()) audio->OpenDefaultDevice();
+        }
         if (run.realTime) {
             const auto now = std::chrono::steady_clock::now();
             frameSeconds = std::chrono::duration<double>(now - run.last).count();

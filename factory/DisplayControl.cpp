@@ -17,6 +17,7 @@
 #include "framework/EMath.h"
 #include "framework/LevelMgr.h"
 #include "framework/ObjectPool.h"
+#include "framework/SoundMgr.h"
 #include "framework/WorldKey.h"
 #include "market/MarketMgr.h"
 #include "player/CameraMgr.h"
@@ -259,6 +260,7 @@ void DisplayControl::MoveChocolate2Player() {
     const int code = DecreaseChorolate(trans);
     if (code < 0) return;
     pc->IsCarryChocolate(code);
+    SoundMgr::Play("stack", pc->GetNode()->Position());
     // The slot shows once the flying chocolate lands in it.
     if (trans) trans->SetActive(false);
 }

@@ -12,6 +12,7 @@
 #include "factory/FactoryMgr.h"
 #include "factory/FactoryUtil.h"
 #include "factory/TriggerProxy.h"
+#include "framework/SoundMgr.h"
 #include "framework/WorldKey.h"
 
 CL_REGISTER_COMPONENT(MoldControl);
@@ -41,7 +42,9 @@ void MoldControl::Start() {
     smokeFx = smoke ? smoke->GetComponent<engine::ParticleEffect>() : nullptr;
     if (TriggerProxy* z = ChocoaTrigger.Get()) {
         z->EnterAction.emplace_back([this](engine::Node& n) {
-            if (n.tag == Contact::ChocolateTag) this->press.Enter(n, GetNode()->Position().x);
+            if (n.tag != Contact::ChocolateTag) return;
+            this->press.Enter(n, GetNode()->Position().x);
+            SoundMgr::Play("machine", GetNode()->Position());
         });
         z->ExitAction.emplace_back([this](engine::Node& n) {
             if (n.tag == Contact::ChocolateTag) this->press.isWorking = false;

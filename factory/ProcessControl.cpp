@@ -10,6 +10,7 @@
 #include "factory/ChocolateControl.h"
 #include "factory/FactoryMgr.h"
 #include "factory/FactoryUtil.h"
+#include "framework/SoundMgr.h"
 #include "framework/WorldKey.h"
 
 CL_REGISTER_COMPONENT(ProcessControl);
@@ -62,6 +63,7 @@ void ProcessControl::Update() {
 void ProcessControl::OnTriggerEnter(engine::Node& other) {
     if (other.tag == Contact::ChocolateTag) {
         press.Enter(other, GetNode()->Position().x);
+        SoundMgr::Play("machine", GetNode()->Position());
         return;
     }
     if (started_) staff.pad.OnEnter(other);

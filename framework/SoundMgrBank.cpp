@@ -235,6 +235,181 @@ AudioClip Click(int rate) {
     return s.TakeClip();
 }
 
+// A footstep on grass: a soft, dull swish.
+AudioClip StepGrass(int rate) {
+    Synth s(rate, 0.12f);
+    NoiseSpec swish = Burst(0.0f, NoiseFilter::Bandpass, 1400.0f, 0.9f, 0.7f, 0.03f, 0.1f, 131);
+    swish.attack = 0.008f;
+    swish.cutoffEnd = 900.0f;
+    s.Noise(swish);
+    s.Tone(Sine(0.0f, 95.0f, 70.0f, 0.25f, 0.02f, 0.06f));
+    s.Normalize(0.35f);
+    return s.TakeClip();
+}
+
+// A footstep on the sandy path: a short crunch of grains.
+AudioClip StepPath(int rate) {
+    Synth s(rate, 0.12f);
+    for (int i = 0; i < 4; ++i)
+        s.Noise(Burst(0.012f * static_cast<float>(i), NoiseFilter::Bandpass,
+                      2600.0f + 500.0f * static_cast<float>(i), 1.4f, i == 0 ? 0.7f : 0.4f, 0.012f, 0.05f,
+                      141u + static_cast<uint32_t>(i)));
+    s.Tone(Sine(0.0f, 110.0f, 80.0f, 0.2f, 0.02f, 0.06f));
+    s.Normalize(0.35f);
+    return s.TakeClip();
+}
+
+// A footstep on a building's floor: a heel's tap and a low knock.
+AudioClip StepFloor(int rate) {
+    Synth s(rate, 0.1f);
+    s.Noise(Burst(0.0f, NoiseFilter::Bandpass, 3200.0f, 2.0f, 0.5f, 0.006f, 0.03f, 151));
+    s.Tone(WithFm(Sine(0.0f, 240.0f, 200.0f, 0.5f, 0.025f, 0.08f), 1.7f, 0.8f, 0.01f));
+    s.Normalize(0.35f);
+    return s.TakeClip();
+}
+
+/// A tone held for exactly `seconds` of a wrapping buffer: its start rises over the few
+/// milliseconds its end fades over, so the seam keeps its level.
+ToneSpec Held(float freq, float amp, float seconds) {
+    ToneSpec t = Sine(0.0f, freq, freq, amp, 0.0f, seconds + 0.004f);
+    t.attack = 0.004f;
+    return t;
+}
+
+NoiseSpec HeldNoise(NoiseFilter filter, float cutoff, float q, float amp, float seconds, uint32_t seed) {
+    NoiseSpec n = Burst(0.0f, filter, cutoff, q, amp, 0.0f, seconds + 0.004f, seed);
+    n.attack = 0.004f;
+    return n;
+}
+
+/// Brings a bed to the loudness every bed has (RMS 0.2), its rare peaks bent under 0.9: the
+/// areas are heard equally loud whatever their sound is made of.
+void LevelBed(Synth& s) {
+    double sum = 0.0;
+    for (float v : s.Samples()) sum += static_cast<double>(v) * v;
+    const double rms = std::sqrt(sum / static_cast<double>(std::max<size_t>(s.Samples().size(), 1)));
+    if (rms > 0.0) s.Gain(static_cast<float>(0.2 / rms));
+    s.SoftClip(0.7f);
+    float peak = 0.0f;
+    for (float v : s.Samples()) peak = std::max(peak, std::fabs(v));
+    if (peak > 0.9f) s.Normalize(0.9f);
+}
+
+/// The score's dice for an ambience: its own stream, the same bed on every start.
+float Scatter(uint32_t& state) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return static_cast<float>(state % 100000u) / 100000.0f;
+}
+
+// Garden: a steady breeze with slow gusts swelling through it.
+AudioClip GardenBed(int rate, int side) {
+    constexpr float kLength = 9.0f;
+    Synth s(rate, kLength, true);
+    const uint32_t seed = 200u + 17u * static_cast<uint32_t>(side);
+    s.Noise(HeldNoise(NoiseFilter::Lowpass, 380.0f, 0.7f, 0.5f, kLength, seed));
+    uint32_t dice = seed * 7919u + 1u;
+    for (int g = 0; g < 5; ++g) {
+        NoiseSpec gust = Burst(kLength * (static_cast<float>(g) + Scatter(dice) * 0.6f) / 5.0f,
+                               NoiseFilter::Bandpass, 450.0f + 300.0f * Scatter(dice), 0.9f,
+                               0.6f + 0.4f * Scatter(dice), 0.9f, 3.2f, seed + 1u + static_cast<uint32_t>(g));
+        gust.attack = 1.1f;
+        gust.cutoffEnd = gust.cutoff * 1.8f;
+        s.Noise(gust);
+    }
+    // Leaves: a faint high rustle.
+    s.Noise(HeldNoise(NoiseFilter::Bandpass, 4200.0f, 0.8f, 0.06f, kLength, seed + 9u));
+    LevelBed(s);
+    return s.TakeClip();
+}
+
+// Factory: the mains hum of the motors and the rattle of the belts' rollers.
+AudioClip FactoryBed(int rate, int side) {
+    constexpr float kLength = 7.0f;  // whole periods of every hum partial: the seam is in phase
+    Synth s(rate, kLength, true);
+    s.Tone(Held(60.0f, 0.12f, kLength));
+    s.Tone(Held(120.0f, 0.09f, kLength));
+    s.Tone(Held(180.0f, 0.04f, kLength));
+    const uint32_t seed = 300u + 17u * static_cast<uint32_t>(side);
+    s.Noise(HeldNoise(NoiseFilter::Lowpass, 220.0f, 0.8f, 0.2f, kLength, seed));
+    // The motors' whine, faint and high.
+    s.Tone(Held(860.0f, 0.012f, kLength));
+    uint32_t dice = seed * 7919u + 3u;
+    // Rollers: a clatter of clicks about nine a second, never quite even.
+    for (float t = 0.0f; t < kLength; t += 0.095f + 0.03f * Scatter(dice))
+        s.Noise(Burst(t, NoiseFilter::Bandpass, 2500.0f + 2500.0f * Scatter(dice), 1.2f,
+                      0.5f + 0.4f * Scatter(dice), 0.006f, 0.03f, seed + static_cast<uint32_t>(t * 1000.0f)));
+    LevelBed(s);
+    return s.TakeClip();
+}
+
+// Market: the murmur of a crowd, many voices' syllables running together.
+AudioClip MarketBed(int rate, int side) {
+    constexpr float kLength = 6.5f;
+    Synth s(rate, kLength, true);
+    const uint32_t seed = 400u + 17u * static_cast<uint32_t>(side);
+    s.Noise(HeldNoise(NoiseFilter::Bandpass, 550.0f, 0.8f, 0.18f, kLength, seed));
+    uint32_t dice = seed * 7919u + 5u;
+    for (float t = 0.0f; t < kLength; t += 0.02f + 0.05f * Scatter(dice)) {
+        NoiseSpec syllable = Burst(t, NoiseFilter::Bandpass, 350.0f + 900.0f * Scatter(dice), 3.0f,
+                                   0.25f + 0.35f * Scatter(dice), 0.06f, 0.1f + 0.12f * Scatter(dice),
+                                   seed + static_cast<uint32_t>(t * 1000.0f));
+        syllable.attack = 0.025f;
+        s.Noise(syllable);
+    }
+    LevelBed(s);
+    return s.TakeClip();
+}
+
+// A press lets off steam: a sharp hiss that dies away.
+AudioClip Hiss(int rate) {
+    Synth s(rate, 0.6f);
+    NoiseSpec steam = Burst(0.0f, NoiseFilter::Highpass, 3500.0f, 0.8f, 0.8f, 0.18f, 0.55f, 161);
+    steam.attack = 0.02f;
+    steam.cutoffEnd = 2200.0f;
+    s.Noise(steam);
+    s.Normalize(0.6f);
+    return s.TakeClip();
+}
+
+// A few words of a shopper nearby: voiced syllables, too soft and short to make out.
+AudioClip Chatter(int rate) {
+    Synth s(rate, 0.8f);
+    constexpr float kSyllables[][3] = {
+        {0.0f, 190.0f, 700.0f}, {0.16f, 210.0f, 1100.0f}, {0.3f, 180.0f, 500.0f}, {0.5f, 200.0f, 900.0f}};
+    uint32_t seed = 171;
+    for (const auto& syl : kSyllables) {
+        ToneSpec voice = Sine(syl[0], syl[1], syl[1] * 0.92f, 0.3f, 0.06f, 0.14f);
+        voice.wave = Wave::SoftSquare;
+        voice.attack = 0.02f;
+        s.Tone(voice);
+        NoiseSpec vowel = Burst(syl[0], NoiseFilter::Bandpass, syl[2], 4.0f, 0.5f, 0.06f, 0.14f, ++seed);
+        vowel.attack = 0.02f;
+        s.Noise(vowel);
+    }
+    s.Normalize(0.5f);
+    return s.TakeClip();
+}
+
+// A bird's call: a few quick whistled glides.
+AudioClip Bird(int rate, int variant) {
+    Synth s(rate, 0.7f);
+    const float base = 2600.0f + 700.0f * static_cast<float>(variant);
+    const int chirps = 2 + variant;
+    for (int i = 0; i < chirps; ++i) {
+        const float at = 0.11f * static_cast<float>(i);
+        ToneSpec c =
+            Sine(at, base * (i % 2 ? 1.25f : 1.0f), base * (i % 2 ? 0.95f : 1.4f), 0.5f, 0.03f, 0.08f);
+        c.attack = 0.01f;
+        c.vibratoHz = 30.0f;
+        c.vibratoCents = 60.0f;
+        s.Tone(c);
+    }
+    s.Normalize(0.8f);
+    return s.TakeClip();
+}
+
 engine::SoundSettings Settings(float cooldown, int maxVoices, int priority) {
     engine::SoundSettings s;
     s.cooldown = cooldown;
@@ -254,81 +429,42 @@ const std::vector<SoundMgrBank::Effect>& SoundMgrBank::Effects() {
         {"boxup", Settings(0.2f, 1, 2), 0.85f, 0.03f, false, BoxUp},
         {"coin", Settings(0.045f, 3, 1), 0.6f, 0.0f, true, Coin},
         {"unlock", Settings(0.3f, 1, 3), 0.9f, 0.0f, false, Unlock},
-        {"levelup", Settings(0.5f, 1, 3), 0.95f, 0.0f, false, LevelUp},
-        {"machine", Settings(0.15f, 2, 0), 0.5f, 0.04f, false, Machine},
+        {"levelup", Settings(0.5f, 1, 3), 0.95f, 0.0f, false, LevelUp, true},
+        {"machine", Settings(0.7f, 2, 0), 0.45f, 0.05f, false, Machine},
         {"stack", Settings(0.04f, 3, 1), 0.6f, 0.0f, true, Stack},
         {"shelf", Settings(0.04f, 3, 1), 0.6f, 0.08f, false, Shelf},
-        {"till", Settings(0.12f, 2, 2), 0.85f, 0.0f, false, Till},
-        {"door", Settings(0.3f, 1, 0), 0.5f, 0.05f, false, Door},
-        {"reward", Settings(0.5f, 1, 3), 0.95f, 0.0f, false, Reward},
+        {"till", Settings(0.25f, 2, 2), 0.8f, 0.0f, false, Till},
+        {"door", Settings(1.2f, 1, 0), 0.5f, 0.05f, false, Door},
+        {"reward", Settings(0.5f, 1, 3), 0.95f, 0.0f, false, Reward, true},
         {"click", Settings(0.03f, 2, 2), 0.6f, 0.0f, false, Click},
+        {"step_grass", Settings(0.12f, 2, 0), 0.3f, 0.1f, false, StepGrass},
+        {"step_path", Settings(0.12f, 2, 0), 0.3f, 0.1f, false, StepPath},
+        {"step_floor", Settings(0.12f, 2, 0), 0.28f, 0.08f, false, StepFloor},
     };
+
     return effects;
 }
 
-AudioClip SoundMgrBank::Music(int rate) {
-    constexpr float kBeat = 60.0f / 104.0f;
-    constexpr float kEighth = kBeat / 2.0f;
-    constexpr float kBar = kBeat * 4.0f;
-    constexpr int kBars = 8;
-    // The loop wraps: notes ringing past its end sound at its start, so it repeats without a seam.
-    Synth s(rate, kBar * kBars, true);
-    // I-V-vi-IV twice, the second turn ending on V to lead back to the top.
-    const std::array<std::array<int, 3>, kBars> chords{{{60, 64, 67},
-                                                        {59, 62, 67},
-                                                        {57, 60, 64},
-                                                        {57, 60, 65},
-                                                        {60, 64, 67},
-                                                        {59, 62, 67},
-                                                        {57, 60, 65},
-                                                        {59, 62, 67}}};
-    const std::array<int, kBars> roots{48, 43, 45, 41, 48, 43, 41, 43};
-    // The tune, in eighths (-1 rests): a light pentatonic line over the chords.
-    const std::array<std::array<int, 8>, kBars> tune{{{76, -1, 79, -1, 81, 79, 76, -1},
-                                                      {74, -1, 79, -1, 74, 71, 74, -1},
-                                                      {72, -1, 76, -1, 81, -1, 79, 76},
-                                                      {77, -1, 76, -1, 72, -1, 69, -1},
-                                                      {76, -1, 79, -1, 84, -1, 83, 81},
-                                                      {79, -1, 74, -1, 79, 81, 79, -1},
-                                                      {81, -1, 77, -1, 72, -1, 74, 76},
-                                                      {74, -1, 71, -1, 67, -1, -1, -1}}};
-    uint32_t seed = 1000;
-    for (int bar = 0; bar < kBars; ++bar) {
-        const float t0 = kBar * static_cast<float>(bar);
-        const size_t b = static_cast<size_t>(bar);
-        // Bass: root on beats 1 and 3, the fifth on the "and" of 4.
-        for (auto [beat, note] : std::array<std::pair<float, int>, 3>{
-                 {{0.0f, roots[b] + 12}, {2.0f, roots[b] + 12}, {3.5f, roots[b] + 19}}}) {
-            ToneSpec bass = Sine(t0 + beat * kBeat, Midi(note), 0.0f, 0.32f, 0.22f, 0.45f);
-            bass.wave = Wave::Triangle;
-            bass.attack = 0.006f;
-            s.Tone(bass);
-        }
-        // Marimba chords on the off-beats: a sine with a quickly fading fourth partial.
-        for (float beat : {1.0f, 1.5f, 3.0f}) {
-            for (int note : chords[b]) {
-                s.Tone(Sine(t0 + beat * kBeat, Midi(note), 0.0f, 0.09f, 0.16f, 0.4f));
-                s.Tone(Sine(t0 + beat * kBeat, Midi(note) * 3.93f, 0.0f, 0.025f, 0.03f, 0.1f));
-            }
-        }
-        // Tune: a soft plucked bell.
-        for (size_t e = 0; e < 8; ++e) {
-            if (tune[b][e] < 0) continue;
-            ToneSpec pluck =
-                WithFm(Sine(t0 + kEighth * static_cast<float>(e), Midi(tune[b][e]), 0.0f, 0.2f, 0.28f, 0.6f),
-                       1.0f, 1.4f, 0.06f);
-            pluck.attack = 0.003f;
-            s.Tone(pluck);
-        }
-        // Drums: soft kick on 1 and 3, a light clap on 2 and 4, a shaker on every eighth.
-        for (float beat : {0.0f, 2.0f}) s.Tone(Sine(t0 + beat * kBeat, 110.0f, 45.0f, 0.45f, 0.06f, 0.2f));
-        for (float beat : {1.0f, 3.0f})
-            s.Noise(
-                Burst(t0 + beat * kBeat, NoiseFilter::Bandpass, 1800.0f, 0.8f, 0.35f, 0.035f, 0.12f, ++seed));
-        for (int e = 0; e < 8; ++e)
-            s.Noise(Burst(t0 + kEighth * static_cast<float>(e), NoiseFilter::Bandpass, 7500.0f, 0.8f,
-                          e % 2 ? 0.12f : 0.07f, 0.012f, 0.045f, ++seed));
+AudioClip SoundMgrBank::Bed(int area, int side, int rate) {
+    switch (area) {
+        case Factory:
+            return FactoryBed(rate, side);
+        case Market:
+            return MarketBed(rate, side);
+        case Garden:
+        default:
+            return GardenBed(rate, side);
     }
-    s.Normalize(0.9f);
-    return s.TakeClip();
+}
+
+AudioClip SoundMgrBank::Spot(int area, int variant, int rate) {
+    switch (area) {
+        case Factory:
+            return variant == 1 ? Hiss(rate) : Machine(rate);
+        case Market:
+            return variant == 1 ? Chatter(rate) : Door(rate);
+        case Garden:
+        default:
+            return Bird(rate, variant % SpotVariants);
+    }
 }

@@ -18,10 +18,19 @@ public:
         float pitchJitter = 0.0f;  ///< each start plays up to this share higher or lower
         bool rises = false;        ///< quick repeats climb a major scale (coins ticking in, a growing stack)
         engine::AudioClip (*make)(int sampleRate) = nullptr;
+        bool ducks = false;  ///< a big reward: the music makes way for a moment
     };
 
     /// Every effect, in a fixed order.
     static const std::vector<Effect>& Effects();
-    /// The looped background music: 8 bars at 104 beats a minute, seamless at its ends.
-    static engine::AudioClip Music(int sampleRate);
+    /// The areas that have an ambience of their own.
+    enum Area { Garden, Factory, Market, AreaCount };
+    /// A seamless loop of area `area`'s bed for one side (`side` 0 left, 1 right: the two are
+    /// drawn from different noise, so the bed is wide): the garden's wind, the factory's hum
+    /// and belt rattle, the market's murmur.
+    static engine::AudioClip Bed(int area, int side, int sampleRate);
+    /// Sounds dotted over an area's bed now and then: `variant` 0 to SpotVariants - 1 (garden
+    /// birds, a factory clank or a press's hiss, the market door or a shopper's words).
+    static constexpr int SpotVariants = 3;
+    static engine::AudioClip Spot(int area, int variant, int sampleRate);
 };

@@ -7,6 +7,7 @@
 #include "framework/EventMgr.h"
 #include "framework/LevelMgr.h"
 #include "framework/LocalSave.h"
+#include "framework/SoundMgr.h"
 #include "framework/Util.h"
 #include "hud/BattleWindow.h"
 #include "player/CurrencyMgr.h"
@@ -132,5 +133,6 @@ void WorldSelectPanel::OnNextWorld() {
     currency.Gold(currency.Gold() - NextWorldPrice);
     Show(btnNextWorld, false);
     EventMgr::Instance().SetEvent("WorldUnLock", {{"WorldNumber", 1}});
+    SoundMgr::Play("reward");
     SetWorldUI();
 }

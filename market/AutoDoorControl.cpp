@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "framework/SoundMgr.h"
 #include "player/AnimatorParams.h"
 
 CL_REGISTER_COMPONENT(AutoDoorControl);
@@ -29,6 +30,7 @@ void AutoDoorControl::OnTriggerEnter(engine::Node& other) {
     (void)other;
     CancelInvoke(kClose);
     AnimatorParams::SetBool(animator_.Get(), "Open", true);
+    if (num == 0) SoundMgr::Play("door", GetNode()->Position());
     ++num;
 }
 

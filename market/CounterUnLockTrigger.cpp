@@ -14,6 +14,7 @@
 #include "framework/LevelMgr.h"
 #include "framework/LocalSave.h"
 #include "framework/ObjectPool.h"
+#include "framework/SoundMgr.h"
 #include "framework/WorldKey.h"
 #include "market/CounterControl.h"
 #include "market/CustomerControl.h"
@@ -267,6 +268,7 @@ void CounterUnLockTrigger::GetMoney() {
     // The coins fly to the HUD from the income number's place over the counter.
     const engine::Node* from = inCome_.Get() ? inCome_.Get() : GetNode();
     currency.AddCoinFrom(gold, from->Position());
+    SoundMgr::Play("till", GetNode()->Position());
     if (engine::Node* number = ObjectPool::Instance().GetGO("Market", "incomeNum", inCome_.Get(), true))
         if (auto* income = number->GetComponent<IncomeNumControl>()) income->OnStart(gold, currency.Rate);
     onceAddMoney = true;

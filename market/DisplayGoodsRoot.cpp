@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "factory/PorterControl.h"
 #include "framework/LevelMgr.h"
+#include "framework/SoundMgr.h"
 #include "market/ChocolateFlight.h"
 #include "market/CustomerControl.h"
 #include "market/DisplayGoodsControl.h"
@@ -153,6 +154,7 @@ void DisplayGoodsRoot::DisplayChocolate() {
         if (engine::Node* s = slots[static_cast<size_t>(top)].Get()) start = s->Position();
     GetChocolateView(start, 2 * bh);
     player->RemoveChocolate(code);
+    SoundMgr::Play("shelf", GetNode()->Position());
 }
 
 void DisplayGoodsRoot::DisplayChocolatePorter() {
@@ -172,6 +174,7 @@ void DisplayGoodsRoot::DisplayChocolatePorter() {
                 if (engine::Node* s = slots[top].Get()) start = s->Position();
             GetChocolateView(start, 2 * bh);
             porter->RemoveChocolate();
+            SoundMgr::Play("shelf", GetNode()->Position());
         }
         if (goodsRootCondition == GoodsRootCondition::Full) return;
     }

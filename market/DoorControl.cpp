@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "framework/SoundMgr.h"
 #include "market/MarketContacts.h"
 #include "player/AnimatorParams.h"
 
@@ -37,6 +38,7 @@ void DoorControl::OnTriggerEnter(engine::Node& other) {
         const bool fromBelow = other.Position().z < GetNode()->Position().z;
         AnimatorParams::SetBool(animator_.Get(), fromBelow ? "UpOpen" : "DownOpen", true);
         isOpen = true;
+        SoundMgr::Play("door", GetNode()->Position());
     }
     ++num;
 }

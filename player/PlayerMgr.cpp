@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/InputState.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -209,6 +210,8 @@ void PlayerMgr::OnUpdate() {
     engine::Scene* scene = character->GetScene();
     const float dt = scene ? scene->Time().deltaTime : 0.0f;
     MoveCharacter(*character, glm::vec3(nowDirection.x * speed * dt, 0.0f, nowDirection.y * speed * dt));
+    SoundMgr::SetPlayerPosition(character->Position());
+    Footsteps(*character, animator);
 
     // Facing follows the drag from where the touch began; with no drag yet it is -90. A press
     // not yet dragged keeps the facing it found.
@@ -224,6 +227,20 @@ void PlayerMgr::OnUpdate() {
     facingNode_ = character;
     facingYaw_ = yaw;
     facingRotation_ = character->LocalRotation();
+}
+
+void PlayerMgr::Footsteps(engine::Node& character, engine::Node* animatorNode) {
+    // A foot lands at the start and the middle of the walk clip: the steps keep time with the
+    // legs at any speed.
+    engine::Animator* a = animator_.Get(animatorNode);
+    const engine::AnimatorStateInfo state = a ? a->GetCurrentState(0) : engine::AnimatorStateInfo{};
+    if (playerMoveCondition != PlayerMoveCondition::Move || !state.IsName("walk")) {
+        stepsTaken_ = -1;
+        return;
+    }
+    const int steps = static_cast<int>(std::floor(state.normalizedTime * 2.0f));
+    if (stepsTaken_ >= 0 && steps != stepsTaken_) SoundMgr::Footstep(character.Position());
+    stepsTaken_ = steps;
 }
 
 // ---------------------------------------------------------------- upgrades

@@ -101,6 +101,8 @@ public:
 private:
     void LoadUpgrades();
     void MoveCharacter(engine::Node& character, const glm::vec3& delta);
+    /// Plays a footstep each time a foot of the walk cycle lands.
+    void Footsteps(engine::Node& character, engine::Node* animatorNode);
     static bool ReadPointer(const MsgArgs& payload, glm::vec3& out);
     /// Radius of the joystick base, interface units (0 without one).
     float BaseRadius() const;
@@ -115,6 +117,7 @@ private:
     /// The facing last written and the rotation it made: a facing that stands still on a
     /// character nobody turned since costs no conversion every frame.
     float facingYaw_ = 0.0f;
+    int stepsTaken_ = -1;  // footfalls of the walk cycle heard so far (two a cycle); -1 standing
     glm::quat facingRotation_{0.0f, 0.0f, 0.0f, 0.0f};
     const engine::Node* facingNode_ = nullptr;
 };

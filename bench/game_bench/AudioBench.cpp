@@ -1,8 +1,10 @@
 // The main thread's share of the game's sound in one frame: the audio clock, the listener
-// following the camera, the music's fade and the effects a busy frame asks for (coins ticking
-// in, a chop, a pod, a stack tap; most of the coins turned away by their cooldown). On a real
-// device the mixing runs on the audio library's own thread; BM_AudioOfflineMix measures that
-// mixing, which only offline recording (--audio-out) does on the main thread.
+// following the camera, the effects a busy frame asks for (coins ticking in, a chop, a pod, a
+// stack tap, footsteps; most of the coins turned away by their cooldown), and the stream the
+// game mixes itself: the music playing and the player between the factory and the market, so
+// that two ambience beds and their spot sounds are heard. On a real device the effects' mixing
+// runs on the audio library's own thread; BM_AudioOfflineMix measures that mixing, which only
+// offline recording (--audio-out) does on the main thread.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -35,7 +37,12 @@ public:
         ok_ = audio_->OpenLoopback(44100, &problem);
         scene_.CreateNode("Main Camera")->AddComponent<engine::Camera>();
         scene_.CreateNode("Launch")->AddComponent<SoundMgr>();
-        for (int i = 0; i < 120; ++i) scene_.Step(FrameSeconds);  // sounds made, music faded in
+        SoundMgr::SetPlayerPosition(glm::vec3(10.0f, 0.0f, -13.0f));
+        std::vector<float> mix(735 * engine::AudioDevice::Channels);
+        for (int i = 0; i < 120; ++i) {  // sounds made, music and ambience faded in
+            scene_.Step(FrameSeconds);
+            audio_->Device()->Render(mix.data(), 735);
+        }
     }
     ~SoundScene() { LocalSave::SetStore(nullptr); }
 
@@ -57,6 +64,7 @@ private:
         if (frame % 30 == 0) SoundMgr::Play("chop", pad);
         if (frame % 10 == 0) SoundMgr::Play("pod", pad);
         if (frame % 20 == 5) SoundMgr::Play("stack", pad);
+        if (frame % 21 == 0) SoundMgr::Footstep(glm::vec3(10.0f, 0.0f, -13.0f));
     }
 
     engine::MemoryStore store_;
@@ -81,6 +89,9 @@ void BM_AudioFrame(benchmark::State& state) {
         sound.Device().Render(mix.data(), 735);
         state.ResumeTiming();
     }
+    auto* mgr = SoundMgr::Instance();
+    state.counters["music"] = mgr ? mgr->MusicLevel(0) : 0.0f;
+    state.counters["ambience"] = mgr ? mgr->AmbienceLevel(1) + mgr->AmbienceLevel(2) : 0.0f;
 }
 BENCHMARK(BM_AudioFrame)->Unit(benchmark::kMicrosecond);
 

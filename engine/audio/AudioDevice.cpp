@@ -105,25 +105,38 @@ struct AudioDevice::Handles {
     }
 };
 
-AudioDevice::AudioDevice(std::unique_ptr<Handles> handles, bool loopback, int sampleRate, int sources)
+AudioDevice::AudioDevice(std::unique_ptr<Handles> handles, bool loopback, int sampleRate, int voices)
     : al_(std::move(handles)), loopback_(loopback), sampleRate_(sampleRate) {
     g_deviceOpen = true;
     Al().alDistanceModel(AL_NONE);
-    // Clips are uploaded as two equal channels: OpenAL plays multi-channel buffers unpositioned,
-    // at their own level on each speaker, in every implementation; where the library can, it
-    // also skips its virtual-speaker mixing, so a voice reaches each channel exactly at its gain.
+    // Clips are uploaded as stereo buffers with one channel silent: OpenAL plays multi-channel
+    // buffers unpositioned, at their own level on each speaker, in every implementation; where
+    // the library can, it also skips its virtual-speaker mixing, so a source reaches its channel
+    // exactly at its gain.
     const bool direct = Al().alIsExtensionPresent("AL_SOFT_direct_channels");
-    sources_.assign(static_cast<size_t>(std::max(sources, 0)), 0u);
-    for (unsigned& s : sources_) {
+    auto make = [&](unsigned& s) {
+        Al().alGetError();
         Al().alGenSources(1, &s);
+        if (Al().alGetError() != AL_NO_ERROR) {
+            s = 0;
+            return false;
+        }
         Al().alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
         Al().alSource3f(s, AL_POSITION, 0.0f, 0.0f, 0.0f);
         Al().alSourcef(s, AL_ROLLOFF_FACTOR, 0.0f);
         if (direct) Al().alSourcei(s, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
-    }
-    if (Al().alGetError() != AL_NO_ERROR) {
-        // Fewer sources than asked: keep those that exist.
-        sources_.erase(std::remove(sources_.begin(), sources_.end(), 0u), sources_.end());
+        return true;
+    };
+    if (!make(stream_)) return;
+    // Fewer sources than asked: keep the voices that could be made whole.
+    for (int i = 0; i < voices; ++i) {
+        Voice v;
+        if (!make(v.left)) break;
+        if (!make(v.right)) {
+            Al().alDeleteSources(1, &v.left);
+            break;
+        }
+        voices_.push_back(v);
     }
     if (Al().alcIsExtensionPresent(al_->device, "ALC_SOFT_pause_device")) {
         al_->pause = reinterpret_cast<PauseFn>(Al().alcGetProcAddress(al_->device, "alcDevicePauseSOFT"));
@@ -132,14 +145,27 @@ AudioDevice::AudioDevice(std::unique_ptr<Handles> handles, bool loopback, int sa
 }
 
 AudioDevice::~AudioDevice() {
-    for (unsigned s : sources_) Al().alSourceStop(s);
-    if (!sources_.empty()) Al().alDeleteSources(static_cast<ALsizei>(sources_.size()), sources_.data());
-    if (!buffers_.empty()) Al().alDeleteBuffers(static_cast<ALsizei>(buffers_.size()), buffers_.data());
+    if (stream_) {
+        StopStream();
+        Al().alDeleteSources(1, &stream_);
+    }
+    if (!streamFree_.empty())
+        Al().alDeleteBuffers(static_cast<ALsizei>(streamFree_.size()), streamFree_.data());
+    for (Voice& v : voices_) {
+        Al().alSourceStop(v.left);
+        Al().alSourceStop(v.right);
+        Al().alDeleteSources(1, &v.left);
+        Al().alDeleteSources(1, &v.right);
+    }
+    for (Clip& c : buffers_) {
+        Al().alDeleteBuffers(1, &c.left);
+        Al().alDeleteBuffers(1, &c.right);
+    }
     al_.reset();
     g_deviceOpen = false;
 }
 
-std::unique_ptr<AudioDevice> AudioDevice::OpenDefault(int sources, std::string* problem) {
+std::unique_ptr<AudioDevice> AudioDevice::OpenDefault(int voices, std::string* problem) {
     if (g_deviceOpen) {
         if (problem) *problem = "another audio device is open";
         return nullptr;
@@ -162,10 +188,10 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenDefault(int sources, std::string* 
     }
     ALCint rate = 44100;
     Al().alcGetIntegerv(h->device, ALC_FREQUENCY, 1, &rate);
-    return std::unique_ptr<AudioDevice>(new AudioDevice(std::move(h), false, rate, sources));
+    return std::unique_ptr<AudioDevice>(new AudioDevice(std::move(h), false, rate, voices));
 }
 
-std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int sampleRate, int sources, std::string* problem) {
+std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int sampleRate, int voices, std::string* problem) {
     if (g_deviceOpen) {
         if (problem) *problem = "another audio device is open";
         return nullptr;
@@ -212,46 +238,113 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int sampleRate, int sourc
         return nullptr;
     }
     h->render = render;
-    return std::unique_ptr<AudioDevice>(new AudioDevice(std::move(h), true, sampleRate, sources));
+    return std::unique_ptr<AudioDevice>(new AudioDevice(std::move(h), true, sampleRate, voices));
 }
 
 int AudioDevice::AddBuffer(const AudioClip& clip) {
-    std::vector<int16_t> pcm(clip.samples.size() * 2);
-    for (size_t i = 0; i < clip.samples.size(); ++i)
-        pcm[2 * i] = pcm[2 * i + 1] =
-            static_cast<int16_t>(std::lround(std::clamp(clip.samples[i], -1.0f, 1.0f) * 32767.0f));
+    std::vector<int16_t> pcm(clip.samples.size() * 2, 0);
+    Clip uploaded;
     Al().alGetError();
-    ALuint buffer = 0;
-    Al().alGenBuffers(1, &buffer);
-    Al().alBufferData(buffer, AL_FORMAT_STEREO16, pcm.data(),
-                      static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), clip.sampleRate);
+    // The same clip twice: on the left channel (even samples) and on the right (odd ones).
+    for (int channel = 0; channel < 2; ++channel) {
+        for (size_t i = 0; i < clip.samples.size(); ++i) {
+            pcm[2 * i + static_cast<size_t>(channel)] =
+                static_cast<int16_t>(std::lround(std::clamp(clip.samples[i], -1.0f, 1.0f) * 32767.0f));
+            pcm[2 * i + static_cast<size_t>(1 - channel)] = 0;
+        }
+        ALuint& buffer = channel == 0 ? uploaded.left : uploaded.right;
+        Al().alGenBuffers(1, &buffer);
+        Al().alBufferData(buffer, AL_FORMAT_STEREO16, pcm.data(),
+                          static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), clip.sampleRate);
+    }
     if (Al().alGetError() != AL_NO_ERROR) {
-        if (buffer) Al().alDeleteBuffers(1, &buffer);
+        if (uploaded.left) Al().alDeleteBuffers(1, &uploaded.left);
+        if (uploaded.right) Al().alDeleteBuffers(1, &uploaded.right);
         return -1;
     }
-    buffers_.push_back(buffer);
+    buffers_.push_back(uploaded);
     return static_cast<int>(buffers_.size()) - 1;
 }
 
-void AudioDevice::Start(int source, int buffer, float gain, float pitch, bool loop) {
-    if (source < 0 || source >= SourceCount() || buffer < 0 || buffer >= static_cast<int>(buffers_.size()))
+void AudioDevice::Start(int voice, int buffer, float left, float right, float pitch, bool loop) {
+    if (voice < 0 || voice >= VoiceCount() || buffer < 0 || buffer >= static_cast<int>(buffers_.size()))
         return;
-    const ALuint s = sources_[static_cast<size_t>(source)];
-    Al().alSourceStop(s);
-    Al().alSourcei(s, AL_BUFFER, static_cast<ALint>(buffers_[static_cast<size_t>(buffer)]));
-    Al().alSourcef(s, AL_GAIN, gain);
-    Al().alSourcef(s, AL_PITCH, pitch);
-    Al().alSourcei(s, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-    Al().alSourcePlay(s);
+    const Voice& v = voices_[static_cast<size_t>(voice)];
+    const Clip& c = buffers_[static_cast<size_t>(buffer)];
+    const ALuint pair[2] = {v.left, v.right};
+    const ALuint clips[2] = {c.left, c.right};
+    const float gains[2] = {left, right};
+    for (int i = 0; i < 2; ++i) {
+        Al().alSourceStop(pair[i]);
+        Al().alSourcei(pair[i], AL_BUFFER, static_cast<ALint>(clips[i]));
+        Al().alSourcef(pair[i], AL_GAIN, gains[i]);
+        Al().alSourcef(pair[i], AL_PITCH, pitch);
+        Al().alSourcei(pair[i], AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    }
+    // Both halves start on the same sample.
+    Al().alSourcePlayv(2, pair);
 }
 
-void AudioDevice::Stop(int source) {
-    if (source >= 0 && source < SourceCount()) Al().alSourceStop(sources_[static_cast<size_t>(source)]);
+void AudioDevice::Stop(int voice) {
+    if (voice < 0 || voice >= VoiceCount()) return;
+    Al().alSourceStop(voices_[static_cast<size_t>(voice)].left);
+    Al().alSourceStop(voices_[static_cast<size_t>(voice)].right);
 }
 
-void AudioDevice::SetGain(int source, float gain) {
-    if (source >= 0 && source < SourceCount())
-        Al().alSourcef(sources_[static_cast<size_t>(source)], AL_GAIN, gain);
+void AudioDevice::SetGain(int voice, float left, float right) {
+    if (voice < 0 || voice >= VoiceCount()) return;
+    Al().alSourcef(voices_[static_cast<size_t>(voice)].left, AL_GAIN, left);
+    Al().alSourcef(voices_[static_cast<size_t>(voice)].right, AL_GAIN, right);
+}
+
+int AudioDevice::StreamQueued() {
+    if (!stream_) return 0;
+    ALint processed = 0;
+    Al().alGetSourcei(stream_, AL_BUFFERS_PROCESSED, &processed);
+    for (; processed > 0; --processed) {
+        ALuint done = 0;
+        Al().alSourceUnqueueBuffers(stream_, 1, &done);
+        if (!done) break;
+        streamFree_.push_back(done);
+        --streamQueued_;
+    }
+    return std::max(streamQueued_, 0);
+}
+
+bool AudioDevice::QueueStream(const float* block) {
+    if (!stream_) return false;
+    streamPcm_.resize(static_cast<size_t>(StreamBlockFrames) * Channels);
+    for (size_t i = 0; i < streamPcm_.size(); ++i)
+        streamPcm_[i] = static_cast<int16_t>(std::lround(std::clamp(block[i], -1.0f, 1.0f) * 32767.0f));
+    Al().alGetError();
+    ALuint buffer = 0;
+    if (!streamFree_.empty()) {
+        buffer = streamFree_.back();
+        streamFree_.pop_back();
+    } else {
+        Al().alGenBuffers(1, &buffer);
+    }
+    Al().alBufferData(buffer, AL_FORMAT_STEREO16, streamPcm_.data(),
+                      static_cast<ALsizei>(streamPcm_.size() * sizeof(int16_t)), sampleRate_);
+    Al().alSourceQueueBuffers(stream_, 1, &buffer);
+    if (Al().alGetError() != AL_NO_ERROR) {
+        Al().alDeleteBuffers(1, &buffer);
+        return false;
+    }
+    ++streamQueued_;
+    // A stream that ran dry stops by itself: started again once it has something to play.
+    ALint state = 0;
+    Al().alGetSourcei(stream_, AL_SOURCE_STATE, &state);
+    if (state != AL_PLAYING) Al().alSourcePlay(stream_);
+    return true;
+}
+
+void AudioDevice::StopStream() {
+    if (!stream_) return;
+    Al().alSourceStop(stream_);
+    StreamQueued();  // a stopped source has played everything it held
+    Al().alSourcei(stream_, AL_BUFFER, 0);
+    streamQueued_ = 0;
 }
 
 void AudioDevice::Render(float* out, int frames) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSystem.h"
@@ -9,7 +10,8 @@
 namespace engine {
 
 AudioRecorder::AudioRecorder(AudioSystem& audio, const std::string& path, int sampleRate)
-    : audio_(audio), sampleRate_(sampleRate) {
+    : audio_(audio), path_(path), sampleRate_(sampleRate) {
+    audio_.KeepCues(true);
     if (!audio_.OpenLoopback(sampleRate, &problem_)) {
         if (problem_.empty()) problem_ = "no loopback device";
         return;
@@ -42,7 +44,15 @@ void AudioRecorder::RenderUntil(double seconds) {
 
 bool AudioRecorder::Finish() {
     const bool closed = wav_.Close();
-    return problem_.empty() && closed;
+    if (!problem_.empty() || !closed) return false;
+    std::FILE* cues = std::fopen((path_ + ".cues").c_str(), "w");
+    if (!cues) return false;
+    bool ok = std::fprintf(cues, "seconds\tsound\tleft\tright\n") > 0;
+    for (const AudioSystem::Cue& c : audio_.Cues())
+        ok = ok && std::fprintf(cues, "%.4f\t%s\t%.4f\t%.4f\n", c.time,
+                                (c.sound < 0 ? c.mark : audio_.SoundName(c.sound)).c_str(),
+                                static_cast<double>(c.left), static_cast<double>(c.right)) > 0;
+    return std::fclose(cues) == 0 && ok;
 }
 
 }  // namespace engine

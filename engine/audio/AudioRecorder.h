@@ -14,7 +14,9 @@ class AudioSystem;
 class AudioRecorder {
 public:
     /// Opens a loopback device on `audio` (which must have none yet) and the file `path`.
-    /// Check Problem() afterwards: empty when recording.
+    /// Check Problem() afterwards: empty when recording. Finish also writes `path` + ".cues":
+    /// a line per effect started (seconds, name, left and right gain), tab-separated, and the
+    /// system's marks among them.
     AudioRecorder(AudioSystem& audio, const std::string& path, int sampleRate = 44100);
 
     /// Why recording is not possible, or empty.
@@ -27,6 +29,7 @@ public:
 
 private:
     AudioSystem& audio_;
+    std::string path_;
     WavWriter wav_;
     std::string problem_;
     int sampleRate_;

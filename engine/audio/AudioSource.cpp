@@ -40,9 +40,10 @@ void AudioSource::Update() {
     if (share >= 1.0f) fadeLength_ = 0.0f;
 }
 
-bool AudioSource::PlayOneShot(int sound, float gain, float pitch) {
+bool AudioSource::PlayOneShot(int sound, float gain, float pitch, float pan) {
     AudioSystem* audio = System();
-    return audio && audio->Play(sound, gain * std::clamp(volume, 0.0f, 1.0f), pitch) == PlayOutcome::Played;
+    return audio &&
+           audio->Play(sound, gain * std::clamp(volume, 0.0f, 1.0f), pitch, pan) == PlayOutcome::Played;
 }
 
 bool AudioSource::IsPlaying() const {

@@ -15,8 +15,9 @@ public:
     /// Plays `sound`: looped (replacing the loop voice's track, rising from silence to `volume`
     /// over `fadeInSeconds` of unscaled time) or as a one-shot at `volume`.
     void Play(int sound, float fadeInSeconds = 0.0f);
-    /// Fires `sound` at `gain` × `volume` and playback rate `pitch`; false when the mixer refused.
-    bool PlayOneShot(int sound, float gain = 1.0f, float pitch = 1.0f);
+    /// Fires `sound` at `gain` × `volume`, playback rate `pitch` and stereo position `pan` (-1
+    /// left .. 1 right); false when the mixer refused.
+    bool PlayOneShot(int sound, float gain = 1.0f, float pitch = 1.0f, float pan = 0.0f);
     /// Stops this source's loop (one-shots play out).
     void Stop();
     /// Whether this source's loop is on the loop voice.

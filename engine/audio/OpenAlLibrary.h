@@ -17,10 +17,14 @@
     X(alGenBuffers)               \
     X(alGenSources)               \
     X(alGetError)                 \
+    X(alGetSourcei)               \
     X(alIsExtensionPresent)       \
     X(alSource3f)                 \
     X(alSourcePlay)               \
+    X(alSourcePlayv)              \
+    X(alSourceQueueBuffers)       \
     X(alSourceStop)               \
+    X(alSourceUnqueueBuffers)     \
     X(alSourcef)                  \
     X(alSourcei)                  \
     X(alcCloseDevice)             \

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -104,18 +105,22 @@ constexpr double kHeard = 0.02;
 constexpr double kFrame = 1.0 / 60.0;
 
 TEST_F(AudioOutTest, ChopImpactsAndTheBoxPickUpAreHeardWithinFiftyMillisecondsOfTheEvent) {
-    Switches(1, 0);  // effects only: the music would fill the quiet between them
+    Switches(1, 0);  // effects and ambience only: the music would fill the quiet between them
     PlayRecorded("chop_and_carry.txt");
     EXPECT_EQ(wav.sampleRate, 44100);
     EXPECT_EQ(wav.channels, 2);
     ASSERT_GE(events.chops.size(), 3u) << "the script chops for ten seconds";
     ASSERT_EQ(events.pickups.size(), 1u);
+    // Before anything happens only the ambience of where the player stands is heard, quietly.
+    const double bed = wav.Rms(0.0, 0.5);
+    EXPECT_GT(bed, 0.0);
+    EXPECT_LT(bed, kHeard / 2);
     // Sound started in a frame is mixed from that frame's start on, one frame before its end.
     for (double t : events.chops)
-        EXPECT_GT(wav.LoudestRms(t - kFrame, t + 0.05), kHeard) << "chop at " << t << " s";
+        EXPECT_GT(wav.LoudestRms(t - kFrame, t + 0.05), std::max(kHeard, 3 * bed)) << "chop at " << t << " s";
     for (double t : events.pickups)
-        EXPECT_GT(wav.LoudestRms(t - kFrame, t + 0.05), kHeard) << "pick-up at " << t << " s";
-    EXPECT_EQ(wav.Rms(0.0, 0.5), 0.0) << "nothing is heard before anything happens";
+        EXPECT_GT(wav.LoudestRms(t - kFrame, t + 0.05), std::max(kHeard, 3 * bed))
+            << "pick-up at " << t << " s";
     EXPECT_EQ(wav.ClippedSamples(), 0);
 }
 
@@ -153,7 +158,7 @@ TEST_F(AudioOutTest, MusicPlaysOnlyWithMusicOn) {
         TearDown();
         SetUp();
         std::filesystem::remove(Save());
-        Switches(1, c.music);
+        Switches(0, c.music);  // the sound switch also silences the ambience
         PlayRecorded("wait_only.txt", "4");
         // After its fade-in the music carries on without a gap.
         if (c.heard) {
@@ -163,6 +168,34 @@ TEST_F(AudioOutTest, MusicPlaysOnlyWithMusicOn) {
             EXPECT_EQ(wav.Peak(), 0.0);
         }
     }
+}
+
+TEST_F(AudioOutTest, EveryHandOffOnAPodsRoadIsHeardAndRepeatsAreSpacedOut) {
+    Switches(1, 0);
+    PlayRecorded("road_of_a_pod.txt");
+    // The cue sheet beside the recording: seconds, sound, left, right.
+    std::map<std::string, std::vector<double>> starts;
+    std::istringstream sheet(testing_support::ReadFile(Wav() + ".cues"));
+    std::string line;
+    std::getline(sheet, line);
+    EXPECT_EQ(line, "seconds\tsound\tleft\tright");
+    while (std::getline(sheet, line)) {
+        std::istringstream fields(line);
+        double t = 0.0;
+        std::string name;
+        fields >> t >> name;
+        starts[name].push_back(t);
+    }
+    // Chocolate onto the player's stack at the table, onto the shelf, the payment at the
+    // counter, the door as the customer comes in, the line's machines at work.
+    for (const char* handOff : {"stack", "shelf", "till", "door", "machine"})
+        EXPECT_FALSE(starts[handOff].empty()) << handOff;
+    for (const auto& [name, gap] : std::map<std::string, double>{{"machine", 0.7}, {"door", 1.2}})
+        for (size_t i = 1; i < starts[name].size(); ++i)
+            EXPECT_GE(starts[name][i] - starts[name][i - 1], gap - 1e-3) << name;
+    EXPECT_FALSE(starts["area:garden"].empty());
+    EXPECT_FALSE(starts["area:market"].empty());
+    EXPECT_EQ(wav.ClippedSamples(), 0);
 }
 
 TEST(AudioOutProgramTest, AnAudioFileThatCannotBeWrittenFailsTheRunAndIsNamed) {

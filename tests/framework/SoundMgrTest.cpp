@@ -11,7 +11,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/gfx/Camera.h"
+#include "framework/LevelMgr.h"
 #include "framework/LocalSave.h"
+#include "framework/SoundMgrBank.h"
 #include "support/FreshGame.h"
 #include "support/LogCapture.h"
 
@@ -28,6 +30,19 @@ protected:
         }
         mgr = scene->CreateNode("Launch")->AddComponent<SoundMgr>();
         StepFrames(1);
+    }
+    /// Plays `frames` frames as the game does (each stepped, then its samples rendered); returns
+    /// each channel's mean square over them.
+    std::vector<double> Play(int frames) {
+        std::vector<double> sum(engine::AudioDevice::Channels, 0.0);
+        std::vector<float> out(735 * engine::AudioDevice::Channels);
+        for (int f = 0; f < frames; ++f) {
+            StepFrames(1);
+            audio->Device()->Render(out.data(), 735);
+            for (size_t i = 0; i < out.size(); ++i) sum[i % 2] += static_cast<double>(out[i]) * out[i];
+        }
+        for (double& v : sum) v /= 735.0 * frames;
+        return sum;
     }
     /// Renders `seconds` of the mix; returns its largest absolute sample (full scale 1).
     double RenderPeak(double seconds) {
@@ -54,7 +69,8 @@ TEST_F(SoundMgrTest, StartingMakesALoopingMusicPlayerAndAnEffectPlayerAsChildren
     EXPECT_TRUE(music->GetComponent<engine::AudioSource>()->loop);
     EXPECT_FALSE(effects->GetComponent<engine::AudioSource>()->loop);
     EXPECT_TRUE(mgr->Ready());
-    EXPECT_TRUE(music->GetComponent<engine::AudioSource>()->IsPlaying()) << "music is on by default";
+    StepFrames(10);
+    EXPECT_GT(mgr->MusicLevel(0), 0.0f) << "music is on by default";
 }
 
 TEST_F(SoundMgrTest, TheSwitchesReadTheirSavedKeysOnByDefault) {
@@ -121,15 +137,110 @@ TEST_F(SoundMgrTest, SoundOffSilencesEffectsAtOnceAndPlaysNoMore) {
 
 TEST_F(SoundMgrTest, MusicPlaysOnlyWhileItsSwitchIsOn) {
     Start();
-    EXPECT_NE(audio->LoopSound(), -1);
+    EXPECT_GT(Play(120)[0], 1e-4) << "on by default";
+    EXPECT_NEAR(mgr->MusicLevel(0), SoundMgr::MusicVolume, 1e-4) << "faded in";
     mgr->MusicOn(false);
-    EXPECT_EQ(audio->LoopSound(), -1);
-    RenderPeak(0.01);
-    EXPECT_EQ(RenderPeak(0.5), 0.0);
+    Play(200);  // its fade-out and the stream queued under it
+    EXPECT_EQ(mgr->MusicLevel(0), 0.0f);
+    EXPECT_EQ(Play(30)[0], 0.0) << "no ambience either: the player stands nowhere yet";
     mgr->MusicOn(true);
-    StepFrames(120);  // its fade-in
-    EXPECT_NEAR(audio->LoopGain(), SoundMgr::MusicVolume, 1e-4);
-    EXPECT_GT(RenderPeak(1.0), 0.05);
+    Play(120);
+    EXPECT_NEAR(mgr->MusicLevel(0), SoundMgr::MusicVolume, 1e-4);
+    EXPECT_GT(Play(60)[0], 1e-4);
+}
+
+TEST_F(SoundMgrTest, TheWorldsThemesCrossfadeOnAWorldSwitch) {
+    Start();
+    Play(120);
+    LevelMgr::Instance().level(1);
+    Play(60);
+    EXPECT_GT(mgr->MusicLevel(0), 0.0f) << "the first world's theme fades out slowly";
+    EXPECT_GT(mgr->MusicLevel(1), 0.0f) << "while the second's comes in";
+    EXPECT_LT(mgr->MusicLevel(0), SoundMgr::MusicVolume);
+    Play(200);
+    EXPECT_EQ(mgr->MusicLevel(0), 0.0f);
+    EXPECT_NEAR(mgr->MusicLevel(1), SoundMgr::MusicVolume, 1e-4);
+}
+
+TEST_F(SoundMgrTest, BigRewardsDuckTheMusicForAMoment) {
+    Start();
+    Play(120);
+    const double before = Play(30)[0];
+    SoundMgr::Play("levelup");
+    EXPECT_TRUE(mgr->Ducking());
+    Play(8);
+    EXPECT_LT(audio->Stream()->BusGain(0), SoundMgr::MusicVolume * 0.5f);
+    Play(static_cast<int>(SoundMgr::DuckSeconds * 60.0f));
+    EXPECT_FALSE(mgr->Ducking());
+    EXPECT_NEAR(audio->Stream()->BusGain(0), SoundMgr::MusicVolume, 1e-4);
+    EXPECT_GT(before, 0.0);
+    SoundMgr::Play("coin");
+    EXPECT_FALSE(mgr->Ducking()) << "small sounds do not duck";
+}
+
+TEST_F(SoundMgrTest, EachAreasBedIsHeardWhereThePlayerStandsAndFollowsTheSoundSwitch) {
+    LocalSave::SetBool(SoundMgr::MUSICON, false);
+    Start();
+    struct Case {
+        glm::vec3 at;
+        int area;
+    };
+    const Case table[] = {{{-19.0f, 0.0f, -33.0f}, SoundMgrBank::Garden},
+                          {{15.0f, 0.0f, -22.0f}, SoundMgrBank::Factory},
+                          {{4.0f, 0.0f, -3.0f}, SoundMgrBank::Market}};
+    for (const Case& c : table) {
+        SoundMgr::SetPlayerPosition(c.at);
+        Play(100);
+        for (int a = 0; a < SoundMgrBank::AreaCount; ++a)
+            EXPECT_NEAR(mgr->AmbienceLevel(a), a == c.area ? 1.0f : 0.0f, 1e-4) << c.area << " " << a;
+        EXPECT_GT(Play(30)[0], 1e-6) << "heard in area " << c.area;
+    }
+    // Between the factory and the market both are heard, together no louder than one.
+    const std::array<float, 3> between = SoundMgr::AreaWeights(glm::vec3(10.0f, 0.0f, -13.0f));
+    EXPECT_GT(between[SoundMgrBank::Factory], 0.3f);
+    EXPECT_GT(between[SoundMgrBank::Market], 0.3f);
+    EXPECT_LE(between[0] + between[1] + between[2], 1.0f + 1e-5f);
+    EXPECT_EQ(SoundMgr::AreaWeights(glm::vec3(-40.0f, 0.0f, 20.0f)), (std::array<float, 3>{}));
+    mgr->SoundOn(false);
+    Play(200);
+    EXPECT_EQ(mgr->AmbienceLevel(SoundMgrBank::Market), 0.0f);
+    EXPECT_EQ(Play(30)[0], 0.0) << "the ambience follows the sound switch";
+}
+
+TEST_F(SoundMgrTest, FootstepsSoundByTheGroundUnderfoot) {
+    struct Case {
+        glm::vec3 at;
+        const char* sound;
+    };
+    const Case table[] = {{{-19.0f, 0.0f, -33.0f}, "step_grass"}, {{-19.0f, 0.0f, -22.5f}, "step_path"},
+                          {{-10.0f, 0.0f, -19.0f}, "step_path"},  {{15.0f, 0.0f, -22.0f}, "step_floor"},
+                          {{4.0f, 0.0f, -3.0f}, "step_floor"},    {{0.0f, 0.0f, 8.0f}, "step_path"},
+                          {{30.0f, 0.0f, 20.0f}, "step_grass"}};
+    for (const Case& c : table) EXPECT_STREQ(SoundMgr::StepSound(c.at), c.sound);
+    Start();
+    SoundMgr::Footstep(glm::vec3(15.0f, 0.0f, -22.0f));
+    EXPECT_EQ(mgr->Plays("step_floor"), 1);
+}
+
+TEST_F(SoundMgrTest, AnEffectLeftOfTheCameraIsLouderOnTheLeft) {
+    LocalSave::SetBool(SoundMgr::MUSICON, false);
+    // The game's camera: above and south of what it looks at, looking north.
+    engine::Node* cam = scene->CreateNode("cam");
+    cam->AddComponent<engine::Camera>();
+    cam->SetPosition(glm::vec3(0.0f, 12.0f, -10.0f));
+    cam->LookAt(glm::vec3(0.0f));
+    Start();
+    StepFrames(1);
+    EXPECT_LT(mgr->PanOf(glm::vec3(-6.0f, 0.0f, 0.0f)), -0.2f);
+    EXPECT_GT(mgr->PanOf(glm::vec3(6.0f, 0.0f, 0.0f)), 0.2f);
+    EXPECT_NEAR(mgr->PanOf(glm::vec3(0.0f, 0.0f, 0.0f)), 0.0f, 0.02f);
+    SoundMgr::Play("unlock", glm::vec3(-6.0f, 0.0f, 0.0f));
+    const std::vector<double> left = Play(20);
+    EXPECT_GT(left[0], 2.0 * left[1]);
+    StepFrames(60);
+    SoundMgr::Play("unlock", glm::vec3(6.0f, 0.0f, 0.0f));
+    const std::vector<double> right = Play(20);
+    EXPECT_GT(right[1], 2.0 * right[0]);
 }
 
 TEST_F(SoundMgrTest, EffectsGetQuieterWithDistanceFromTheCamera) {

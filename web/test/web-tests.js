@@ -150,10 +150,26 @@ async function main() {
     await check('a screenshot of the first frames shows the game', async () => {
       await expectGameOnScreen(page);
     });
+    await check('no sound output is opened before the first touch', async () => {
+      const state = await page.evaluate(() => window.cocoaAudioState());
+      expect(state === 'none', `the audio context is ${state}`);
+    });
     let touched = false;
     await check('a touch drag on the lower screen is delivered', async () => {
       await touchDrag(page, [202, 560], [202, 490], 1500);
       touched = true;
+    });
+    await check('the sound starts with the first touch and the console says nothing about it', async () => {
+      const deadline = Date.now() + 5000;
+      let state = 'none';
+      while (Date.now() < deadline && state !== 'running') {
+        await page.waitForTimeout(100);
+        state = await page.evaluate(() => window.cocoaAudioState());
+      }
+      expect(state === 'running', `the audio context is ${state}`);
+      const said = page.logs.filter((l) => /audio/i.test(l));
+      expect(said.length === 0, said.join(' | '));
+      expect(page.errors.length === 0, page.errors.join(' | '));
     });
     await check('a lost WebGL context is restored and the game draws again', async () => {
       await page.evaluate(() => {
