@@ -7,6 +7,7 @@
 #include "framework/ObjectPool.h"
 #include "market/CustomerMgr.h"
 #include "market/MarketMgr.h"
+#include "player/CameraMgr.h"
 
 CL_REGISTER_COMPONENT(BusControl);
 
@@ -30,10 +31,15 @@ void BusControl::Awake() {
 void BusControl::OnStart() {
     GetNode()->SetPosition(StartPos);
     nownum = 0;
+    waited = 0.0f;
     nowNumMax = MarketMgr::Instance().GetDisplayNewestNum();
     engine::Handle<BusControl> self(this);
     engine::Tween::Move(GetNode(), EndPos, DriveSeconds).SetEase(engine::Ease::Linear).OnComplete([self] {
-        if (BusControl* bus = self.Get()) bus->AddCus();
+        BusControl* bus = self.Get();
+        if (!bus) return;
+        // The riders getting off are the reward the player watched an advertisement for.
+        CameraMgr::Instance().MoveToOther(bus->GetNode(), GlanceSeconds);
+        bus->AddCus();
     });
 }
 
@@ -51,7 +57,17 @@ void BusControl::OnceAdd() {
     nowNumMax = newest;
     const int kind = engine::Random::Range(1, newest + 2);
     const glm::vec3 at = Pos ? Pos->Position() : GetNode()->Position();
-    CustomerMgr::Instance().AddCustomer(kind, at);
+    if (!CustomerMgr::Instance().AddCustomer(kind, at)) {
+        // The crowd is as full as it may be: the rider stays aboard until someone leaves.
+        waited += DropRate;
+        if (waited < MaxWaitSeconds) return;
+        engine::Log::Infof("BusControl: no room in the market for {} riders, the bus leaves with them",
+                           Passengers - nownum);
+        CancelInvoke();
+        RecBack();
+        return;
+    }
+    waited = 0.0f;
     ++nownum;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/nav/NavMeshWorld.h"
 #include "framework/BattleMgr.h"
 #include "framework/ObjectPool.h"
 #include "market/CustomerControl.h"
@@ -57,7 +58,7 @@ void CustomerMgr::AddCustomer() {
     if (LiveCount() >= CustomerNumMax) return;
     const int n = MarketMgr::Instance().ReturnDisplayChocolateNum();
     if (GetChocolateCustomerNum() > 2 * n + 3) return;
-    if (CustomerPosStart.empty()) return;
+    if (CustomerPosStart.empty() || !CrowdHasRoom()) return;
     engine::Node* start = CustomerPosStart[static_cast<size_t>(engine::Random::Range(
                                                0, static_cast<int>(CustomerPosStart.size())))]
                               .Get();
@@ -72,11 +73,24 @@ void CustomerMgr::AddCustomer() {
     Spawn("customer", start->Position(), kind, count);
 }
 
-void CustomerMgr::AddCustomer(int bh, const glm::vec3& Pos) {
+bool CustomerMgr::AddCustomer(int bh, const glm::vec3& Pos) {
+    if (!CrowdHasRoom()) return false;
     const glm::vec3 at = Pos + glm::vec3(engine::Random::Range(-rangecus, rangecus), 0.0f,
                                          engine::Random::Range(-rangecus, rangecus));
     const int count = std::max(MarketMgr::Instance().ReturnDisplayChocolateNum() - 1, 1);
-    Spawn("customer_AD", at, bh, count);
+    return Spawn("customer_AD", at, bh, count) != nullptr;
+}
+
+int CustomerMgr::CrowdRoom() {
+    engine::Scene* scene = engine::Scene::Current();
+    if (!scene) return 0;
+    // A scene with no navigation yet makes its crowd at the first agent, with the default size.
+    const auto* nav = scene->GetSystem<engine::NavMeshWorld>();
+    return nav ? nav->CrowdRoom() : engine::NavBakeSettings{}.maxAgents;
+}
+
+bool CustomerMgr::CrowdHasRoom() {
+    return CrowdRoom() > StaffReserve;
 }
 
 engine::Node* CustomerMgr::Spawn(const char* asset, const glm::vec3& at, int kind, int count) {

@@ -11,6 +11,10 @@
 /// grows with the open shelves, up to a cap; the bus adds its own on top.
 class CustomerMgr : public Singleton<CustomerMgr> {
 public:
+    /// Places in the navigation crowd that customers leave free for the workers (farmers,
+    /// porters, sellers) a player may still hire; the most a world employs, with room to spare.
+    static constexpr int StaffReserve = 16;
+
     int CustomerNumMax = 30;
     /// Live customers, in spawn order.
     std::vector<engine::Handle<engine::Node>> CustomerSum;
@@ -33,8 +37,14 @@ public:
     void OnUpdate();
     /// Spawns one walking customer (unless capped or throttled).
     void AddCustomer();
-    /// Spawns one bus customer of kind `bh` near world `Pos`.
-    void AddCustomer(int bh, const glm::vec3& Pos);
+    /// Spawns one bus customer of kind `bh` near world `Pos`; false (and nothing spawned) while
+    /// the crowd has no room for another customer (the rider stays aboard).
+    bool AddCustomer(int bh, const glm::vec3& Pos);
+    /// Whether the navigation crowd has room for one more customer beyond `StaffReserve`: a
+    /// customer past it would stand unplaced and never move.
+    static bool CrowdHasRoom();
+    /// Places left in the current scene's navigation crowd (0 without a scene).
+    static int CrowdRoom();
     /// Takes a customer off the list and back to the pool.
     void RemoveCustomer(engine::Node* ObjectGo);
     /// Live customers holding chocolate and not leaving.

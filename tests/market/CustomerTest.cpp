@@ -226,6 +226,36 @@ TEST_P(BusTest, TheBusDropsTenCustomersOfTheOpenKindsOnTopOfTheCap) {
     EXPECT_FALSE(bus->ActiveSelf());  // drove off and went back to the pool
 }
 
+class BusCrowdTest : public MarketWorld {
+    void Seed() override { SeedKind(1, 1, 0, 0); }
+};
+
+TEST_F(BusCrowdTest, BusesBeyondWhatTheCrowdCanTakeLeaveNoRiderStandingUnplaced) {
+    // Twenty buses on top of the walk-in cap ask for 200 riders, more than the crowd steers.
+    auto& mgr = CustomerMgr::Instance();
+    for (int i = 0; i < CustomerMgr::Instance().CustomerNumMax; ++i) mgr.AddCustomer();
+    std::vector<engine::Node*> buses;
+    for (int i = 0; i < 20; ++i) {
+        engine::Node* bus = ObjectPool::Instance().GetGO("AD", "Bus", nullptr, false);
+        ASSERT_NE(bus, nullptr);
+        bus->GetComponent<BusControl>()->OnStart();
+        buses.push_back(bus);
+    }
+    StepFrames(60 * 10);
+    EXPECT_GT(mgr.LiveCount(), 60);
+    for (const auto& h : mgr.CustomerSum) {
+        const auto* agent = h->GetComponent<engine::NavAgent>();
+        ASSERT_NE(agent, nullptr);
+        EXPECT_TRUE(agent->IsOnNavMesh()) << h->Path();
+    }
+    EXPECT_EQ(LoggedCount("the crowd is full"), 0u);
+    // Staff hired later still find room in the crowd.
+    EXPECT_GE(CustomerMgr::CrowdRoom(), CustomerMgr::StaffReserve);
+    // Riders the crowd could not take stay aboard; every bus drives off in the end.
+    StepFrames(60 * 60);
+    for (engine::Node* bus : buses) EXPECT_FALSE(bus->ActiveSelf());
+}
+
 INSTANTIATE_TEST_SUITE_P(Open, BusTest,
                          ::testing::Values(BusCase{"kind 1 only", 1, 1}, BusCase{"kinds 1 to 3", 3, 2},
                                            BusCase{"kinds 1 to 4", 4, 3}));
