@@ -7,6 +7,7 @@
 #include "framework/ObjectPool.h"
 #include "market/CustomerMgr.h"
 #include "market/MarketMgr.h"
+#include "player/ArrowMgr.h"
 #include "player/CameraMgr.h"
 
 CL_REGISTER_COMPONENT(BusControl);
@@ -33,6 +34,8 @@ void BusControl::OnStart() {
     nownum = 0;
     waited = 0.0f;
     nowNumMax = MarketMgr::Instance().GetDisplayNewestNum();
+    // The player watched an advertisement for these riders: the edge pointer shows the way.
+    ArrowMgr::Instance().callTarget = GetNode();
     engine::Handle<BusControl> self(this);
     engine::Tween::Move(GetNode(), EndPos, DriveSeconds).SetEase(engine::Ease::Linear).OnComplete([self] {
         BusControl* bus = self.Get();
@@ -72,6 +75,8 @@ void BusControl::OnceAdd() {
 }
 
 void BusControl::RecBack() {
+    // The riders are off: nothing more to show the player.
+    if (ArrowMgr::Instance().callTarget.Get() == GetNode()) ArrowMgr::Instance().callTarget.Reset();
     engine::Handle<BusControl> self(this);
     engine::Tween::Move(GetNode(), RecPos, DriveSeconds).SetEase(engine::Ease::Linear).OnComplete([self] {
         if (BusControl* bus = self.Get()) bus->RecThis();

@@ -230,6 +230,7 @@ void UiSystem::BuildDrawList(UiDrawList& out, glm::vec2 screenSize) {
                     item.quad.cornerRadius = image->cornerRadius * e.pixelsPerUnit;
                     item.quad.fill = image->fillMethod;
                     item.quad.fillAmount = std::clamp(image->fillAmount, 0.0f, 1.0f);
+                    item.quad.rotation = image->rotation;
                     out.push_back(std::move(item));
                 } else if (const auto* text = dynamic_cast<const Text*>(b.get())) {
                     glm::vec4 color = text->color;
