@@ -7,6 +7,8 @@
 #include "engine/core/Node.h"
 #include "framework/Singleton.h"
 
+class CustomerControl;
+
 /// Customer spawning and the list of live customers: walking customers arrive at a rate that
 /// grows with the open shelves, up to a cap; the bus adds its own on top.
 class CustomerMgr : public Singleton<CustomerMgr> {
@@ -52,6 +54,25 @@ public:
     /// Live customers (entries of customers recycled elsewhere are dropped first).
     int LiveCount();
 
+    /// A need bubble's scale per metre of its depth before the camera: the bubble keeps one size
+    /// on screen (its kind's name 13 pixels high on a 960-pixel-high screen) wherever it stands.
+    static constexpr float BubbleScalePerMetre = 0.08f;
+    /// Bubbles of one need whose centres lie closer on screen than these shares of the screen's
+    /// height (across, up and down) fold into the first of them, which counts them ("x12").
+    static constexpr float FoldAcross = 0.075f;
+    static constexpr float FoldUpDown = 0.045f;
+    /// Sizes every shown need bubble for the camera and folds those standing together; runs
+    /// after the camera has moved (first thing in OnUpdate).
+    void ArrangeBubbles();
+
 private:
+    struct Bubble {
+        CustomerControl* customer;
+        glm::vec2 screen;
+        int kind;
+        int count;
+    };
+    std::vector<Bubble> bubbles_;
+
     engine::Node* Spawn(const char* asset, const glm::vec3& at, int kind, int count);
 };
