@@ -60,7 +60,7 @@ public:
     /// Bubbles of one need whose centres lie closer on screen than these shares of the screen's
     /// height (across, up and down) fold into the first of them, which counts them ("x12").
     static constexpr float FoldAcross = 0.075f;
-    static constexpr float FoldUpDown = 0.045f;
+    static constexpr float FoldUpDown = 0.055f;
     /// Sizes every shown need bubble for the camera and folds those standing together; runs
     /// after the camera has moved (first thing in OnUpdate).
     void ArrangeBubbles();
