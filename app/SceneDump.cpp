@@ -17,7 +17,17 @@ void Collect(const engine::Node& node, nlohmann::json& out) {
                                 {"position", {p.x, p.y, p.z}},
                                 {"tag", child->tag},
                                 {"layer", child->layer}};
-        if (const auto* label = child->GetComponent<engine::WorldText>()) entry["text"] = label->text;
+        if (const auto* label = child->GetComponent<engine::WorldText>()) {
+            entry["text"] = label->text;
+            // A label the renderer left out (past the screen's safe area, under a HUD control)
+            // is reported hidden; its screen rectangle is the one it would have had.
+            const auto& placed = label->screen;
+            if (placed.placed) {
+                entry["labelShown"] = placed.shown;
+                entry["screenRect"] = {placed.rect.x, placed.rect.y, placed.rect.z, placed.rect.w};
+                if (!placed.shown) entry["active"] = false;
+            }
+        }
         out.push_back(std::move(entry));
         Collect(*child, out);
     }

@@ -64,13 +64,21 @@ bool DrawListBuilder::Frustum::Excludes(const glm::vec3& min, const glm::vec3& m
 }
 
 void DrawListBuilder::Build(Scene& scene, glm::vec2 viewportSize, const UiDrawList& ui, FrameDrawList& out) {
+    hudRects_.clear();
+    // A quad this faint is a touch area's or a fading cover's, not a control one reads.
+    constexpr float kSeenAlpha = 0.2f;
+    for (const UiDrawItem& item : ui)
+        if (item.kind == UiDrawItem::Kind::Quad && !item.inWorld && item.quad.color.w >= kSeenAlpha)
+            hudRects_.push_back(glm::vec4(item.quad.position, item.quad.position + item.quad.size));
     BuildWorld(scene, viewportSize, out);
+    hudRects_.clear();
     BuildUi(ui, out);
 }
 
 void DrawListBuilder::BuildWorld(Scene& scene, glm::vec2 viewportSize, FrameDrawList& out) {
     out_ = &out;
     out.viewportSize = glm::max(viewportSize, glm::vec2(1.0f));
+    viewport_ = out.viewportSize;
     out.opaque.clear();
     out.transparent.clear();
     out.shadows.clear();
@@ -324,6 +332,37 @@ void DrawListBuilder::AddWorldText(const WorldText& t) {
     glyphs_.clear();
     font_->Layout(t.text, t.size, glm::vec2(0.0f), glm::vec2(0.0f), TextAlign::Center, false, glyphs_);
     const glm::vec3 at = t.billboard ? InFrontOfItsBoard(anchor, up) : anchor;
+    WorldText::ScreenPlacement& placed = t.screen;
+    placed.placed = true;
+    glm::vec4 box;
+    if (camera_ && GlyphsOnScreen(at, right, up, box)) {
+        // A label too small to read is drawn at the smallest readable size about its anchor.
+        const LabelRules& rules = labels_;
+        const float minPixels = rules.minTextPixels * viewport_.y / std::max(rules.referenceHeight, 1.0f);
+        const glm::vec3 a = camera_->WorldToScreen(at, viewport_);
+        const glm::vec3 b = camera_->WorldToScreen(at + up * t.size, viewport_);
+        float pixels = glm::distance(glm::vec2(a), glm::vec2(b));
+        if (pixels > 1e-3f && pixels < minPixels) {
+            const float grow = minPixels / pixels;
+            right *= grow;
+            up *= grow;
+            pixels = minPixels;
+            GlyphsOnScreen(at, right, up, box);
+        }
+        // The box is the ink's width and at least one line high (a label of low letters
+        // still takes a line).
+        const float missing = pixels - (box.w - box.y);
+        if (missing > 0.0f) {
+            box.y -= missing * 0.5f;
+            box.w += missing * 0.5f;
+        }
+        placed.rect = glm::vec4(box.x, box.y, box.z - box.x, box.w - box.y);
+        placed.shown = LabelAllowed(box);
+    } else {
+        placed.rect = glm::vec4(0.0f);
+        placed.shown = false;
+    }
+    if (!placed.shown) return;
     const glm::vec2 reach = glm::vec2(kOutlineTexels) / glm::vec2(font_->Width(), font_->Height());
     for (const GlyphQuad& q : glyphs_) {
         WorldGlyphInstance g;
@@ -335,6 +374,35 @@ void DrawListBuilder::AddWorldText(const WorldText& t) {
         g.color = t.color;
         out_->worldGlyphs.push_back(g);
     }
+}
+
+bool DrawListBuilder::GlyphsOnScreen(const glm::vec3& at, const glm::vec3& right, const glm::vec3& up,
+                                     glm::vec4& rect) const {
+    if (glyphs_.empty()) return false;
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (const GlyphQuad& q : glyphs_) {
+        lo = glm::min(lo, glm::min(q.p0, q.p1));
+        hi = glm::max(hi, glm::max(q.p0, q.p1));
+    }
+    glm::vec2 min(1e9f), max(-1e9f);
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec2 c((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y);
+        const glm::vec3 s = camera_->WorldToScreen(at + right * c.x - up * c.y, viewport_);
+        if (s.z <= 0.0f) return false;
+        min = glm::min(min, glm::vec2(s));
+        max = glm::max(max, glm::vec2(s));
+    }
+    rect = glm::vec4(min, max);
+    return true;
+}
+
+bool DrawListBuilder::LabelAllowed(const glm::vec4& rect) const {
+    const float margin = labels_.edgeMargin * viewport_.x;
+    if (rect.x < margin || rect.y < margin || rect.z > viewport_.x - margin || rect.w > viewport_.y - margin)
+        return false;
+    for (const glm::vec4& hud : hudRects_)
+        if (rect.x < hud.z && rect.z > hud.x && rect.y < hud.w && rect.w > hud.y) return false;
+    return true;
 }
 
 void DrawListBuilder::BuildUi(const UiDrawList& ui, FrameDrawList& out) {

@@ -224,6 +224,7 @@ void UiSystem::BuildDrawList(UiDrawList& out, glm::vec2 screenSize) {
                     if (color.w <= 0.0f || e.rect.w <= 0.0f || e.rect.h <= 0.0f) continue;
                     UiDrawItem item;
                     item.kind = UiDrawItem::Kind::Quad;
+                    item.inWorld = canvas->renderMode == CanvasRenderMode::WorldSpace;
                     item.quad.position = e.rect.Min();
                     item.quad.size = e.rect.Size();
                     item.quad.color = color;
@@ -238,6 +239,7 @@ void UiSystem::BuildDrawList(UiDrawList& out, glm::vec2 screenSize) {
                     if (color.w <= 0.0f || text->text.empty() || e.rect.h <= 0.0f) continue;
                     UiDrawItem item;
                     item.kind = UiDrawItem::Kind::Text;
+                    item.inWorld = canvas->renderMode == CanvasRenderMode::WorldSpace;
                     item.text.position = e.rect.Min();
                     item.text.size = e.rect.Size();
                     item.text.text = text->text;

@@ -265,7 +265,8 @@ TEST_F(BubbleTest, BubblesKeepOneSizeOnScreenNearAndFarFromTheCamera) {
 TEST_F(BubbleTest, TwelveCustomersOfOneNeedStandingTogetherShowOneBubbleCountingThem) {
     std::vector<CustomerControl*> crowd;
     for (int i = 0; i < 12; ++i)
-        crowd.push_back(&SpawnCustomer(1, {4.0f + 0.4f * static_cast<float>(i % 3), 0, 2.0f + 0.4f * static_cast<float>(i / 3)}));
+        crowd.push_back(&SpawnCustomer(
+            1, {4.0f + 0.4f * static_cast<float>(i % 3), 0, 2.0f + 0.4f * static_cast<float>(i / 3)}));
     CustomerControl& other = SpawnCustomer(2, {4.4f, 0, 2.4f});
     CustomerMgr::Instance().ArrangeBubbles();
     int shown = 0;

@@ -342,6 +342,49 @@ TEST_F(DrawListBuilderTest, WorldTextBecomesGlyphsAroundItsAnchor) {
     EXPECT_LT(frame.worldGlyphs[0].origin.x, frame.worldGlyphs[2].origin.x);  // reads left to right
 }
 
+struct LabelCase {
+    const char* what;
+    glm::vec3 at;
+    float size;
+    bool underHud;
+    bool shown;
+};
+
+TEST_F(DrawListBuilderTest, WorldLabelsShowOnlyInsideTheScreenAndOffHudControlsAndNeverTooSmallToRead) {
+    const auto font = FontAtlas::Load();
+    ASSERT_NE(font, nullptr);
+    builder.SetFont(font.get());
+    const LabelCase cases[] = {
+        {"in the middle", {0, 0, -8}, 1.0f, false, true},
+        {"reaching past the right edge", {11, 0, -8}, 1.0f, false, false},
+        {"under a HUD button", {0, 0, -8}, 1.0f, true, false},
+        {"far and tiny", {0, 0, 5}, 0.05f, false, true},
+    };
+    for (const LabelCase& c : cases) {
+        Node* n = scene.CreateNode("label");
+        n->SetPosition(c.at);
+        auto* t = n->AddComponent<WorldText>();
+        t->text = "Cocoa Garden";
+        t->size = c.size;
+        UiDrawList ui;
+        if (c.underHud) {
+            // A button over where the label lands.
+            Build();
+            const glm::vec4 r = t->screen.rect;
+            ui.push_back(Quad({r.x + r.z * 0.5f, r.y + r.w * 0.5f}, {1, 0.5f, 0.1f, 1}));
+        }
+        Build(ui);
+        EXPECT_TRUE(t->screen.placed) << c.what;
+        EXPECT_EQ(t->screen.shown, c.shown) << c.what;
+        EXPECT_EQ(frame.worldGlyphs.empty(), !c.shown) << c.what;
+        if (c.shown) {
+            EXPECT_GE(t->screen.rect.w, 12.0f) << c.what << ": the line is at least 12 pixels high";
+        }
+        n->Destroy();
+        scene.Step(0.0f);
+    }
+}
+
 TEST_F(DrawListBuilderTest, ABillboardLabelStandsWhollyInFrontOfTheBoardItIsWrittenOnAndKeepsItsPlace) {
     const auto font = FontAtlas::Load();
     ASSERT_NE(font, nullptr);
