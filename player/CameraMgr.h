@@ -32,6 +32,8 @@ public:
     /// After-frame step, driven by Launch.
     void OnLateUpdate();
     void Clear();
+    /// Trees, machines and shelves between the camera and the player are drawn see-through.
+    void KeepPlayerInSight();
     void InitMsg() {}
     void ClearMsg() {}
 };

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/LifeToken.h"
+#include "engine/core/Node.h"
 
 namespace engine {
 
@@ -19,6 +21,10 @@ public:
     /// that the view is as wide as at this shape (a tall phone sees more above and below, not
     /// less beside); 0: the vertical field stays fixed.
     float keepWidthBelowAspect = 9.0f / 16.0f;
+    /// A character the camera keeps in sight: meshes standing between the camera and it (its
+    /// feet, middle or head) are drawn see-through, at `seeThroughAlpha` of their opacity.
+    Handle<Node> keepInSight;
+    float seeThroughAlpha = 0.3f;
 
     /// Prefab parameters: "fieldOfView", "near", "far", "keepWidthBelowAspect".
     /// The vertical field of view used on a screen of width over height `aspect`, degrees.

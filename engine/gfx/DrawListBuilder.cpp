@@ -120,6 +120,7 @@ void DrawListBuilder::BuildWorld(Scene& scene, glm::vec2 viewportSize, FrameDraw
         }
     }
 
+    SightLines();
     for (const MeshRenderer* r : renderers_) AddRenderer(*r);
     CollectParticles();
     if (options_.frontToBack) SortOpaque();
@@ -180,7 +181,10 @@ void DrawListBuilder::AddRenderer(const MeshRenderer& r) {
             mesh = PrimitiveMesh::ForScreenSize(mesh, pixelsPerWorld * place.unitScale,
                                                 options_.detailTolerance * r.detailTolerance);
         }
-        AddInstance(mesh, place.model, r.color, nearDepth);
+        glm::vec4 color = r.color;
+        if (!sight_.empty() && CoversTheCharacter(r, place.boundsMin, place.boundsMax))
+            color.w *= camera_->seeThroughAlpha;
+        AddInstance(mesh, place.model, color, nearDepth);
     }
     if (!r.castShadow || r.color.w <= 0.0f) return;
     // The footprint is the world box of the mesh bounds seen from above; the blob lies at the
@@ -200,6 +204,52 @@ void DrawListBuilder::AddRenderer(const MeshRenderer& r) {
         if (frustum_.Excludes(c - half, c + half)) return;
     }
     out_->shadows.push_back(s);
+}
+
+void DrawListBuilder::SightLines() {
+    sight_.clear();
+    sightOf_ = camera_ ? camera_->keepInSight.Get() : nullptr;
+    if (!sightOf_ || !sightOf_->ActiveInHierarchy()) {
+        sightOf_ = nullptr;
+        return;
+    }
+    // Feet, middle and head of a character about 1.8 m tall; each line stops short of it so
+    // that what it stands on or beside (a pad, the table it serves at) is not counted.
+    constexpr float kHeights[] = {0.4f, 1.0f, 1.7f};
+    constexpr float kShortOf = 0.7f;
+    const glm::vec3 eye = out_->cameraPosition;
+    for (float h : kHeights) {
+        const glm::vec3 target = sightOf_->Position() + glm::vec3(0.0f, h, 0.0f);
+        const float length = glm::distance(eye, target);
+        if (length <= kShortOf) continue;
+        sight_.push_back({eye, eye + (target - eye) * ((length - kShortOf) / length)});
+    }
+}
+
+bool DrawListBuilder::CoversTheCharacter(const MeshRenderer& r, const glm::vec3& min,
+                                         const glm::vec3& max) const {
+    bool hit = false;
+    for (const Segment& s : sight_) {
+        // Slabs: the part of the segment inside each pair of box faces, intersected.
+        const glm::vec3 d = s.to - s.from;
+        float t0 = 0.0f, t1 = 1.0f;
+        for (int i = 0; i < 3 && t0 <= t1; ++i) {
+            if (std::abs(d[i]) < 1e-6f) {
+                if (s.from[i] < min[i] || s.from[i] > max[i]) t0 = 2.0f;
+                continue;
+            }
+            float a = (min[i] - s.from[i]) / d[i];
+            float b = (max[i] - s.from[i]) / d[i];
+            if (a > b) std::swap(a, b);
+            t0 = std::max(t0, a);
+            t1 = std::min(t1, b);
+        }
+        if (t0 <= t1) {
+            hit = true;
+            break;
+        }
+    }
+    return hit && !r.GetNode()->IsChildOf(sightOf_) && r.GetNode() != sightOf_;
 }
 
 size_t DrawListBuilder::TrianglesOf(const MeshKey& mesh) {

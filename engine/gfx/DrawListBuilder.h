@@ -96,6 +96,11 @@ private:
     /// `anchor` does not cut it; `up` is the label's page up in world units.
     glm::vec3 InFrontOfItsBoard(const glm::vec3& anchor, const glm::vec3& up) const;
     void FinishTransparent();
+    /// The lines of sight from the camera to the character it keeps in sight, for this frame
+    /// (none without one).
+    void SightLines();
+    /// Whether a box stands in a line of sight (and belongs to no part of the character).
+    bool CoversTheCharacter(const MeshRenderer& r, const glm::vec3& min, const glm::vec3& max) const;
 
     const FontAtlas* font_;
     DrawOptions options_;
@@ -122,6 +127,11 @@ private:
     /// them are left out.
     std::vector<glm::vec4> hudRects_;
     glm::vec2 viewport_{1.0f};
+    struct Segment {
+        glm::vec3 from, to;
+    };
+    std::vector<Segment> sight_;
+    const Node* sightOf_ = nullptr;
     bool warnedNoFont_ = false;
 };
 

@@ -342,6 +342,28 @@ TEST_F(DrawListBuilderTest, WorldTextBecomesGlyphsAroundItsAnchor) {
     EXPECT_LT(frame.worldGlyphs[0].origin.x, frame.worldGlyphs[2].origin.x);  // reads left to right
 }
 
+TEST_F(DrawListBuilderTest, MeshesBetweenTheCameraAndTheCharacterItKeepsInSightAreSeeThrough) {
+    // The camera at (0, 11, -45) looks at (0, 0, -8); the character stands at (0, 0, -8).
+    Node* hero = scene.CreateNode("hero");
+    hero->SetPosition({0, 0, -8});
+    Add("body", {0, 0.9f, 0}, BoxKey(0.6f), glm::vec4(1), hero);
+    scene.FindComponent<Camera>()->keepInSight = Handle<Node>(hero);
+    Add("crown in front", {0, 2.5f, -10}, SphereKey(1.5f), {0, 1, 0, 1});
+    Add("tree beside", {6, 2.5f, -10}, SphereKey(1.4f), {0, 1, 0, 1});
+    Add("floor under", {0, -0.05f, -8}, BoxKey(0.1f));
+    Build();
+    ASSERT_EQ(frame.transparent.size(), 1u) << "only the crown in front";
+    EXPECT_EQ(frame.transparent[0].mesh, SphereKey(1.5f).Normalized());
+    ASSERT_EQ(frame.transparent[0].instances.size(), 1u);
+    EXPECT_NEAR(frame.transparent[0].instances[0].color.w, 0.3f, 1e-4f);
+    EXPECT_NE(BatchOf(SphereKey(1.4f)), nullptr) << "a tree beside the line stays solid";
+    EXPECT_NE(BatchOf(BoxKey(0.6f)), nullptr) << "the character itself stays solid";
+    // The character walks off the line: the crown is solid again.
+    hero->SetPosition({-8, 0, -8});
+    Build();
+    EXPECT_TRUE(frame.transparent.empty());
+}
+
 struct LabelCase {
     const char* what;
     glm::vec3 at;
