@@ -11,6 +11,7 @@
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/Screenshot.h"
 #include "engine/platform/Letterbox.h"
+#include "player/CameraMgr.h"
 #include "engine/platform/Window.h"
 #include "engine/ui/UiSystem.h"
 #include "support/FreshGame.h"
@@ -34,6 +35,9 @@ protected:
         scene->GetOrAddSystem<engine::UiSystem>();
         GameBoot::Install(*scene, store);
         StepFrames(60);  // set up, and the opening tweens played
+        // The view of play: the camera back on the player from the opening glance at the first goal.
+        CameraMgr::Instance().MoveToPlayer();
+        StepFrames(1, 0.5f);
     }
     void TearDown() override {
         renderer_.reset();
