@@ -41,7 +41,8 @@ void BusControl::OnStart() {
         BusControl* bus = self.Get();
         if (!bus) return;
         // The riders getting off are the reward the player watched an advertisement for.
-        CameraMgr::Instance().MoveToOther(bus->GetNode(), GlanceSeconds);
+        const engine::Node* drop = bus->Pos.Get();
+        CameraMgr::Instance().GlanceAt(drop ? drop->Position() : bus->GetNode()->Position(), GlanceSeconds);
         bus->AddCus();
     });
 }

@@ -17,7 +17,7 @@ public:
     /// riders still aboard, seconds.
     static constexpr float MaxWaitSeconds = 20.0f;
     /// How long the camera looks at the bus as it stops, seconds.
-    static constexpr float GlanceSeconds = 2.0f;
+    static constexpr float GlanceSeconds = 2.5f;
 
     glm::vec3 StartPos{40.0f, 0.25f, 7.76f};
     glm::vec3 EndPos{2.0f, 0.25f, 7.76f};

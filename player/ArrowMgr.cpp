@@ -69,19 +69,6 @@ void ArrowMgr::Clear() {
     pathValid_ = false;
 }
 
-void ArrowMgr::GlanceAt(const engine::Node& marker) {
-    // The look-at comes in to half the following distance, too close to see where a pad lies
-    // among its neighbours; a mark half that offset further back frames the marker as the
-    // following camera frames the player.
-    CameraMgr& camera = CameraMgr::Instance();
-    engine::Node* root = ArrowF.Get();
-    if (!root) return;
-    engine::Node* mark = root->Find("CameraMark");
-    if (!mark) mark = root->CreateChild("CameraMark");
-    mark->SetPosition(marker.Position() - camera.Dir * 0.5f);
-    camera.MoveToOther(mark, GlanceSeconds);
-}
-
 engine::Node* ArrowMgr::Target() const {
     if (IsEnd() || numnow < 0 || numnow >= static_cast<int>(ArrowSum.size())) return nullptr;
     engine::Node* marker = ArrowSum[static_cast<size_t>(numnow)].Get();
@@ -151,7 +138,8 @@ void ArrowMgr::PlayerStep(engine::Node* arrow) {
     if (!glanced_) {
         glanced_ = true;
         // A new world opens on its first goal when that lies off the opening screen.
-        if (glm::distance(from, at) > GlanceDistance) GlanceAt(*marker);
+        if (glm::distance(from, at) > GlanceDistance)
+            CameraMgr::Instance().GlanceAt(marker->Position(), GlanceSeconds);
     }
     if (glm::distance(from, at) < NearDistance) {
         arrow->SetActive(false);

@@ -76,8 +76,6 @@ private:
     glm::vec3 NextCorner(const glm::vec3& from, const glm::vec3& marker);
     /// Hands the edge pointer what it should show this frame.
     void AimPointer();
-    /// Sends the camera to frame `marker` for `GlanceSeconds`.
-    void GlanceAt(const engine::Node& marker);
 
     bool m_endnow = false;
     /// The first marker of this world's guide has had its camera glance.

@@ -35,6 +35,15 @@ void CameraMgr::MoveToOther(engine::Node* ObjectGo, float _timeLong) {
     isOther = true;
 }
 
+void CameraMgr::GlanceAt(const glm::vec3& point, float seconds) {
+    engine::Node* root = CameraF.Get();
+    if (!root) return;
+    engine::Node* mark = root->Find("LookMark");
+    if (!mark) mark = root->CreateChild("LookMark");
+    mark->SetPosition(point - Dir * 0.5f);
+    MoveToOther(mark, seconds);
+}
+
 void CameraMgr::MoveToPlayer() {
     isOther = false;
     nowTime = 0.0f;

@@ -11,9 +11,9 @@
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/Screenshot.h"
 #include "engine/platform/Letterbox.h"
-#include "player/CameraMgr.h"
 #include "engine/platform/Window.h"
 #include "engine/ui/UiSystem.h"
+#include "player/CameraMgr.h"
 #include "support/FreshGame.h"
 
 namespace {
