@@ -161,17 +161,18 @@ void CustomerMgr::ArrangeBubbles() {
             if (bubble->LocalScale() != scale) bubble->SetLocalScale(scale);
         }
         const glm::vec3 p = camera->WorldToScreen(at, screen);
-        bubbles_.push_back({c, glm::vec2(p), c->chocolateBh, 1});
+        bubbles_.push_back({c, glm::vec2(p), 1});
     }
-    // Greedy in spawn order: each bubble folds into the first standing bubble of its need
-    // near it on screen, so a crowd at a shelf shows one bubble and its count.
+    // Greedy in spawn order: each bubble folds into the first standing bubble near it on
+    // screen, so a crowd (at a shelf, off the bus) shows one readable bubble and its count
+    // instead of a heap of overlapping ones.
     const glm::vec2 reach = glm::vec2(FoldAcross, FoldUpDown) * screen.y;
     std::vector<Bubble*> leaders;
     for (Bubble& b : bubbles_) {
         Bubble* into = nullptr;
         for (Bubble* l : leaders) {
             const glm::vec2 gap = glm::abs(l->screen - b.screen);
-            if (l->kind == b.kind && gap.x < reach.x && gap.y < reach.y) {
+            if (gap.x < reach.x && gap.y < reach.y) {
                 into = l;
                 break;
             }

@@ -57,8 +57,9 @@ public:
     /// A need bubble's scale per metre of its depth before the camera: the bubble keeps one size
     /// on screen (its kind's name 13 pixels high on a 960-pixel-high screen) wherever it stands.
     static constexpr float BubbleScalePerMetre = 0.08f;
-    /// Bubbles of one need whose centres lie closer on screen than these shares of the screen's
-    /// height (across, up and down) fold into the first of them, which counts them ("x12").
+    /// Bubbles whose centres lie closer on screen than these shares of the screen's height
+    /// (across, up and down), and so overlap, fold into the first of them, which counts them
+    /// ("x12").
     static constexpr float FoldAcross = 0.075f;
     static constexpr float FoldUpDown = 0.055f;
     /// Sizes every shown need bubble for the camera and folds those standing together; runs
@@ -69,7 +70,6 @@ private:
     struct Bubble {
         CustomerControl* customer;
         glm::vec2 screen;
-        int kind;
         int count;
     };
     std::vector<Bubble> bubbles_;

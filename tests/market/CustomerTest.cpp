@@ -262,12 +262,12 @@ TEST_F(BubbleTest, BubblesKeepOneSizeOnScreenNearAndFarFromTheCamera) {
     EXPECT_TRUE(far.DialogBG->ActiveSelf()) << "far apart: no fold";
 }
 
-TEST_F(BubbleTest, TwelveCustomersOfOneNeedStandingTogetherShowOneBubbleCountingThem) {
+TEST_F(BubbleTest, TwelveCustomersStandingTogetherShowOneBubbleCountingThem) {
     std::vector<CustomerControl*> crowd;
     for (int i = 0; i < 12; ++i)
-        crowd.push_back(&SpawnCustomer(
-            1, {4.0f + 0.4f * static_cast<float>(i % 3), 0, 2.0f + 0.4f * static_cast<float>(i / 3)}));
-    CustomerControl& other = SpawnCustomer(2, {4.4f, 0, 2.4f});
+        crowd.push_back(&SpawnCustomer(1 + i % 2, {4.0f + 0.4f * static_cast<float>(i % 3), 0,
+                                                   2.0f + 0.4f * static_cast<float>(i / 3)}));
+    CustomerControl& other = SpawnCustomer(1, {-6.0f, 0, 3.0f});
     CustomerMgr::Instance().ArrangeBubbles();
     int shown = 0;
     for (CustomerControl* c : crowd)
@@ -277,7 +277,7 @@ TEST_F(BubbleTest, TwelveCustomersOfOneNeedStandingTogetherShowOneBubbleCounting
             EXPECT_EQ(LabelText::Get(c->DialogCountNum.Get()), "x12");
         }
     EXPECT_EQ(shown, 1);
-    EXPECT_TRUE(other.DialogBG->ActiveInHierarchy()) << "another need is not folded in";
+    EXPECT_TRUE(other.DialogBG->ActiveInHierarchy()) << "one standing apart keeps its own bubble";
     EXPECT_FALSE(other.DialogCount->ActiveInHierarchy());
     // They walk apart: the bubbles unfold.
     crowd.front()->RecycleCustomer();
