@@ -389,8 +389,8 @@ void DrawListBuilder::AddWorldText(const WorldText& t) {
         // A label too small to read is drawn at the smallest readable size about its anchor.
         const LabelRules& rules = labels_;
         const float minPixels = rules.minTextPixels * viewport_.y / std::max(rules.referenceHeight, 1.0f);
-        const glm::vec3 a = camera_->WorldToScreen(at, viewport_);
-        const glm::vec3 b = camera_->WorldToScreen(at + up * t.size, viewport_);
+        const glm::vec3 a = ToScreen(at);
+        const glm::vec3 b = ToScreen(at + up * t.size);
         float pixels = glm::distance(glm::vec2(a), glm::vec2(b));
         if (pixels > 1e-3f && pixels < minPixels) {
             const float grow = minPixels / pixels;
@@ -426,6 +426,15 @@ void DrawListBuilder::AddWorldText(const WorldText& t) {
     }
 }
 
+glm::vec3 DrawListBuilder::ToScreen(const glm::vec3& world) const {
+    // As Camera::WorldToScreen, with this frame's matrices.
+    const glm::vec4 view = out_->view * glm::vec4(world, 1.0f);
+    const glm::vec4 clip = out_->projection * view;
+    if (std::abs(clip.w) < 1e-6f) return {0.0f, 0.0f, -1.0f};
+    const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+    return {(ndc.x * 0.5f + 0.5f) * viewport_.x, (0.5f - ndc.y * 0.5f) * viewport_.y, view.z};
+}
+
 bool DrawListBuilder::GlyphsOnScreen(const glm::vec3& at, const glm::vec3& right, const glm::vec3& up,
                                      glm::vec4& rect) const {
     if (glyphs_.empty()) return false;
@@ -437,7 +446,7 @@ bool DrawListBuilder::GlyphsOnScreen(const glm::vec3& at, const glm::vec3& right
     glm::vec2 min(1e9f), max(-1e9f);
     for (int i = 0; i < 4; ++i) {
         const glm::vec2 c((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y);
-        const glm::vec3 s = camera_->WorldToScreen(at + right * c.x - up * c.y, viewport_);
+        const glm::vec3 s = ToScreen(at + right * c.x - up * c.y);
         if (s.z <= 0.0f) return false;
         min = glm::min(min, glm::vec2(s));
         max = glm::max(max, glm::vec2(s));

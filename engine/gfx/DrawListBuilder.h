@@ -90,6 +90,8 @@ private:
     /// drawn at `at` along `right` and `up`; false when any corner is behind the camera.
     bool GlyphsOnScreen(const glm::vec3& at, const glm::vec3& right, const glm::vec3& up,
                         glm::vec4& rect) const;
+    /// A world point in this frame's screen pixels (top-left origin; z the view depth).
+    glm::vec3 ToScreen(const glm::vec3& world) const;
     /// Whether a label with this screen rectangle may be drawn (LabelRules).
     bool LabelAllowed(const glm::vec4& rect) const;
     /// Where a billboard label laid out in `glyphs_` is drawn so that an upright board through
