@@ -22,7 +22,11 @@ void Collect(const engine::Node& node, nlohmann::json& out) {
             // A label the renderer left out (past the screen's safe area, under a HUD control)
             // is reported hidden; its screen rectangle is the one it would have had.
             const auto& placed = label->screen;
-            if (placed.placed) {
+            // Only a label the renderer looks at (active, with something to show) has a
+            // placement of the last frame.
+            const bool drawable = child->ActiveInHierarchy() && label->Enabled() && !label->text.empty() &&
+                                  label->color.w > 0.0f;
+            if (placed.placed && drawable) {
                 entry["labelShown"] = placed.shown;
                 entry["screenRect"] = {placed.rect.x, placed.rect.y, placed.rect.z, placed.rect.w};
                 if (!placed.shown) entry["active"] = false;
