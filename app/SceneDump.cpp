@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/gfx/MeshRenderer.h"
 #include "engine/gfx/WorldText.h"
 
 namespace app {
@@ -32,6 +33,14 @@ void Collect(const engine::Node& node, nlohmann::json& out) {
                 if (!placed.shown) entry["active"] = false;
             }
         }
+        // Meshes the renderer drew see-through last frame, standing between the camera and
+        // the player.
+        for (const auto& b : child->Behaviours())
+            if (const auto* mesh = dynamic_cast<const engine::MeshRenderer*>(b.get());
+                mesh && mesh->seeThrough) {
+                entry["seeThrough"] = true;
+                break;
+            }
         out.push_back(std::move(entry));
         Collect(*child, out);
     }

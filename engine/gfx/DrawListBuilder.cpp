@@ -168,6 +168,7 @@ void DrawListBuilder::AddRenderer(const MeshRenderer& r) {
     const bool cull = options_.cull && camera_;
     if (cull && frustum_.Excludes(place.boundsMin, place.boundsMax)) {
         ++culled_;
+        r.seeThrough = false;
     } else {
         // Depth of the box corner nearest the camera along the view.
         const glm::vec3 centre = (place.boundsMin + place.boundsMax) * 0.5f;
@@ -182,8 +183,8 @@ void DrawListBuilder::AddRenderer(const MeshRenderer& r) {
                                                 options_.detailTolerance * r.detailTolerance);
         }
         glm::vec4 color = r.color;
-        if (!sight_.empty() && CoversTheCharacter(r, place.boundsMin, place.boundsMax))
-            color.w *= camera_->seeThroughAlpha;
+        r.seeThrough = !sight_.empty() && CoversTheCharacter(r, place.boundsMin, place.boundsMax);
+        if (r.seeThrough) color.w *= camera_->seeThroughAlpha;
         AddInstance(mesh, place.model, color, nearDepth);
     }
     if (!r.castShadow || r.color.w <= 0.0f) return;

@@ -348,8 +348,8 @@ TEST_F(DrawListBuilderTest, MeshesBetweenTheCameraAndTheCharacterItKeepsInSightA
     hero->SetPosition({0, 0, -8});
     Add("body", {0, 0.9f, 0}, BoxKey(0.6f), glm::vec4(1), hero);
     scene.FindComponent<Camera>()->keepInSight = Handle<Node>(hero);
-    Add("crown in front", {0, 2.5f, -10}, SphereKey(1.5f), {0, 1, 0, 1});
-    Add("tree beside", {6, 2.5f, -10}, SphereKey(1.4f), {0, 1, 0, 1});
+    const MeshRenderer* crown = Add("crown in front", {0, 2.5f, -10}, SphereKey(1.5f), {0, 1, 0, 1});
+    const MeshRenderer* beside = Add("tree beside", {6, 2.5f, -10}, SphereKey(1.4f), {0, 1, 0, 1});
     Add("floor under", {0, -0.05f, -8}, BoxKey(0.1f));
     Build();
     ASSERT_EQ(frame.transparent.size(), 1u) << "only the crown in front";
@@ -358,10 +358,13 @@ TEST_F(DrawListBuilderTest, MeshesBetweenTheCameraAndTheCharacterItKeepsInSightA
     EXPECT_NEAR(frame.transparent[0].instances[0].color.w, 0.3f, 1e-4f);
     EXPECT_NE(BatchOf(SphereKey(1.4f)), nullptr) << "a tree beside the line stays solid";
     EXPECT_NE(BatchOf(BoxKey(0.6f)), nullptr) << "the character itself stays solid";
+    EXPECT_TRUE(crown->seeThrough) << "reported for the scene dump";
+    EXPECT_FALSE(beside->seeThrough);
     // The character walks off the line: the crown is solid again.
     hero->SetPosition({-8, 0, -8});
     Build();
     EXPECT_TRUE(frame.transparent.empty());
+    EXPECT_FALSE(crown->seeThrough);
 }
 
 struct LabelCase {
