@@ -35,12 +35,13 @@ void Collect(const engine::Node& node, nlohmann::json& out) {
         }
         // Meshes the renderer drew see-through last frame, standing between the camera and
         // the player.
-        for (const auto& b : child->Behaviours())
-            if (const auto* mesh = dynamic_cast<const engine::MeshRenderer*>(b.get());
-                mesh && mesh->seeThrough) {
-                entry["seeThrough"] = true;
-                break;
-            }
+        if (child->ActiveInHierarchy())
+            for (const auto& b : child->Behaviours())
+                if (const auto* mesh = dynamic_cast<const engine::MeshRenderer*>(b.get());
+                    mesh && mesh->seeThrough) {
+                    entry["seeThrough"] = true;
+                    break;
+                }
         out.push_back(std::move(entry));
         Collect(*child, out);
     }

@@ -229,6 +229,11 @@ void DrawListBuilder::SightLines() {
 
 bool DrawListBuilder::CoversTheCharacter(const MeshRenderer& r, const glm::vec3& min,
                                          const glm::vec3& max) const {
+    // The lines run through the character's middle; a box grown by its half width meets them
+    // wherever it covers any of the body, not only its centre line.
+    constexpr float kHalfWidth = 0.3f;
+    const glm::vec3 lo = min - glm::vec3(kHalfWidth);
+    const glm::vec3 hi = max + glm::vec3(kHalfWidth);
     bool hit = false;
     for (const Segment& s : sight_) {
         // Slabs: the part of the segment inside each pair of box faces, intersected.
@@ -236,11 +241,11 @@ bool DrawListBuilder::CoversTheCharacter(const MeshRenderer& r, const glm::vec3&
         float t0 = 0.0f, t1 = 1.0f;
         for (int i = 0; i < 3 && t0 <= t1; ++i) {
             if (std::abs(d[i]) < 1e-6f) {
-                if (s.from[i] < min[i] || s.from[i] > max[i]) t0 = 2.0f;
+                if (s.from[i] < lo[i] || s.from[i] > hi[i]) t0 = 2.0f;
                 continue;
             }
-            float a = (min[i] - s.from[i]) / d[i];
-            float b = (max[i] - s.from[i]) / d[i];
+            float a = (lo[i] - s.from[i]) / d[i];
+            float b = (hi[i] - s.from[i]) / d[i];
             if (a > b) std::swap(a, b);
             t0 = std::max(t0, a);
             t1 = std::min(t1, b);
