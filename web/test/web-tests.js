@@ -2,7 +2,7 @@
 // Plays the web build in the system's headless Chromium (SwiftShader draws its WebGL2), served
 // from 127.0.0.1, and checks what a phone player would see: the page starts cleanly and
 // shows the game, touches walk the player, a lost drawing context comes back, the canvas follows
-// a turn of the screen, the first tree's pad takes 5 gold and the save survives a reload, a
+// a turn of the screen, a tall phone is filled with no bars, the first tree's pad takes 5 gold and the save survives a reload, a
 // garbage save is kept aside, a new build replaces the cached one, and the service worker starts
 // the game with the server gone.
 //
