@@ -14,7 +14,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/gfx/Camera.h"
+#include "engine/gfx/DrawListBuilder.h"
 #include "engine/gfx/FontAtlas.h"
+#include "engine/gfx/FrameDrawList.h"
 #include "engine/gfx/MeshRenderer.h"
 #include "engine/gfx/WorldText.h"
 #include "engine/physics/Collider.h"
@@ -55,7 +57,10 @@ struct ScreenBox {
 nlohmann::json LabelOnScreen(const engine::WorldText& label, const engine::Camera* camera,
                              glm::vec2 screenSize) {
     const engine::Node& node = *label.GetNode();
-    bool shown = label.IsActiveAndEnabled() && !label.text.empty() && label.color.w > 0.0f && camera;
+    // A label the renderer left out of the last frame drawn (past the screen's edge, under a HUD
+    // control) is not shown, wherever it would lie.
+    bool shown = label.IsActiveAndEnabled() && !label.text.empty() && label.color.w > 0.0f && camera &&
+                 (!label.screen.placed || label.screen.shown);
     ScreenBox box;
     float px = 0.0f;
     const engine::FontAtlas* font = MeasuringFont();
@@ -86,6 +91,9 @@ nlohmann::json LabelOnScreen(const engine::WorldText& label, const engine::Camer
                 box.Add(project(corner));
         px = glm::length(project(glm::vec2(0.0f, -font->LineHeight(label.size))) - project(glm::vec2(0.0f)));
     }
+    // The renderer draws a label too small to read at the smallest readable size: its line
+    // is then what the last frame laid out.
+    if (label.screen.placed && label.screen.shown) px = std::max(px, label.screen.rect.w);
     return {{"rect", box.Json()}, {"px", px}, {"shown", shown && !box.Empty()}};
 }
 
@@ -158,7 +166,9 @@ void PlayerCover(const engine::Scene& scene, const engine::Node& player, const e
         // What stands at the body's own middle (a pad under its feet, the stack it holds)
         // is beside it, not in front of it.
         if (SegmentHitsBox(eye, middle - eye, at.boundsMin, at.boundsMax, t) && t < 0.97f)
-            cover.emplace_back(t, nlohmann::json{{"path", node->Path()}, {"alpha", mesh->color.w}});
+            cover.emplace_back(
+                t, nlohmann::json{{"path", node->Path()},
+                                  {"alpha", mesh->seeThrough ? camera->seeThroughAlpha : mesh->color.w}});
     }
     std::stable_sort(cover.begin(), cover.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -250,14 +260,50 @@ void Collect(const engine::Scene& scene, const engine::Node& node, const engine:
             if (IsPad(*child)) entry["pad"] = true;
         }
         if (!solid.Empty()) entry["solid"] = solid.Json();
+        if (const auto* label = child->GetComponent<engine::WorldText>()) {
+            // A label the renderer left out (past the screen's safe area, under a HUD control)
+            // has `labelShown` false; its screen rectangle is the one it would have had. Only a
+            // label the renderer looks at (active, with something to show) has a placement of
+            // the last frame.
+            const auto& placed = label->screen;
+            const bool drawable = child->ActiveInHierarchy() && label->Enabled() && !label->text.empty() &&
+                                  label->color.w > 0.0f;
+            if (placed.placed && drawable) {
+                entry["labelShown"] = placed.shown;
+                entry["screenRect"] = {placed.rect.x, placed.rect.y, placed.rect.z, placed.rect.w};
+            }
+        }
+        // Meshes the renderer drew see-through last frame, standing between the camera and
+        // the player.
+        if (child->ActiveInHierarchy())
+            for (const auto& b : child->Behaviours())
+                if (const auto* mesh = dynamic_cast<const engine::MeshRenderer*>(b.get());
+                    mesh && mesh->seeThrough) {
+                    entry["seeThrough"] = true;
+                    break;
+                }
         out.push_back(std::move(entry));
         Collect(scene, *child, camera, screenSize, out);
     }
 }
 
+/// Lays one frame out as the renderer would (CPU only, no GL), so that what the dump reports of
+/// world labels left out and meshes drawn see-through is the renderer's own decision, in a
+/// headless run too (which never draws).
+void LayOutFrame(engine::Scene& scene, glm::vec2 screenSize) {
+    const engine::FontAtlas* font = MeasuringFont();
+    if (!font) return;
+    engine::UiDrawList ui;
+    if (auto* system = scene.GetSystem<engine::UiSystem>()) system->BuildDrawList(ui, screenSize);
+    engine::DrawListBuilder builder(font);
+    engine::FrameDrawList frame;
+    builder.Build(scene, screenSize, ui, frame);
+}
+
 }  // namespace
 
 nlohmann::json SceneDump::Nodes(engine::Scene& scene, glm::vec2 screenSize) {
+    LayOutFrame(scene, screenSize);
     nlohmann::json out = nlohmann::json::array();
     Collect(scene, scene.Root(), scene.FindComponent<engine::Camera>(), screenSize, out);
     return out;

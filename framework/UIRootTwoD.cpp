@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "framework/LocalAssetMgr.h"
 
 CL_REGISTER_COMPONENT(UIRootTwoD);
@@ -25,6 +26,8 @@ engine::Node* BuildFallbackRoot(engine::Scene& scene) {
     root->AddComponent<engine::CanvasScaler>();
     for (const char* name : {"normalCanvas", "modalCanvas", "tipCanvas", "systemCanvas"})
         root->CreateChild(name)->AddComponent<engine::RectTransform>()->Stretch();
+    // The HUD keeps clear of a notch; modal windows and their dimming cover the whole screen.
+    root->Find("normalCanvas")->AddComponent<engine::SafeArea>();
     root->AddComponent<UIRootTwoD>();  // last: its Awake finds the layers
     return root;
 }

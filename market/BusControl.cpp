@@ -9,6 +9,8 @@
 #include "framework/ObjectPool.h"
 #include "market/CustomerMgr.h"
 #include "market/MarketMgr.h"
+#include "player/ArrowMgr.h"
+#include "player/CameraMgr.h"
 
 CL_REGISTER_COMPONENT(BusControl);
 
@@ -32,10 +34,18 @@ void BusControl::Awake() {
 void BusControl::OnStart() {
     GetNode()->SetPosition(StartPos);
     nownum = 0;
+    waited = 0.0f;
     nowNumMax = MarketMgr::Instance().GetDisplayNewestNum();
+    // The player watched an advertisement for these riders: the edge pointer shows the way.
+    ArrowMgr::Instance().callTarget = GetNode();
     engine::Handle<BusControl> self(this);
     engine::Tween::Move(GetNode(), EndPos, DriveSeconds).SetEase(engine::Ease::Linear).OnComplete([self] {
-        if (BusControl* bus = self.Get()) bus->AddCus();
+        BusControl* bus = self.Get();
+        if (!bus) return;
+        // The riders getting off are the reward the player watched an advertisement for.
+        const engine::Node* drop = bus->Pos.Get();
+        CameraMgr::Instance().GlanceAt(drop ? drop->Position() : bus->GetNode()->Position(), GlanceSeconds);
+        bus->AddCus();
     });
 }
 
@@ -53,11 +63,23 @@ void BusControl::OnceAdd() {
     nowNumMax = newest;
     const int kind = engine::Random::Range(1, newest + 2);
     const glm::vec3 at = Pos ? Pos->Position() : GetNode()->Position();
-    CustomerMgr::Instance().AddCustomer(kind, at);
+    if (!CustomerMgr::Instance().AddCustomer(kind, at)) {
+        // The crowd is as full as it may be: the rider stays aboard until someone leaves.
+        waited += DropRate;
+        if (waited < MaxWaitSeconds) return;
+        engine::Log::Infof("BusControl: no room in the market for {} riders, the bus leaves with them",
+                           Passengers - nownum);
+        CancelInvoke();
+        RecBack();
+        return;
+    }
+    waited = 0.0f;
     ++nownum;
 }
 
 void BusControl::RecBack() {
+    // The riders are off: nothing more to show the player.
+    if (ArrowMgr::Instance().callTarget.Get() == GetNode()) ArrowMgr::Instance().callTarget.Reset();
     engine::Handle<BusControl> self(this);
     engine::Tween::Move(GetNode(), RecPos, DriveSeconds).SetEase(engine::Ease::Linear).OnComplete([self] {
         if (BusControl* bus = self.Get()) bus->RecThis();

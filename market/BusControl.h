@@ -13,6 +13,11 @@ public:
     static constexpr float DriveSeconds = 5.0f;
     static constexpr float FirstDrop = 0.1f;
     static constexpr float DropRate = 0.15f;
+    /// Longest the bus waits at the stop for room in the crowd before it drives off with the
+    /// riders still aboard, seconds.
+    static constexpr float MaxWaitSeconds = 20.0f;
+    /// How long the camera looks at the bus as it stops, seconds.
+    static constexpr float GlanceSeconds = 2.5f;
 
     glm::vec3 StartPos{40.0f, 0.25f, 7.76f};
     glm::vec3 EndPos{2.0f, 0.25f, 7.76f};
@@ -21,6 +26,8 @@ public:
     engine::Handle<engine::Node> Pos;
     int nownum = 0;
     int nowNumMax = 0;
+    /// Seconds the riders still aboard have waited for room in the crowd.
+    float waited = 0.0f;
 
     BusControl();
     /// No asset-set fields.

@@ -89,6 +89,9 @@ void CustomerControl::Collect() {
     entries(NeedList, DialogNeedList);
     entries(NeedList1, DialogNeedList1);
     dialogRoot_ = self->Find("dialog_root");
+    DialogBG = self->Find("Dialog/dialogBG");
+    DialogCount = self->Find("Dialog/dialogBG/count");
+    DialogCountNum = self->Find("Dialog/dialogBG/count/num");
     engine::Node* h = self->Find("EmojiHappy");
     engine::Node* s = self->Find("EmojiDisappointed");
     happy = h ? h->GetComponent<engine::ParticleEffect>() : nullptr;
@@ -143,6 +146,9 @@ void CustomerControl::SetHandModels() {
 void CustomerControl::Init() {
     Collect();
     Show(DialogNeed, false);
+    // A new life stands for itself until the market folds its bubble again.
+    Show(DialogBG, true);
+    Show(DialogCount, false);
     bubbleSet_ = false;
     Show(NeedList, false);
     Show(NeedList1, false);

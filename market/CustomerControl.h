@@ -60,6 +60,9 @@ public:
     std::vector<engine::Handle<engine::Node>> ChocolateEnd, ChocolateEnd1;
     engine::Handle<engine::Node> DialogNeed, NeedList, NeedList1, DialogNeedNum;
     std::vector<engine::Handle<engine::Node>> DialogNeedList, DialogNeedList1;
+    /// The bubble's picture (under "Dialog") and its "x12" badge with its label: the market
+    /// folds the bubbles of customers standing together into one (CustomerMgr).
+    engine::Handle<engine::Node> DialogBG, DialogCount, DialogCountNum;
     engine::Handle<engine::ParticleEffect> happy, sad;
     /// Seconds alive since spawned (for the market's health checks).
     float aliveSeconds = 0.0f;

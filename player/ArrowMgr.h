@@ -17,6 +17,12 @@ public:
     static constexpr int StepCount = 5;
     /// Ground-plane distance from the current marker within which the head arrow hides, metres.
     static constexpr float NearDistance = 2.0f;
+    /// How long the camera looks at the first marker a world's guide shows, seconds, when it
+    /// lies farther than `GlanceDistance` metres from the player (off the opening screen).
+    static constexpr float GlanceSeconds = 2.5f;
+    static constexpr float GlanceDistance = 7.0f;
+    /// The walk to the marker is asked again once the player has moved this far, metres.
+    static constexpr float RepathDistance = 0.5f;
 
     engine::Handle<engine::Node> ArrowF;
     /// This world's marker set (pool folder "MainRoad", asset "Arrow/" + world).
@@ -30,6 +36,11 @@ public:
     /// conditions read the garden, the factory and the market, so the game's composition sets
     /// this; unset, no step passes.
     std::function<bool(int reached)> StepPassed;
+    /// The screen-border pointer (pool "Player"/"EdgePointer", under `ArrowF`).
+    engine::Handle<engine::Node> Pointer;
+    /// Something called in that the player should see (the advertisement bus on its run): while
+    /// it is out in the world the edge pointer shows it ahead of the guide's marker.
+    engine::Handle<engine::Node> callTarget;
 
     /// Loads this world's end flag, creates "ArrowF" and takes the marker set.
     void Init();
@@ -44,9 +55,15 @@ public:
     void UnActive();
     /// World teardown: destroys `ArrowF` and starts the steps again at 0.
     void Clear();
-    /// The player's per-frame guide step: advances, then points `arrow` (the head arrow) at
-    /// the current marker, hides it near the marker, and saves the end once it is reached.
+    /// The player's per-frame guide step: advances, then points `arrow` (the head arrow) along
+    /// the walk to the current marker (at the next corner of the navmesh path, so never through
+    /// a fence; straight at the marker without a path), hides it near the marker, and saves the
+    /// end once it is reached. The first marker shown in a world, when far, gets a camera glance.
     void PlayerStep(engine::Node* arrow);
+    /// The marker currently shown, or null (guide over, or no markers).
+    engine::Node* Target() const;
+    /// The ground point the head arrow last pointed at (the next corner of the walk).
+    glm::vec3 AimPoint() const { return pointedAt_; }
 
     /// The tutorial of this world has ended (until then customers want one milk chocolate).
     bool endnow() const { return m_endnow; }
@@ -54,7 +71,20 @@ public:
     void endnow(bool value);
 
 private:
+    /// Where the head arrow should point from `from` (arrow height kept): the first corner of
+    /// the walk to `marker` that is not underfoot.
+    glm::vec3 NextCorner(const glm::vec3& from, const glm::vec3& marker);
+    /// Hands the edge pointer what it should show this frame.
+    void AimPointer();
+
     bool m_endnow = false;
+    /// The first marker of this world's guide has had its camera glance.
+    bool glanced_ = false;
+    /// The walk last asked for: from where, to where, and its corners.
+    bool pathValid_ = false;
+    glm::vec3 pathFrom_{0.0f};
+    glm::vec3 pathTo_{0.0f};
+    std::vector<glm::vec3> corners_;
     /// The head arrow as last turned: its transform version after the turn and the point it
     /// faces. While both stand, turning it again would write the rotation it has.
     engine::Handle<engine::Node> pointed_;

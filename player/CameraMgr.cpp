@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/gfx/Camera.h"
 #include "framework/LevelMgr.h"
 #include "framework/ObjectPool.h"
 #include "player/PlayerMgr.h"
@@ -25,12 +26,22 @@ void CameraMgr::InitCamera() {
     const int world = LevelMgr::Instance().level();
     if (world == 0 || world == 1) rig->SetPosition(glm::vec3(0.0f, 11.0f, -30.0f));
     if (engine::Node* player = PlayerMgr::Instance().Player.Get()) Dir = player->Position() - rig->Position();
+    KeepPlayerInSight();
 }
 
 void CameraMgr::MoveToOther(engine::Node* ObjectGo, float _timeLong) {
     nowOther = ObjectGo;
     timeLong = _timeLong;
     isOther = true;
+}
+
+void CameraMgr::GlanceAt(const glm::vec3& point, float seconds) {
+    engine::Node* root = CameraF.Get();
+    if (!root) return;
+    engine::Node* mark = root->Find("LookMark");
+    if (!mark) mark = root->CreateChild("LookMark");
+    mark->SetPosition(point - Dir * 0.5f);
+    MoveToOther(mark, seconds);
 }
 
 void CameraMgr::MoveToPlayer() {
@@ -58,9 +69,17 @@ void CameraMgr::OnLateUpdate() {
         if (isOther) MoveToPlayer();
         targetCamPos = player->Position() - Dir;
     }
+    KeepPlayerInSight();
     const float k = std::clamp(smoothing * dt, 0.0f, 1.0f);
     const glm::vec3 p = cam->Position();
     cam->SetPosition(p + (targetCamPos - p) * k);
+}
+
+void CameraMgr::KeepPlayerInSight() {
+    engine::Node* rig = Camera.Get();
+    auto* lens = rig ? rig->GetComponentInChildren<engine::Camera>() : nullptr;
+    engine::Node* player = PlayerMgr::Instance().Player.Get();
+    if (lens && lens->keepInSight.Get() != player) lens->keepInSight = engine::Handle<engine::Node>(player);
 }
 
 void CameraMgr::Clear() {

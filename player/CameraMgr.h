@@ -29,9 +29,15 @@ public:
     /// Looks at `ObjectGo` for `_timeLong` seconds, then returns to the player.
     void MoveToOther(engine::Node* ObjectGo, float _timeLong);
     void MoveToPlayer();
+    /// Looks at a point for `seconds` framed as the player is framed (from the usual distance,
+    /// not half of it: a glance that shows where something is among its neighbours), through a
+    /// mark "LookMark" under `CameraF` placed so that the look-at's half offset lands there.
+    void GlanceAt(const glm::vec3& point, float seconds);
     /// After-frame step, driven by Launch.
     void OnLateUpdate();
     void Clear();
+    /// Trees, machines and shelves between the camera and the player are drawn see-through.
+    void KeepPlayerInSight();
     void InitMsg() {}
     void ClearMsg() {}
 };

@@ -403,7 +403,12 @@ def need_bubble():
         node("dialogBG", components=[
             mesh("roundedBox", "#ffffff", size=[1.3, 0.72, 0.06], cornerRadius=0.24),
             mesh("cone", "#ffffff", radius=0.13, height=0.24, offset=[0, -0.43, 0], rotation=[180, 0, 0]),
-        ], children=[entries("List"), entries("List1")]),
+        ], children=[entries("List"), entries("List1"),
+                     # "x12": how many customers of one need standing together this bubble stands for.
+                     node("count", [0.62, 0.36, -0.1], active=False, components=[
+                         mesh("roundedBox", "#e8453c", size=[0.62, 0.36, 0.04], cornerRadius=0.16)], children=[
+                         node("num", [0, 0, -0.05], components=[text("x2", 0.3, "#ffffff", billboard=True,
+                                                                     outline=False)])])]),
     ])
 
 

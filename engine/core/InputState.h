@@ -38,6 +38,9 @@ public:
     bool IsKeyDown(Key key) const { return keys_[static_cast<size_t>(key)]; }
     /// Viewport size in pixels; the headless default is the portrait reference window.
     glm::vec2 screenSize{540.0f, 960.0f};
+    /// Bands along the screen's edges where a phone's notch, rounded corners or home bar may
+    /// cover the picture, pixels: left, top, right, bottom (the platform sets them; 0 elsewhere).
+    glm::vec4 safeInsets{0.0f};
 
     void OnPhase(FramePhase, Scene&) override {}
 

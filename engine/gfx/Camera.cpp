@@ -16,6 +16,7 @@ void Camera::Load(const nlohmann::json& params) {
     fieldOfView = JsonRead::Float(params, "fieldOfView", fieldOfView);
     nearClip = JsonRead::Float(params, "near", nearClip);
     farClip = JsonRead::Float(params, "far", farClip);
+    keepWidthBelowAspect = JsonRead::Float(params, "keepWidthBelowAspect", keepWidthBelowAspect);
 }
 
 glm::mat4 Camera::ViewMatrix() const {
@@ -26,8 +27,18 @@ glm::mat4 Camera::ViewMatrix() const {
     return glm::lookAtLH(eye, eye + n->Forward(), n->Up());
 }
 
+float Camera::VerticalFieldOfView(float aspect) const {
+    // Rounding a 9:16 picture to whole pixels leaves it a hair off the shape: not narrower.
+    constexpr float kSameShape = 1e-3f;
+    if (keepWidthBelowAspect <= 0.0f || aspect <= 0.0f || aspect >= keepWidthBelowAspect - kSameShape)
+        return fieldOfView;
+    const float halfWidth = std::tan(glm::radians(fieldOfView) * 0.5f) * keepWidthBelowAspect;
+    return glm::degrees(2.0f * std::atan(halfWidth / aspect));
+}
+
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect > 0 ? aspect : 1.0f, nearClip, farClip);
+    return glm::perspectiveLH_NO(glm::radians(VerticalFieldOfView(aspect)), aspect > 0 ? aspect : 1.0f,
+                                 nearClip, farClip);
 }
 
 glm::vec3 Camera::WorldToScreen(const glm::vec3& world, glm::vec2 size) const {

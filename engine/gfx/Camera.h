@@ -3,6 +3,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/LifeToken.h"
+#include "engine/core/Node.h"
 
 namespace engine {
 
@@ -15,8 +17,18 @@ public:
     float fieldOfView = 45.0f;  ///< vertical, degrees
     float nearClip = 0.3f;      ///< world units
     float farClip = 300.0f;     ///< world units
+    /// On a screen narrower than this width over height the vertical field of view grows so
+    /// that the view is as wide as at this shape (a tall phone sees more above and below, not
+    /// less beside); 0: the vertical field stays fixed.
+    float keepWidthBelowAspect = 9.0f / 16.0f;
+    /// A character the camera keeps in sight: meshes standing between the camera and it (its
+    /// feet, middle or head) are drawn see-through, at `seeThroughAlpha` of their opacity.
+    Handle<Node> keepInSight;
+    float seeThroughAlpha = 0.3f;
 
-    /// Prefab parameters: "fieldOfView", "near", "far".
+    /// Prefab parameters: "fieldOfView", "near", "far", "keepWidthBelowAspect".
+    /// The vertical field of view used on a screen of width over height `aspect`, degrees.
+    float VerticalFieldOfView(float aspect) const;
     void Load(const nlohmann::json& params);
     glm::mat4 ViewMatrix() const;
     glm::mat4 ProjectionMatrix(float aspect) const;

@@ -64,13 +64,21 @@ bool DrawListBuilder::Frustum::Excludes(const glm::vec3& min, const glm::vec3& m
 }
 
 void DrawListBuilder::Build(Scene& scene, glm::vec2 viewportSize, const UiDrawList& ui, FrameDrawList& out) {
+    hudRects_.clear();
+    // A quad this faint is a touch area's or a fading cover's, not a control one reads.
+    constexpr float kSeenAlpha = 0.2f;
+    for (const UiDrawItem& item : ui)
+        if (item.kind == UiDrawItem::Kind::Quad && !item.inWorld && item.quad.color.w >= kSeenAlpha)
+            hudRects_.push_back(glm::vec4(item.quad.position, item.quad.position + item.quad.size));
     BuildWorld(scene, viewportSize, out);
+    hudRects_.clear();
     BuildUi(ui, out);
 }
 
 void DrawListBuilder::BuildWorld(Scene& scene, glm::vec2 viewportSize, FrameDrawList& out) {
     out_ = &out;
     out.viewportSize = glm::max(viewportSize, glm::vec2(1.0f));
+    viewport_ = out.viewportSize;
     out.opaque.clear();
     out.transparent.clear();
     out.shadows.clear();
@@ -112,6 +120,7 @@ void DrawListBuilder::BuildWorld(Scene& scene, glm::vec2 viewportSize, FrameDraw
         }
     }
 
+    SightLines();
     for (const MeshRenderer* r : renderers_) AddRenderer(*r);
     CollectParticles();
     if (options_.frontToBack) SortOpaque();
@@ -159,6 +168,7 @@ void DrawListBuilder::AddRenderer(const MeshRenderer& r) {
     const bool cull = options_.cull && camera_;
     if (cull && frustum_.Excludes(place.boundsMin, place.boundsMax)) {
         ++culled_;
+        r.seeThrough = false;
     } else {
         // Depth of the box corner nearest the camera along the view.
         const glm::vec3 centre = (place.boundsMin + place.boundsMax) * 0.5f;
@@ -172,7 +182,10 @@ void DrawListBuilder::AddRenderer(const MeshRenderer& r) {
             mesh = PrimitiveMesh::ForScreenSize(mesh, pixelsPerWorld * place.unitScale,
                                                 options_.detailTolerance * r.detailTolerance);
         }
-        AddInstance(mesh, place.model, r.color, nearDepth);
+        glm::vec4 color = r.color;
+        r.seeThrough = !sight_.empty() && CoversTheCharacter(r, place.boundsMin, place.boundsMax);
+        if (r.seeThrough) color.w *= camera_->seeThroughAlpha;
+        AddInstance(mesh, place.model, color, nearDepth);
     }
     if (!r.castShadow || r.color.w <= 0.0f) return;
     // The footprint is the world box of the mesh bounds seen from above; the blob lies at the
@@ -192,6 +205,57 @@ void DrawListBuilder::AddRenderer(const MeshRenderer& r) {
         if (frustum_.Excludes(c - half, c + half)) return;
     }
     out_->shadows.push_back(s);
+}
+
+void DrawListBuilder::SightLines() {
+    sight_.clear();
+    sightOf_ = camera_ ? camera_->keepInSight.Get() : nullptr;
+    if (!sightOf_ || !sightOf_->ActiveInHierarchy()) {
+        sightOf_ = nullptr;
+        return;
+    }
+    // Feet, middle and head of a character about 1.8 m tall; each line stops short of it so
+    // that what it stands on or beside (a pad, the table it serves at) is not counted.
+    constexpr float kHeights[] = {0.4f, 1.0f, 1.7f};
+    constexpr float kShortOf = 0.7f;
+    const glm::vec3 eye = out_->cameraPosition;
+    for (float h : kHeights) {
+        const glm::vec3 target = sightOf_->Position() + glm::vec3(0.0f, h, 0.0f);
+        const float length = glm::distance(eye, target);
+        if (length <= kShortOf) continue;
+        sight_.push_back({eye, eye + (target - eye) * ((length - kShortOf) / length)});
+    }
+}
+
+bool DrawListBuilder::CoversTheCharacter(const MeshRenderer& r, const glm::vec3& min,
+                                         const glm::vec3& max) const {
+    // The lines run through the character's middle; a box grown by its half width meets them
+    // wherever it covers any of the body, not only its centre line.
+    constexpr float kHalfWidth = 0.3f;
+    const glm::vec3 lo = min - glm::vec3(kHalfWidth);
+    const glm::vec3 hi = max + glm::vec3(kHalfWidth);
+    bool hit = false;
+    for (const Segment& s : sight_) {
+        // Slabs: the part of the segment inside each pair of box faces, intersected.
+        const glm::vec3 d = s.to - s.from;
+        float t0 = 0.0f, t1 = 1.0f;
+        for (int i = 0; i < 3 && t0 <= t1; ++i) {
+            if (std::abs(d[i]) < 1e-6f) {
+                if (s.from[i] < lo[i] || s.from[i] > hi[i]) t0 = 2.0f;
+                continue;
+            }
+            float a = (lo[i] - s.from[i]) / d[i];
+            float b = (hi[i] - s.from[i]) / d[i];
+            if (a > b) std::swap(a, b);
+            t0 = std::max(t0, a);
+            t1 = std::min(t1, b);
+        }
+        if (t0 <= t1) {
+            hit = true;
+            break;
+        }
+    }
+    return hit && !r.GetNode()->IsChildOf(sightOf_) && r.GetNode() != sightOf_;
 }
 
 size_t DrawListBuilder::TrianglesOf(const MeshKey& mesh) {
@@ -324,6 +388,37 @@ void DrawListBuilder::AddWorldText(const WorldText& t) {
     glyphs_.clear();
     font_->Layout(t.text, t.size, glm::vec2(0.0f), glm::vec2(0.0f), TextAlign::Center, false, glyphs_);
     const glm::vec3 at = t.billboard ? InFrontOfItsBoard(anchor, up) : anchor;
+    WorldText::ScreenPlacement& placed = t.screen;
+    placed.placed = true;
+    glm::vec4 box;
+    if (camera_ && GlyphsOnScreen(at, right, up, box)) {
+        // A label too small to read is drawn at the smallest readable size about its anchor.
+        const LabelRules& rules = labels_;
+        const float minPixels = rules.minTextPixels * viewport_.y / std::max(rules.referenceHeight, 1.0f);
+        const glm::vec3 a = ToScreen(at);
+        const glm::vec3 b = ToScreen(at + up * t.size);
+        float pixels = glm::distance(glm::vec2(a), glm::vec2(b));
+        if (pixels > 1e-3f && pixels < minPixels) {
+            const float grow = minPixels / pixels;
+            right *= grow;
+            up *= grow;
+            pixels = minPixels;
+            GlyphsOnScreen(at, right, up, box);
+        }
+        // The box is the ink's width and at least one line high (a label of low letters
+        // still takes a line).
+        const float missing = pixels - (box.w - box.y);
+        if (missing > 0.0f) {
+            box.y -= missing * 0.5f;
+            box.w += missing * 0.5f;
+        }
+        placed.rect = glm::vec4(box.x, box.y, box.z - box.x, box.w - box.y);
+        placed.shown = LabelAllowed(box);
+    } else {
+        placed.rect = glm::vec4(0.0f);
+        placed.shown = false;
+    }
+    if (!placed.shown) return;
     const glm::vec2 reach = glm::vec2(kOutlineTexels) / glm::vec2(font_->Width(), font_->Height());
     for (const GlyphQuad& q : glyphs_) {
         WorldGlyphInstance g;
@@ -335,6 +430,44 @@ void DrawListBuilder::AddWorldText(const WorldText& t) {
         g.color = t.color;
         out_->worldGlyphs.push_back(g);
     }
+}
+
+glm::vec3 DrawListBuilder::ToScreen(const glm::vec3& world) const {
+    // As Camera::WorldToScreen, with this frame's matrices.
+    const glm::vec4 view = out_->view * glm::vec4(world, 1.0f);
+    const glm::vec4 clip = out_->projection * view;
+    if (std::abs(clip.w) < 1e-6f) return {0.0f, 0.0f, -1.0f};
+    const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+    return {(ndc.x * 0.5f + 0.5f) * viewport_.x, (0.5f - ndc.y * 0.5f) * viewport_.y, view.z};
+}
+
+bool DrawListBuilder::GlyphsOnScreen(const glm::vec3& at, const glm::vec3& right, const glm::vec3& up,
+                                     glm::vec4& rect) const {
+    if (glyphs_.empty()) return false;
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (const GlyphQuad& q : glyphs_) {
+        lo = glm::min(lo, glm::min(q.p0, q.p1));
+        hi = glm::max(hi, glm::max(q.p0, q.p1));
+    }
+    glm::vec2 min(1e9f), max(-1e9f);
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec2 c((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y);
+        const glm::vec3 s = ToScreen(at + right * c.x - up * c.y);
+        if (s.z <= 0.0f) return false;
+        min = glm::min(min, glm::vec2(s));
+        max = glm::max(max, glm::vec2(s));
+    }
+    rect = glm::vec4(min, max);
+    return true;
+}
+
+bool DrawListBuilder::LabelAllowed(const glm::vec4& rect) const {
+    const float margin = labels_.edgeMargin * viewport_.x;
+    if (rect.x < margin || rect.y < margin || rect.z > viewport_.x - margin || rect.w > viewport_.y - margin)
+        return false;
+    for (const glm::vec4& hud : hudRects_)
+        if (rect.x < hud.z && rect.z > hud.x && rect.y < hud.w && rect.w > hud.y) return false;
+    return true;
 }
 
 void DrawListBuilder::BuildUi(const UiDrawList& ui, FrameDrawList& out) {

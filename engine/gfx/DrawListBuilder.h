@@ -20,6 +20,15 @@ class WorldText;
 
 /// What the builder does to spare the GPU; all on by default. Culling and ordering leave the
 /// picture as it is; level of detail moves outlines by at most `detailTolerance` pixels.
+/// Where world labels may be drawn: inside the screen less `edgeMargin` (share of the width)
+/// on every side, and off every interface quad over the screen; never smaller than
+/// `minTextPixels` per `referenceHeight` pixels of screen height (smaller labels are enlarged).
+struct LabelRules {
+    float edgeMargin = 0.01f;
+    float minTextPixels = 12.0f;
+    float referenceHeight = 960.0f;
+};
+
 struct DrawOptions {
     bool cull = true;               ///< leave out meshes and shadows wholly outside the view
     bool frontToBack = true;        ///< opaque batches, and instances in each, nearest first
@@ -38,6 +47,7 @@ public:
     void SetFont(const FontAtlas* font) { font_ = font; }
     void SetOptions(const DrawOptions& options) { options_ = options; }
     const DrawOptions& Options() const { return options_; }
+    void SetLabelRules(const LabelRules& rules) { labels_ = rules; }
     /// Mesh instances of the last BuildWorld left out as outside the view.
     size_t LastCulled() const { return culled_; }
 
@@ -76,13 +86,27 @@ private:
     /// Live particles of the active effects, drawn as small cubes.
     void CollectParticles();
     void AddWorldText(const WorldText& text);
+    /// Screen rectangle (min x, min y, max x, max y) of the glyphs laid out in `glyphs_` when
+    /// drawn at `at` along `right` and `up`; false when any corner is behind the camera.
+    bool GlyphsOnScreen(const glm::vec3& at, const glm::vec3& right, const glm::vec3& up,
+                        glm::vec4& rect) const;
+    /// A world point in this frame's screen pixels (top-left origin; z the view depth).
+    glm::vec3 ToScreen(const glm::vec3& world) const;
+    /// Whether a label with this screen rectangle may be drawn (LabelRules).
+    bool LabelAllowed(const glm::vec4& rect) const;
     /// Where a billboard label laid out in `glyphs_` is drawn so that an upright board through
     /// `anchor` does not cut it; `up` is the label's page up in world units.
     glm::vec3 InFrontOfItsBoard(const glm::vec3& anchor, const glm::vec3& up) const;
     void FinishTransparent();
+    /// The lines of sight from the camera to the character it keeps in sight, for this frame
+    /// (none without one).
+    void SightLines();
+    /// Whether a box stands in a line of sight (and belongs to no part of the character).
+    bool CoversTheCharacter(const MeshRenderer& r, const glm::vec3& min, const glm::vec3& max) const;
 
     const FontAtlas* font_;
     DrawOptions options_;
+    LabelRules labels_;
     Frustum frustum_{};
     size_t culled_ = 0;
     FrameDrawList* out_ = nullptr;
@@ -101,6 +125,15 @@ private:
     std::vector<const WorldText*> texts_;
     std::vector<const ParticleEffect*> effects_;
     std::vector<GlyphQuad> glyphs_;
+    /// Interface quads over the screen this frame (min x, min y, max x, max y): labels under
+    /// them are left out.
+    std::vector<glm::vec4> hudRects_;
+    glm::vec2 viewport_{1.0f};
+    struct Segment {
+        glm::vec3 from, to;
+    };
+    std::vector<Segment> sight_;
+    const Node* sightOf_ = nullptr;
     bool warnedNoFont_ = false;
 };
 

@@ -38,6 +38,9 @@ public:
     /// (1: as still scenery). Parts of characters, which walk, swing and turn all the time,
     /// take coarser steps by their size on screen without the eye seeing the difference.
     float detailTolerance = 1.0f;
+    /// Written by the renderer: in the last frame drawn the mesh stood between the camera and
+    /// the character it keeps in sight and was drawn see-through (Camera::keepInSight).
+    mutable bool seeThrough = false;
 
     void Load(const nlohmann::json& params);
     /// Sets the shape; the key is normalised so equal shapes share one mesh.

@@ -23,6 +23,18 @@ public:
     bool outline = true;     ///< dark rim for legibility over any ground
     glm::vec3 offset{0.0f};  ///< anchor relative to the node, node units
 
+    /// What the renderer made of the label in the last frame it drew: whether it was drawn (a
+    /// label reaching past the screen's safe area, or lying under an interface control over the
+    /// screen, is left out) and its rectangle on screen, pixels from the top-left corner (x, y,
+    /// width, height: the ink's width and at least one line high). `placed` stays false until a
+    /// frame has been drawn with the label in it.
+    struct ScreenPlacement {
+        bool placed = false;
+        bool shown = true;
+        glm::vec4 rect{0.0f};
+    };
+    mutable ScreenPlacement screen;
+
     void Load(const nlohmann::json& params);
 };
 

@@ -531,6 +531,11 @@ void NavMeshWorld::Unregister(NavAgent& agent) {
     agent.registryIndex_ = -1;
 }
 
+int NavMeshWorld::CrowdRoom() const {
+    const int capacity = crowd_ ? crowd_->getAgentCount() : std::max(settings.maxAgents, 1);
+    return std::max(capacity - static_cast<int>(agents_.size()), 0);
+}
+
 void NavMeshWorld::AddToCrowd(NavAgent& agent) {
     if (!crowd_ || agent.crowdIndex_ >= 0) return;
     Node* node = agent.GetNode();

@@ -83,6 +83,9 @@ public:
     double LastBakeMilliseconds() const { return lastBakeMs_; }
     /// Agents enabled in this scene, in the crowd or waiting for a mesh.
     size_t AgentCount() const { return agents_.size(); }
+    /// Agents the crowd can still take: its capacity less the agents enabled in the scene (in
+    /// the crowd or waiting for a place); never below 0. An agent enabled beyond it is not placed.
+    int CrowdRoom() const;
 
     /// Nearest point on the mesh to `point` within `maxDistance` in the ground plane (and a few
     /// metres up or down); false without a mesh or when nothing is that close.

@@ -20,6 +20,20 @@ Viewport Letterbox::Fit(glm::ivec2 drawable, float aspect) {
     return v;
 }
 
+Viewport Letterbox::ForScreen(glm::ivec2 drawable) {
+#ifdef __EMSCRIPTEN__
+    return ForScreen(drawable, true);
+#else
+    return ForScreen(drawable, false);
+#endif
+}
+
+Viewport Letterbox::ForScreen(glm::ivec2 drawable, bool fillTall) {
+    const glm::ivec2 d = glm::max(drawable, glm::ivec2(1));
+    if (fillTall && static_cast<float>(d.x) / static_cast<float>(d.y) <= GameAspect) return {{0, 0}, d};
+    return Fit(d);
+}
+
 glm::vec2 Letterbox::WindowToViewport(glm::vec2 windowPoint, glm::ivec2 windowSize, glm::ivec2 drawable,
                                       const Viewport& viewport) {
     const glm::vec2 scale = glm::vec2(std::max(drawable.x, 1), std::max(drawable.y, 1)) /

@@ -23,6 +23,12 @@ public:
     /// The largest centred rectangle of `aspect` inside a drawable of `drawable` pixels (at
     /// least 1x1 so a minimised window never yields a zero-sized picture).
     static Viewport Fit(glm::ivec2 drawable, float aspect = GameAspect);
+    /// The game picture on this platform. In a browser a screen taller than 9:16 (a phone of any
+    /// shape) is filled whole, the world seen as wide as at 9:16 and the interface anchored to
+    /// the screen's edges; a wider one is pillarboxed. A desktop window keeps the 9:16 picture.
+    static Viewport ForScreen(glm::ivec2 drawable);
+    /// The same rule for a platform that fills tall screens (`fillTall`) or not.
+    static Viewport ForScreen(glm::ivec2 drawable, bool fillTall);
     /// A window position in points (what SDL reports for mice) to picture pixels: scaled by
     /// the drawable/window ratio (high-DPI), then relative to the picture's top-left.
     static glm::vec2 WindowToViewport(glm::vec2 windowPoint, glm::ivec2 windowSize, glm::ivec2 drawable,

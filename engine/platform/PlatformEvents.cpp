@@ -5,7 +5,7 @@ namespace engine {
 void PlatformEvents::SetGeometry(glm::ivec2 windowSize, glm::ivec2 drawableSize) {
     windowSize_ = glm::max(windowSize, glm::ivec2(1));
     drawable_ = glm::max(drawableSize, glm::ivec2(1));
-    viewport_ = Letterbox::Fit(drawable_);
+    viewport_ = Letterbox::ForScreen(drawable_);
     input_->screenSize = glm::vec2(viewport_.size);
 }
 

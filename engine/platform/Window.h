@@ -51,8 +51,8 @@ public:
     glm::ivec2 Size() const;
     /// Drawable size in pixels (the framebuffer).
     glm::ivec2 DrawableSize() const;
-    /// The letterboxed game picture inside the drawable.
-    Viewport GameViewport() const { return Letterbox::Fit(DrawableSize()); }
+    /// The game picture inside the drawable (Letterbox::ForScreen).
+    Viewport GameViewport() const { return Letterbox::ForScreen(DrawableSize()); }
     void SetSize(glm::ivec2 size);
     bool IsFullscreen() const;
     void SetFullscreen(bool on);

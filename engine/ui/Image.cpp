@@ -26,6 +26,7 @@ void Image::Load(const nlohmann::json& params) {
     else
         Log::Warningf("Image on {}: unknown fillMethod \"{}\"", GetNode()->Name(), fill);
     fillAmount = JsonRead::Float(params, "fillAmount", fillAmount);
+    rotation = JsonRead::Float(params, "rotation", rotation);
 }
 
 }  // namespace engine

@@ -13,9 +13,12 @@ public:
     float cornerRadius = 0.0f;  ///< layout units
     FillMethod fillMethod = FillMethod::None;
     float fillAmount = 1.0f;  ///< 0..1, clamped when drawn
+    /// Turn of the drawn rectangle about its centre, degrees clockwise on screen (the element's
+    /// rectangle, and so its hit area, stays upright).
+    float rotation = 0.0f;
 
     /// Prefab parameters: "color", "raycastTarget", "cornerRadius", "fillMethod" ("none",
-    /// "horizontal", "vertical", "radial"), "fillAmount".
+    /// "horizontal", "vertical", "radial"), "fillAmount", "rotation".
     void Load(const nlohmann::json& params);
 };
 

@@ -37,6 +37,8 @@ struct UiText {
 /// Interface primitives of one frame in drawing order (later entries on top).
 struct UiDrawItem {
     enum class Kind { Quad, Text } kind = Kind::Quad;
+    /// Drawn on a world-space canvas (a panel in the world), not over the screen.
+    bool inWorld = false;
     UiQuad quad;
     UiText text;
 };

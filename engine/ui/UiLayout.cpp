@@ -101,7 +101,8 @@ bool CanvasProjection::ToScreen(const UiLayout& layout, UiRect& rect, float& pix
     const glm::vec3 s = camera_->WorldToScreen(world, screen_);
     if (s.z <= camera_->nearClip) return false;
     const float pixelsPerWorld =
-        screen_.y / (2.0f * s.z * std::tan(glm::radians(camera_->fieldOfView) * 0.5f));
+        screen_.y /
+        (2.0f * s.z * std::tan(glm::radians(camera_->VerticalFieldOfView(screen_.x / screen_.y)) * 0.5f));
     const glm::vec3 lossy = node.LossyScale();
     const glm::vec2 k = glm::vec2(lossy.x, lossy.y) * upp * pixelsPerWorld;
     rect = {s.x - size.x * k.x * 0.5f, s.y - size.y * k.y * 0.5f, size.x * k.x, size.y * k.y};

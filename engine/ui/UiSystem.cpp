@@ -226,12 +226,14 @@ void UiSystem::BuildDrawList(UiDrawList& out, glm::vec2 screenSize) {
                     if (color.w <= 0.0f || e.rect.w <= 0.0f || e.rect.h <= 0.0f) continue;
                     UiDrawItem item;
                     item.kind = UiDrawItem::Kind::Quad;
+                    item.inWorld = canvas->renderMode == CanvasRenderMode::WorldSpace;
                     item.quad.position = e.rect.Min();
                     item.quad.size = e.rect.Size();
                     item.quad.color = color;
                     item.quad.cornerRadius = image->cornerRadius * e.pixelsPerUnit;
                     item.quad.fill = image->fillMethod;
                     item.quad.fillAmount = std::clamp(image->fillAmount, 0.0f, 1.0f);
+                    item.quad.rotation = image->rotation;
                     out.push_back(std::move(item));
                 } else if (const auto* text = dynamic_cast<const Text*>(b.get())) {
                     glm::vec4 color = text->color;
@@ -239,6 +241,7 @@ void UiSystem::BuildDrawList(UiDrawList& out, glm::vec2 screenSize) {
                     if (color.w <= 0.0f || text->text.empty() || e.rect.h <= 0.0f) continue;
                     UiDrawItem item;
                     item.kind = UiDrawItem::Kind::Text;
+                    item.inWorld = canvas->renderMode == CanvasRenderMode::WorldSpace;
                     item.text.position = e.rect.Min();
                     item.text.size = e.rect.Size();
                     item.text.text = text->text;

@@ -13,6 +13,7 @@
 #include "engine/platform/Letterbox.h"
 #include "engine/platform/Window.h"
 #include "engine/ui/UiSystem.h"
+#include "player/CameraMgr.h"
 #include "support/FreshGame.h"
 
 namespace {
@@ -34,6 +35,9 @@ protected:
         scene->GetOrAddSystem<engine::UiSystem>();
         GameBoot::Install(*scene, store);
         StepFrames(60);  // set up, and the opening tweens played
+        // The view of play: the camera back on the player from the opening glance at the first goal.
+        CameraMgr::Instance().MoveToPlayer();
+        StepFrames(1, 0.5f);
     }
     void TearDown() override {
         renderer_.reset();

@@ -3,10 +3,13 @@
 
 #include <vector>
 
+#include "engine/core/InputState.h"
+#include "engine/gfx/Camera.h"
 #include "engine/nav/NavAgent.h"
 #include "framework/ObjectPool.h"
 #include "market/BusControl.h"
 #include "player/ArrowMgr.h"
+#include "player/CameraMgr.h"
 #include "player/LabelText.h"
 #include "support/LogCapture.h"
 #include "support/MarketWorld.h"
@@ -224,6 +227,97 @@ TEST_P(BusTest, TheBusDropsTenCustomersOfTheOpenKindsOnTopOfTheCap) {
     }
     StepFrames(60 * 6);
     EXPECT_FALSE(bus->ActiveSelf());  // drove off and went back to the pool
+}
+
+/// The market seen through the game's camera, following the player.
+class BubbleTest : public MarketWorld {
+protected:
+    void SetUp() override {
+        MarketWorld::SetUp();
+        ManagerManifest::InitOnly({"CameraMgr"});
+        scene->GetOrAddSystem<engine::InputState>().screenSize = {540.0f, 960.0f};
+        CustomerMgr::Instance().rangecus = 0.0f;
+    }
+    void Seed() override { SeedKind(1, 1, 0, 0); }
+    /// Screen pixels from the top to the bottom of a customer's bubble picture.
+    float BubbleHeightOnScreen(const CustomerControl& c) {
+        const engine::Camera* camera =
+            CameraMgr::Instance().Camera.Get()->GetComponentInChildren<engine::Camera>();
+        const engine::Node& bubble = *c.DialogNeed.Get();
+        const glm::vec3 half = bubble.Up() * (0.36f * bubble.LossyScale().y);
+        const glm::vec2 screen(540.0f, 960.0f);
+        return glm::distance(glm::vec2(camera->WorldToScreen(bubble.Position() + half, screen)),
+                             glm::vec2(camera->WorldToScreen(bubble.Position() - half, screen)));
+    }
+};
+
+TEST_F(BubbleTest, BubblesKeepOneSizeOnScreenNearAndFarFromTheCamera) {
+    CustomerControl& near = SpawnCustomer(1, {2.0f, 0, -24.0f});
+    CustomerControl& far = SpawnCustomer(1, {-4.0f, 0, 2.0f});
+    CustomerMgr::Instance().ArrangeBubbles();
+    const float h = BubbleHeightOnScreen(near);
+    EXPECT_GT(h, 30.0f);
+    EXPECT_NEAR(BubbleHeightOnScreen(far), h, 0.02f * h);
+    EXPECT_TRUE(near.DialogBG->ActiveSelf());
+    EXPECT_TRUE(far.DialogBG->ActiveSelf()) << "far apart: no fold";
+}
+
+TEST_F(BubbleTest, TwelveCustomersStandingTogetherShowOneBubbleCountingThem) {
+    std::vector<CustomerControl*> crowd;
+    for (int i = 0; i < 12; ++i)
+        crowd.push_back(&SpawnCustomer(1 + i % 2, {4.0f + 0.4f * static_cast<float>(i % 3), 0,
+                                                   2.0f + 0.4f * static_cast<float>(i / 3)}));
+    CustomerControl& other = SpawnCustomer(1, {-6.0f, 0, 3.0f});
+    CustomerMgr::Instance().ArrangeBubbles();
+    int shown = 0;
+    for (CustomerControl* c : crowd)
+        if (c->DialogBG->ActiveInHierarchy()) {
+            ++shown;
+            ASSERT_TRUE(c->DialogCount->ActiveInHierarchy());
+            EXPECT_EQ(LabelText::Get(c->DialogCountNum.Get()), "x12");
+        }
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(other.DialogBG->ActiveInHierarchy()) << "one standing apart keeps its own bubble";
+    EXPECT_FALSE(other.DialogCount->ActiveInHierarchy());
+    // They walk apart: the bubbles unfold.
+    crowd.front()->RecycleCustomer();
+    for (size_t i = 1; i < crowd.size(); ++i) crowd[i]->GetNode()->SetPosition({-10.0f + 3.0f * i, 0, -5.0f});
+    StepFrames(1);
+    CustomerMgr::Instance().ArrangeBubbles();
+    for (size_t i = 1; i < crowd.size(); ++i) {
+        EXPECT_TRUE(crowd[i]->DialogBG->ActiveInHierarchy());
+        EXPECT_FALSE(crowd[i]->DialogCount->ActiveInHierarchy());
+    }
+}
+
+class BusCrowdTest : public MarketWorld {
+    void Seed() override { SeedKind(1, 1, 0, 0); }
+};
+
+TEST_F(BusCrowdTest, BusesBeyondWhatTheCrowdCanTakeLeaveNoRiderStandingUnplaced) {
+    // Twenty buses on top of the walk-in cap ask for 200 riders, more than the crowd steers.
+    auto& mgr = CustomerMgr::Instance();
+    for (int i = 0; i < CustomerMgr::Instance().CustomerNumMax; ++i) mgr.AddCustomer();
+    std::vector<engine::Node*> buses;
+    for (int i = 0; i < 20; ++i) {
+        engine::Node* bus = ObjectPool::Instance().GetGO("AD", "Bus", nullptr, false);
+        ASSERT_NE(bus, nullptr);
+        bus->GetComponent<BusControl>()->OnStart();
+        buses.push_back(bus);
+    }
+    StepFrames(60 * 10);
+    EXPECT_GT(mgr.LiveCount(), 60);
+    for (const auto& h : mgr.CustomerSum) {
+        const auto* agent = h->GetComponent<engine::NavAgent>();
+        ASSERT_NE(agent, nullptr);
+        EXPECT_TRUE(agent->IsOnNavMesh()) << h->Path();
+    }
+    EXPECT_EQ(LoggedCount("the crowd is full"), 0u);
+    // Staff hired later still find room in the crowd.
+    EXPECT_GE(CustomerMgr::CrowdRoom(), CustomerMgr::StaffReserve);
+    // Riders the crowd could not take stay aboard; every bus drives off in the end.
+    StepFrames(60 * 60);
+    for (engine::Node* bus : buses) EXPECT_FALSE(bus->ActiveSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(Open, BusTest,

@@ -43,6 +43,15 @@ TEST_F(CameraMgrTest, LookingAtAnotherObjectHoldsFromHalfTheDistanceThenReturns)
     EXPECT_NEAR(glm::distance(Cam().Position(), glm::vec3(0, 11, -30)), 0.0f, 1e-4f);
 }
 
+TEST_F(CameraMgrTest, AGlanceAtAPointFramesItFromTheUsualDistanceThenReturns) {
+    CameraMgr::Instance().GlanceAt(glm::vec3(-16, 0, -29), 1.0f);
+    Late(2, 0.25f);
+    EXPECT_NEAR(glm::distance(Cam().Position(), glm::vec3(-16, 11, -38)), 0.0f, 1e-4f);
+    Late(6, 0.25f);
+    EXPECT_FALSE(CameraMgr::Instance().isOther);
+    EXPECT_NEAR(glm::distance(Cam().Position(), glm::vec3(0, 11, -30)), 0.0f, 1e-4f);
+}
+
 TEST_F(CameraMgrTest, AnObjectDestroyedWhileLookedAtHandsTheCameraBack) {
     engine::Node* table = scene->CreateNode("table");
     CameraMgr::Instance().MoveToOther(table, 5.0f);

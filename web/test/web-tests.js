@@ -2,8 +2,9 @@
 // Plays the web build in the system's headless Chromium (SwiftShader draws its WebGL2), served
 // from 127.0.0.1, and checks what a phone player would see: the page starts cleanly and
 // shows the game, touches walk the player, a lost drawing context comes back, the canvas follows
-// a turn of the screen, the first tree's pad takes 5 gold and the save survives a reload, a
-// second tab waits for the first without touching the save, a garbage save is kept aside, a new build replaces the cached one, and the service worker starts
+// a turn of the screen, a tall phone is filled with no bars, the first tree's pad takes 5 gold
+// and the save survives a reload, a second tab waits for the first without touching the save, a
+// garbage save is kept aside, a new build replaces the cached one, and the service worker starts
 // the game with the server gone.
 //
 //   node web/test/web-tests.js BUILD_DIR
@@ -206,6 +207,30 @@ async function main() {
       expect(player.position[2] > -20, `the player stands at ${player.position.map((v) => v.toFixed(2))}`);
     });
     await phone.close();
+
+    await check('a tall phone (390x844) is filled by the game with no letterbox bars', async () => {
+      const tall = await browser.newContext({viewport: {width: 390, height: 844}, deviceScaleFactor: 1, hasTouch: true, isMobile: true});
+      const p = await newPage(tall);
+      await play(p, base, '');
+      await p.waitForTimeout(500);
+      // A bar is a band of one flat colour (black, or the page's brown) along an edge.
+      const barShare = (png) => {
+        const {width, height, rgba} = decodePng(png);
+        let flat = 0;
+        for (let i = 0; i < width * height * 4; i += 4) {
+          const r = rgba[i], g = rgba[i + 1], b = rgba[i + 2];
+          if (r + g + b < 40 || Math.abs(r - 0x3b) + Math.abs(g - 0x24) + Math.abs(b - 0x16) < 20) flat++;
+        }
+        return flat / (width * height);
+      };
+      for (const [edge, clip] of [['top', {x: 0, y: 0, width: 390, height: 10}], ['bottom', {x: 0, y: 834, width: 390, height: 10}],
+                                  ['left', {x: 0, y: 0, width: 8, height: 844}], ['right', {x: 382, y: 0, width: 8, height: 844}]]) {
+        const share = barShare(await p.screenshot({clip}));
+        expect(share < 0.2, `the ${edge} edge looks like a bar (${(share * 100).toFixed(0)}% flat)`);
+      }
+      expect(p.errors.length === 0, p.errors.join(' | '));
+      await tall.close();
+    });
 
     await check('a hidden tab stops the game\'s clock', async () => {
       const tab = await browser.newContext({viewport: {width: 360, height: 640}});

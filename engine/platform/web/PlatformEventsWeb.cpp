@@ -10,6 +10,11 @@ PlatformRequests PlatformEvents::Poll(Window& window) {
     WebInput& web = WebInput::Instance();
     web.FitCanvas();
     SetGeometry(window.Size(), window.DrawableSize());
+    // The insets are measured on the page; the picture may sit inside bars of its own.
+    const glm::vec4 insets = web.SafeInsets();
+    const glm::vec2 lo(viewport_.origin);
+    const glm::vec2 hi(glm::vec2(drawable_) - glm::vec2(viewport_.origin + viewport_.size));
+    input_->safeInsets = glm::max(insets - glm::vec4(lo.x, lo.y, hi.x, hi.y), glm::vec4(0.0f));
     PlatformRequests requests;
     for (const WebEvent& e : web.Take()) {
         switch (e.kind) {

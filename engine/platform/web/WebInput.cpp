@@ -1,5 +1,6 @@
 #include "engine/platform/web/WebInput.h"
 
+#include <emscripten/em_js.h>
 #include <emscripten/html5.h>
 
 #include <cmath>
@@ -162,6 +163,33 @@ glm::ivec2 WebInput::FitCanvas() {
     if (now.x != w || now.y != h) emscripten_set_canvas_element_size(selector_, w, h);
     return {std::max(1, static_cast<int>(std::lround(cssW))),
             std::max(1, static_cast<int>(std::lround(cssH)))};
+}
+
+namespace {
+// A hidden probe padded by the CSS safe-area insets reads them back in CSS pixels.
+EM_JS(void, cocoa_safe_insets, (float* out), {
+    var probe = document.getElementById('cocoaSafeProbe');
+    if (!probe) {
+        probe = document.createElement('div');
+        probe.id = 'cocoaSafeProbe';
+        probe.style.cssText =
+            'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
+            'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
+        document.body.appendChild(probe);
+    }
+    var s = getComputedStyle(probe);
+    var r = window.devicePixelRatio || 1;
+    HEAPF32[(out >> 2) + 0] = (parseFloat(s.paddingLeft) || 0) * r;
+    HEAPF32[(out >> 2) + 1] = (parseFloat(s.paddingTop) || 0) * r;
+    HEAPF32[(out >> 2) + 2] = (parseFloat(s.paddingRight) || 0) * r;
+    HEAPF32[(out >> 2) + 3] = (parseFloat(s.paddingBottom) || 0) * r;
+});
+}  // namespace
+
+glm::vec4 WebInput::SafeInsets() const {
+    float out[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    cocoa_safe_insets(out);
+    return {out[0], out[1], out[2], out[3]};
 }
 
 glm::ivec2 WebInput::CanvasPixels() const {

@@ -46,6 +46,9 @@ public:
     /// Makes the canvas's drawing buffer match its CSS box times the device pixel ratio (after
     /// a resize, rotation or zoom). Returns the CSS size (window points).
     glm::ivec2 FitCanvas();
+    /// The page's safe-area insets (notch, rounded corners, home bar) in canvas pixels: left,
+    /// top, right, bottom; 0 where the browser reports none.
+    glm::vec4 SafeInsets() const;
     /// The drawing buffer's size in pixels.
     glm::ivec2 CanvasPixels() const;
     /// The CSS size of the canvas, points.

@@ -23,6 +23,23 @@ TEST(CameraTest, GameCameraShowsEastOnTheRightAndNorthUpTheScreen) {
     EXPECT_LT(cam->WorldToScreen({0, 20, -40}, size).z, 0.0f);  // behind
 }
 
+TEST(CameraTest, ATallerScreenThanNineBySixteenSeesAsWideAndMoreAboveAndBelow) {
+    Scene scene;
+    Node* n = scene.CreateNode("Camera");
+    n->SetPosition({0, 11, -30});
+    n->LookAt({0, 0, -21});
+    Camera* cam = n->AddComponent<Camera>();
+    cam->fieldOfView = 62.0f;
+    const glm::vec3 east(5, 0, -21);  // on the player's row
+    const float share = cam->WorldToScreen(east, {540, 960}).x / 540.0f;
+    EXPECT_NEAR(cam->WorldToScreen(east, {390, 844}).x / 390.0f, share, 1e-3f) << "as wide";
+    EXPECT_GT(cam->VerticalFieldOfView(390.0f / 844.0f), 62.0f) << "taller";
+    EXPECT_EQ(cam->VerticalFieldOfView(540.0f / 960.0f), 62.0f);
+    EXPECT_EQ(cam->VerticalFieldOfView(720.0f / 405.0f), 62.0f) << "a wider screen keeps its height";
+    cam->keepWidthBelowAspect = 0.0f;
+    EXPECT_EQ(cam->VerticalFieldOfView(390.0f / 844.0f), 62.0f);
+}
+
 TEST(CameraTest, ScreenRayThroughAProjectedPointPassesThroughIt) {
     Scene scene;
     Node* n = scene.CreateNode("Camera");

@@ -342,6 +342,74 @@ TEST_F(DrawListBuilderTest, WorldTextBecomesGlyphsAroundItsAnchor) {
     EXPECT_LT(frame.worldGlyphs[0].origin.x, frame.worldGlyphs[2].origin.x);  // reads left to right
 }
 
+TEST_F(DrawListBuilderTest, MeshesBetweenTheCameraAndTheCharacterItKeepsInSightAreSeeThrough) {
+    // The camera at (0, 11, -45) looks at (0, 0, -8); the character stands at (0, 0, -8).
+    Node* hero = scene.CreateNode("hero");
+    hero->SetPosition({0, 0, -8});
+    Add("body", {0, 0.9f, 0}, BoxKey(0.6f), glm::vec4(1), hero);
+    scene.FindComponent<Camera>()->keepInSight = Handle<Node>(hero);
+    const MeshRenderer* crown = Add("crown in front", {0, 2.5f, -10}, SphereKey(1.5f), {0, 1, 0, 1});
+    const MeshRenderer* beside = Add("tree beside", {6, 2.5f, -10}, SphereKey(1.4f), {0, 1, 0, 1});
+    Add("floor under", {0, -0.05f, -8}, BoxKey(0.1f));
+    Build();
+    ASSERT_EQ(frame.transparent.size(), 1u) << "only the crown in front";
+    EXPECT_EQ(frame.transparent[0].mesh, SphereKey(1.5f).Normalized());
+    ASSERT_EQ(frame.transparent[0].instances.size(), 1u);
+    EXPECT_NEAR(frame.transparent[0].instances[0].color.w, 0.3f, 1e-4f);
+    EXPECT_NE(BatchOf(SphereKey(1.4f)), nullptr) << "a tree beside the line stays solid";
+    EXPECT_NE(BatchOf(BoxKey(0.6f)), nullptr) << "the character itself stays solid";
+    EXPECT_TRUE(crown->seeThrough) << "reported for the scene dump";
+    EXPECT_FALSE(beside->seeThrough);
+    // The character walks off the line: the crown is solid again.
+    hero->SetPosition({-8, 0, -8});
+    Build();
+    EXPECT_TRUE(frame.transparent.empty());
+    EXPECT_FALSE(crown->seeThrough);
+}
+
+struct LabelCase {
+    const char* what;
+    glm::vec3 at;
+    float size;
+    bool underHud;
+    bool shown;
+};
+
+TEST_F(DrawListBuilderTest, WorldLabelsShowOnlyInsideTheScreenAndOffHudControlsAndNeverTooSmallToRead) {
+    const auto font = FontAtlas::Load();
+    ASSERT_NE(font, nullptr);
+    builder.SetFont(font.get());
+    const LabelCase cases[] = {
+        {"in the middle", {0, 0, -8}, 1.0f, false, true},
+        {"reaching past the right edge", {11, 0, -8}, 1.0f, false, false},
+        {"under a HUD button", {0, 0, -8}, 1.0f, true, false},
+        {"far and tiny", {0, 0, 5}, 0.05f, false, true},
+    };
+    for (const LabelCase& c : cases) {
+        Node* n = scene.CreateNode("label");
+        n->SetPosition(c.at);
+        auto* t = n->AddComponent<WorldText>();
+        t->text = "Cocoa Garden";
+        t->size = c.size;
+        UiDrawList ui;
+        if (c.underHud) {
+            // A button over where the label lands.
+            Build();
+            const glm::vec4 r = t->screen.rect;
+            ui.push_back(Quad({r.x + r.z * 0.5f, r.y + r.w * 0.5f}, {1, 0.5f, 0.1f, 1}));
+        }
+        Build(ui);
+        EXPECT_TRUE(t->screen.placed) << c.what;
+        EXPECT_EQ(t->screen.shown, c.shown) << c.what;
+        EXPECT_EQ(frame.worldGlyphs.empty(), !c.shown) << c.what;
+        if (c.shown) {
+            EXPECT_GE(t->screen.rect.w, 12.0f) << c.what << ": the line is at least 12 pixels high";
+        }
+        n->Destroy();
+        scene.Step(0.0f);
+    }
+}
+
 TEST_F(DrawListBuilderTest, ABillboardLabelStandsWhollyInFrontOfTheBoardItIsWrittenOnAndKeepsItsPlace) {
     const auto font = FontAtlas::Load();
     ASSERT_NE(font, nullptr);
