@@ -2,10 +2,6 @@
 
 #include <utility>
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
-
 namespace engine {
 
 namespace {
@@ -21,14 +17,7 @@ void Haptics::Vibrate(int milliseconds) {
         Sink()(milliseconds);
         return;
     }
-#ifdef __EMSCRIPTEN__
-    // Browsers without the API (desktop Safari, iOS) have no navigator.vibrate: nothing happens.
-    EM_ASM(
-        {
-            if (typeof navigator != = "undefined" && navigator.vibrate) navigator.vibrate($0);
-        },
-        milliseconds);
-#endif
+    DeviceVibrate(milliseconds);
 }
 
 void Haptics::SetSink(std::function<void(int)> sink) {

@@ -11,6 +11,10 @@ public:
     static void Vibrate(int milliseconds);
     /// Replaces the device with `sink` (null gives the device back); for tests.
     static void SetSink(std::function<void(int milliseconds)> sink);
+
+private:
+    /// The backend's buzz (sdl/HapticsSdl.cpp, web/HapticsWeb.cpp).
+    static void DeviceVibrate(int milliseconds);
 };
 
 }  // namespace engine
