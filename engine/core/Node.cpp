@@ -12,13 +12,6 @@ namespace engine {
 namespace {
 
 // Euler order z, then x, then y (yaw outermost), in degrees.
-glm::quat EulerToQuat(const glm::vec3& deg) {
-    const glm::vec3 r = glm::radians(deg);
-    const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-    const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-    const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-    return qy * qx * qz;
-}
 
 glm::vec3 QuatToEuler(const glm::quat& q) {
     const glm::mat3 m = glm::mat3_cast(q);
@@ -242,7 +235,15 @@ glm::vec3 Node::LocalEulerAngles() const {
     return QuatToEuler(localRotation_);
 }
 void Node::SetLocalEulerAngles(const glm::vec3& degrees) {
-    SetLocalRotation(EulerToQuat(degrees));
+    SetLocalRotation(EulerRotation(degrees));
+}
+
+glm::quat Node::EulerRotation(const glm::vec3& degrees) {
+    const glm::vec3 r = glm::radians(degrees);
+    const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+    const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+    const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    return qy * qx * qz;
 }
 
 glm::mat4 Node::LocalMatrix() const {
@@ -284,7 +285,7 @@ glm::vec3 Node::EulerAngles() const {
     return QuatToEuler(Rotation());
 }
 void Node::SetEulerAngles(const glm::vec3& degrees) {
-    SetRotation(EulerToQuat(degrees));
+    SetRotation(EulerRotation(degrees));
 }
 
 glm::vec3 Node::LossyScale() const {

@@ -66,6 +66,9 @@ public:
     void SetLocalPosition(const glm::vec3& p);
     void SetLocalRotation(const glm::quat& q);
     void SetLocalScale(const glm::vec3& s);
+    /// The rotation of Euler angles in degrees (x pitch, y yaw, z roll; applied z, x, y), as
+    /// every Euler setter and tween reads them.
+    static glm::quat EulerRotation(const glm::vec3& degrees);
     /// Local rotation as Euler angles in degrees (x pitch, y yaw, z roll; applied z, x, y).
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);

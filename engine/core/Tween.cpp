@@ -50,11 +50,6 @@ const auto kLerpVec3 = [](const glm::vec3& a, const glm::vec3& b, float e) { ret
 const auto kSlerp = [](const glm::quat& a, const glm::quat& b, float e) { return glm::slerp(a, b, e); };
 
 // Same convention as Node's Euler angles: degrees, applied z, then x, then y.
-glm::quat EulerToQuat(const glm::vec3& deg) {
-    const glm::vec3 r = glm::radians(deg);
-    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-}
 
 /// Catmull-Rom through the node's start position and the given points, at even speed.
 class PathChannel : public Tween::Channel {
@@ -221,7 +216,7 @@ TweenHandle Tween::Rotate(Node* node, const glm::quat& worldTarget, float second
 }
 
 TweenHandle Tween::Rotate(Node* node, const glm::vec3& worldEulerDegrees, float seconds) {
-    return Rotate(node, EulerToQuat(worldEulerDegrees), seconds);
+    return Rotate(node, Node::EulerRotation(worldEulerDegrees), seconds);
 }
 
 TweenHandle Tween::LocalRotate(Node* node, const glm::quat& localTarget, float seconds) {
