@@ -46,6 +46,12 @@ void SetAdMode(const std::string& word) {
     if (const auto mode = AdManager::ParseMode(word)) AdManager::SetMode(*mode);
 }
 
+/// The folder that holds `file`: its parent, or the working folder for a bare file name (whose
+/// parent is empty, which to the analytics log means "write nothing").
+std::filesystem::path FolderOf(const std::filesystem::path& file) {
+    return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+}
+
 /// Where this user's programs keep what they can make again: `$XDG_CACHE_HOME/cocoaloop` when
 /// that is an absolute path, else `$HOME/.cache/cocoaloop`; empty when neither is set, and in the
 /// browser, whose files last only as long as the page.
@@ -215,7 +221,7 @@ bool App::Start() {
             exitCode_ = CannotStart;
             return false;
         }
-        run.window->SetScreenshotFolder(location.file.parent_path().string());
+        run.window->SetScreenshotFolder(FolderOf(location.file).string());
         run.input->screenSize = run.window->ViewportSize();
     }
     // Sound: recorded offline when asked, else played on a real window's output device; headless
@@ -255,7 +261,7 @@ bool App::Start() {
     }
     if (options_.autoplay) run.bot.emplace(*out_);
     run.botPlaying = run.bot.has_value();
-    SDKBundle::SetDataFolder(location.file.parent_path().string());
+    SDKBundle::SetDataFolder(FolderOf(location.file));
     engine::NavMeshWorld::SetDefaultCacheFolder(CacheFolder());
     if (installGame_) installGame_(run.scene, *run.store);
 
@@ -270,7 +276,7 @@ bool App::Start() {
     run.screenshot = options_.screenshotPath;
     run.offscreenShot =
         run.window && run.window->Offscreen() && run.screenshot.empty() && options_.screenshotIfOffscreen;
-    if (run.offscreenShot) run.screenshot = (location.file.parent_path() / "offscreen.png").string();
+    if (run.offscreenShot) run.screenshot = (FolderOf(location.file) / "offscreen.png").string();
     run.frameCount = run.replay ? run.replay->Record().frames : options_.FrameCount();
     run.wallStart = std::chrono::steady_clock::now();
     run.last = run.wallStart;
