@@ -17,7 +17,7 @@ class SDKBundle {
 public:
     /// File name of the event log inside the data folder.
     static constexpr const char* AnalyticsFileName = "analytics.jsonl";
-    /// Largest size of the event log, bytes (about four game hours of a busy business).
+    /// Largest size of the event log, bytes (four game hours of a grown business or more).
     static constexpr uintmax_t MaxAnalyticsBytes = 256u << 10;
 
     /// Play has started at `level` (the HUD reports "1" when it opens): recorded as the event

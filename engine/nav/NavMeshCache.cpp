@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <DetourCommon.h>
 #include <DetourNavMesh.h>
 
 #include <array>
@@ -177,8 +178,8 @@ std::string NavMeshCache::CheckTile(const unsigned char* data, size_t size) {
         if (count < 0) return "a negative count";
     const TileLayout layout(h);
     if (layout.end != size) return fmt::format("its counts take {} bytes, the tile has {}", layout.end, size);
-    // Detour ends the free list of links at the last one, and finds a tile's polygons by bits
-    // of a reference: at least one of each, and not more polygons than those bits hold.
+    // Detour ends the free list of links at the last one: at least one link, and one polygon;
+    // and no more polygons than the 16-bit indices of corners and neighbours could name.
     if (h.polyCount == 0 || h.maxLinkCount == 0) return "no polygons or no links";
     if (h.polyCount > (1 << 16)) return "more polygons than a tile holds";
     if (h.offMeshBase > h.polyCount || h.offMeshConCount != h.polyCount - h.offMeshBase)
@@ -238,6 +239,35 @@ std::string NavMeshCache::CheckTile(const unsigned char* data, size_t size) {
                 boundary = boundary || (dtGetDetailTriEdgeFlags(tri[3], edge) & DT_DETAIL_EDGE_BOUNDARY) != 0;
         }
         if (!boundary) return fmt::format("no detail triangle of polygon {} lies on its boundary", i);
+    }
+
+    // The shape of the ground: each polygon convex and wound as Recast winds them (seen from
+    // above), each neighbour sharing the edge it is named on, the other way round. A ray
+    // walked across polygons that fold over each other or point at a stranger never ends.
+    const auto corner = [&](uint16_t index) { return Item<std::array<float, 3>>(data, layout.verts, index); };
+    for (int i = 0; i < h.offMeshBase; ++i) {
+        const auto poly = Item<dtPoly>(data, layout.polys, static_cast<uint64_t>(i));
+        const int n = poly.vertCount;
+        float area = 0.0f;
+        for (int j = 0; j < n; ++j) {
+            const auto a = corner(poly.verts[j]), b = corner(poly.verts[(j + 1) % n]),
+                       c = corner(poly.verts[(j + 2) % n]);
+            if (dtTriArea2D(a.data(), b.data(), c.data()) < 0.0f)
+                return fmt::format("polygon {} is not convex", i);
+            if (j + 2 < n) area += dtTriArea2D(corner(poly.verts[0]).data(), b.data(), c.data());
+        }
+        if (!(area > 0.0f)) return fmt::format("polygon {} has no area", i);
+        for (int j = 0; j < n; ++j) {
+            const unsigned nei = poly.neis[j];
+            if (nei == 0 || (nei & DT_EXT_LINK)) continue;
+            const auto other = Item<dtPoly>(data, layout.polys, nei - 1);
+            bool shared = false;
+            for (int m = 0; m < other.vertCount && !shared; ++m)
+                shared = other.neis[m] == i + 1 && other.verts[m] == poly.verts[(j + 1) % n] &&
+                         other.verts[(m + 1) % other.vertCount] == poly.verts[j];
+            if (!shared)
+                return fmt::format("polygon {} and its neighbour {} do not share an edge", i, nei - 1);
+        }
     }
 
     for (int n = 0; n < h.bvNodeCount; ++n) {

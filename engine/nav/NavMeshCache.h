@@ -52,7 +52,8 @@ public:
     /// it stands, or "" when they are: one tile at (0, 0, 0) of Detour's format and version,
     /// whose counts lay its parts out over exactly `size` bytes, whose bounds and numbers are
     /// finite, and whose every index (polygon corners and neighbours, detail sub-meshes and
-    /// triangles, bounding-volume nodes, off-mesh connections) points inside the part it names.
+    /// triangles, bounding-volume nodes, off-mesh connections) points inside the part it names;
+    /// its ground polygons are convex and every neighbour shares the edge it is named on.
     /// The tile is laid out as dtCreateNavMeshData lays it: ground polygons first, one detail
     /// sub-mesh each, then the off-mesh connections' polygons.
     static std::string CheckTile(const unsigned char* data, size_t size);

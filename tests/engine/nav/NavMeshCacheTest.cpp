@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -235,6 +236,20 @@ TEST(NavMeshCacheTest, ACraftedFileWithAGoodChecksumButCountsOrIndicesThatDoNotF
          [h](CraftedTile& t) {
              t.EditPoly(0, [h](dtPoly& p) { p.neis[0] = static_cast<unsigned short>(h.polyCount + 5); });
          }},
+        {"a neighbour that does not share the edge it is named on",
+         [h](CraftedTile& t) {
+             for (int i = 0; i < h.polyCount; ++i) {
+                 auto p = t.Get<dtPoly>(t.polys + sizeof(dtPoly) * static_cast<size_t>(i));
+                 for (int j = 0; j < p.vertCount; ++j)
+                     if (p.neis[j] != 0 && !(p.neis[j] & DT_EXT_LINK)) {
+                         p.neis[j] = static_cast<unsigned short>(p.neis[j] % h.polyCount + 1);
+                         t.Set(t.polys + sizeof(dtPoly) * static_cast<size_t>(i), p);
+                         return;
+                     }
+             }
+         }},
+        {"a polygon turned inside out",
+         [](CraftedTile& t) { t.EditPoly(0, [](dtPoly& p) { std::swap(p.verts[0], p.verts[1]); }); }},
         {"a vertex far outside the bounds", [](CraftedTile& t) { t.Set(t.verts, 1e30f); }},
         {"a detail sub-mesh past the triangles",
          [h](CraftedTile& t) {
