@@ -221,7 +221,7 @@ bool App::Start() {
             exitCode_ = CannotStart;
             return false;
         }
-        run.window->SetScreenshotFolder(FolderOf(location.file).string());
+        run.window->SetScreenshotFolder(location.file.parent_path().string());
         run.input->screenSize = run.window->ViewportSize();
     }
     // Sound: recorded offline when asked, else played on a real window's output device; headless
@@ -276,7 +276,7 @@ bool App::Start() {
     run.screenshot = options_.screenshotPath;
     run.offscreenShot =
         run.window && run.window->Offscreen() && run.screenshot.empty() && options_.screenshotIfOffscreen;
-    if (run.offscreenShot) run.screenshot = (FolderOf(location.file) / "offscreen.png").string();
+    if (run.offscreenShot) run.screenshot = (location.file.parent_path() / "offscreen.png").string();
     run.frameCount = run.replay ? run.replay->Record().frames : options_.FrameCount();
     run.wallStart = std::chrono::steady_clock::now();
     run.last = run.wallStart;
