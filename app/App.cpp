@@ -59,6 +59,12 @@ void SetAdMode(const std::string& word) {
     if (const auto mode = AdManager::ParseMode(word)) AdManager::SetMode(*mode);
 }
 
+/// The folder that holds `file`: its parent, or the working folder for a bare file name (whose
+/// parent is empty, which to the analytics log means "write nothing").
+std::filesystem::path FolderOf(const std::filesystem::path& file) {
+    return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+}
+
 /// Where this user's programs keep what they can make again: `$XDG_CACHE_HOME/cocoaloop` when
 /// that is an absolute path, else `$HOME/.cache/cocoaloop`; empty when neither is set, and in the
 /// browser, whose files last only as long as the page.
@@ -289,7 +295,7 @@ bool App::Start() {
     if (options_.autoplay) run.bot.emplace(*out_);
     run.botPlaying = run.bot.has_value();
     BattleWindow::ShowDebugButton(options_.debug);
-    SDKBundle::SetDataFolder(location.file.parent_path().string());
+    SDKBundle::SetDataFolder(FolderOf(location.file));
     engine::NavMeshWorld::SetDefaultCacheFolder(CacheFolder());
     if (installGame_) installGame_(run.scene, *run.store);
 

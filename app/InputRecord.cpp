@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "engine/core/FileBytes.h"
 #include "engine/core/InputState.h"
 #include "sdkbundle/AdManager.h"
 
@@ -112,28 +113,37 @@ std::string ReadInput(const std::vector<std::string>& w, RecordedInput& in) {
 }  // namespace
 
 InputRecordLoad InputRecord::Load(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return {std::nullopt, 0, "cannot be read"};
-    std::ostringstream text;
-    text << file.rdbuf();
-    return Parse(text.str());
+    engine::FileBytesRead read = engine::FileBytes::Read(path, MaxFileBytes);
+    if (!read.bytes) return {std::nullopt, 0, std::move(read.error)};
+    return Parse(*read.bytes);
 }
 
-InputRecordLoad InputRecord::Parse(const std::string& text) {
+InputRecordLoad InputRecord::Parse(std::string_view text) {
     InputRecord record;
-    std::istringstream in(text);
-    std::string line;
     int number = 0;
     const auto fail = [&](std::string reason) {
         return InputRecordLoad{std::nullopt, number, std::move(reason)};
     };
-    if (!std::getline(in, line) || line != Magic) {
+    // Lines as a text editor shows them: a line may end in CR LF as well as LF.
+    size_t start = 0;
+    std::string line;
+    const auto nextLine = [&]() {
+        if (start >= text.size()) return false;
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view view = text.substr(start, end - start);
+        start = end + 1;
+        if (!view.empty() && view.back() == '\r') view.remove_suffix(1);
+        line.assign(view);
+        return true;
+    };
+    if (!nextLine() || line != Magic) {
         number = 1;
         return fail(fmt::format("is not a cocoaloop record (the first line must be \"{}\")", Magic));
     }
     number = 1;
     bool seenSeed = false, seenEnd = false;
-    while (std::getline(in, line)) {
+    while (nextLine()) {
         ++number;
         const std::vector<std::string> w = Words(line);
         if (w.empty() || w[0][0] == '#') continue;

@@ -1,10 +1,12 @@
 #pragma once
 #include <glm/glm.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -42,6 +44,10 @@ struct InputRecordLoad;
 struct InputRecord {
     /// First line of every record file (the format's version).
     static constexpr const char* Magic = "cocoaloop-replay 1";
+    /// Largest record file read, bytes: about eight hours of a window's play dragged without a
+    /// pause (a headless run writes far less). A device such as /dev/zero, or a file that grows
+    /// while it is read, would otherwise be read until memory runs out.
+    static constexpr size_t MaxFileBytes = 128u << 20;
 
     uint64_t seed = 1;
     std::string adMode = "ready";
@@ -50,10 +56,12 @@ struct InputRecord {
     int64_t frames = 0;                 ///< frames the run lasted
     std::vector<RecordedInput> inputs;  ///< in frame order
 
-    /// Reads a record file; a bad or truncated one gives the line and the reason.
+    /// Reads a record file; a bad or truncated one gives the line and the reason. One larger
+    /// than MaxFileBytes, or anything but a regular file (a FIFO, a device, a folder), is
+    /// refused unread.
     static InputRecordLoad Load(const std::string& path);
-    /// Reads record text.
-    static InputRecordLoad Parse(const std::string& text);
+    /// Reads record text; lines end in LF or CR LF.
+    static InputRecordLoad Parse(std::string_view text);
 };
 
 struct InputRecordLoad {

@@ -5,17 +5,17 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
+#include "engine/core/FileBytes.h"
 #include "sdkbundle/AdManager.h"
 
 namespace app {
 namespace {
 
 // Words split at spaces; a word in double quotes keeps its spaces (node names may end with
-// one, as the staff rows' hire button does).
-std::vector<std::string> Words(std::string_view line) {
+// one, as the staff rows' hire button does). Nothing when a quote is left open: where the
+// word was meant to end is anybody's guess.
+std::optional<std::vector<std::string>> Words(std::string_view line) {
     std::vector<std::string> words;
     std::string word;
     bool quoted = false, any = false;
@@ -31,6 +31,7 @@ std::vector<std::string> Words(std::string_view line) {
             word += c;
         }
     }
+    if (quoted) return std::nullopt;
     if (any || !word.empty()) words.push_back(std::move(word));
     return words;
 }
@@ -178,9 +179,10 @@ ScriptParse Script::Parse(std::string_view text) {
         if (line.find('\0') != std::string_view::npos)
             return {std::nullopt, lineNumber, "a NUL byte in the line"};
         if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-        const std::vector<std::string> words = Words(line);
-        if (words.empty()) continue;
-        LineResult result = ParseLine(words);
+        const std::optional<std::vector<std::string>> words = Words(line);
+        if (!words) return {std::nullopt, lineNumber, "a double quote is not closed"};
+        if (words->empty()) continue;
+        LineResult result = ParseLine(*words);
         if (!result.command) return {std::nullopt, lineNumber, result.error};
         result.command->line = lineNumber;
         script.commands.push_back(std::move(*result.command));
@@ -189,24 +191,9 @@ ScriptParse Script::Parse(std::string_view text) {
 }
 
 ScriptParse Script::Load(const std::string& path) {
-    // A folder opens like a file here but reads as nothing, which would pass for an empty script.
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return {std::nullopt, 0, "is a folder, not a script"};
-    const std::string tooLarge = fmt::format("is larger than {} MB", MaxFileBytes >> 20);
-    if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) > MaxFileBytes &&
-        !ec)
-        return {std::nullopt, 0, tooLarge};
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return {std::nullopt, 0, "cannot be read"};
-    // Read in pieces up to the limit: a device or pipe has no size to look at first.
-    std::string text;
-    char buffer[1 << 16];
-    while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-        text.append(buffer, static_cast<size_t>(file.gcount()));
-        if (text.size() > MaxFileBytes) return {std::nullopt, 0, tooLarge};
-    }
-    if (file.bad()) return {std::nullopt, 0, "cannot be read"};
-    return Parse(text);
+    engine::FileBytesRead read = engine::FileBytes::Read(path, MaxFileBytes);
+    if (!read.bytes) return {std::nullopt, 0, std::move(read.error)};
+    return Parse(*read.bytes);
 }
 
 }  // namespace app

@@ -47,16 +47,17 @@ class Script {
 public:
     /// Longest time a walkto steers before it gives up, game seconds.
     static constexpr float WalkToLimitSeconds = 30.0f;
-    /// Largest script file read, bytes: a script is typed by hand, and a device such as
-    /// /dev/zero would otherwise be read until memory runs out.
+    /// Largest script file read, bytes: a script is typed by hand, and one that grows while it
+    /// is read would otherwise be read until memory runs out.
     static constexpr size_t MaxFileBytes = 16u << 20;
 
     std::vector<ScriptCommand> commands;
 
-    /// Reads script text. The first bad line stops the reading; a NUL byte anywhere on a line
-    /// makes it bad.
+    /// Reads script text. The first bad line stops the reading; a NUL byte anywhere on a line,
+    /// or a double quote left open at its end, makes it bad.
     static ScriptParse Parse(std::string_view text);
-    /// Reads the script file at `path`; one larger than MaxFileBytes is refused unread.
+    /// Reads the script file at `path`; one larger than MaxFileBytes, or anything but a regular
+    /// file (a FIFO, a device, a folder), is refused unread.
     static ScriptParse Load(const std::string& path);
     /// Reads a node reference "@name[i]" or "@name[i]/child/path"; nothing when malformed.
     static std::optional<ScriptNodeRef> ParseNodeRef(std::string_view text, std::string* reason = nullptr);

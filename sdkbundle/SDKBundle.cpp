@@ -13,6 +13,7 @@ namespace {
 
 std::filesystem::path g_folder;
 bool g_writeFailureLogged = false;
+bool g_rotateFailureLogged = false;
 bool g_unknownTypeLogged = false;
 
 /// A property value as JSON; null for a type the log cannot spell.
@@ -39,10 +40,30 @@ void Append(const std::string& name, const nlohmann::ordered_json& props) {
     line["t"] = scene ? scene->Time().time : 0.0;
     line["event"] = name;
     line["props"] = props.is_null() ? nlohmann::ordered_json::object() : props;
+    const std::string text = line.dump() + '\n';
+    const std::filesystem::path file = SDKBundle::AnalyticsFile();
+    // The log is kept to two files of at most MaxAnalyticsBytes: the current one and the one
+    // before it. A file that cannot be set aside is started anew rather than left to grow.
+    std::ios::openmode mode = std::ios::app | std::ios::binary;
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(file, ec);
+    if (!ec && size + text.size() > SDKBundle::MaxAnalyticsBytes) {
+        std::filesystem::path previous = file;
+        previous += ".1";
+        std::filesystem::rename(file, previous, ec);
+        if (ec) {
+            mode = std::ios::trunc | std::ios::binary;
+            if (!g_rotateFailureLogged) {
+                g_rotateFailureLogged = true;
+                engine::Log::Errorf("analytics: cannot move {} aside ({}); starting it anew", file.string(),
+                                    ec.message());
+            }
+        }
+    }
     // Opened per event: a line is on disk as soon as the event happens, and a folder that comes
     // back (a removable card) works again without a restart.
-    std::ofstream out(SDKBundle::AnalyticsFile(), std::ios::app | std::ios::binary);
-    if (out) out << line.dump() << '\n';
+    std::ofstream out(file, mode);
+    if (out) out << text << std::flush;
     if (!out && !g_writeFailureLogged) {
         g_writeFailureLogged = true;
         engine::Log::Errorf("analytics: cannot write {}", SDKBundle::AnalyticsFile().string());
@@ -80,6 +101,7 @@ void SDKBundle::SetEvent(const std::string& name, const EventProperties& props) 
 void SDKBundle::SetDataFolder(const std::filesystem::path& folder) {
     g_folder = folder;
     g_writeFailureLogged = false;
+    g_rotateFailureLogged = false;
 }
 
 const std::filesystem::path& SDKBundle::DataFolder() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -9,11 +10,15 @@
 /// Analytics side of the advertising bundle. Events are appended, one JSON object per line
 /// ({"t": game seconds, "event": name, "props": {...}}), to "analytics.jsonl" in the data
 /// folder the app names (beside the save). Without a folder nothing is written; a folder that
-/// cannot be written is logged once and the game carries on.
+/// cannot be written is logged once and the game carries on. The log never grows past
+/// MaxAnalyticsBytes: a line that would take it further first moves it to "analytics.jsonl.1"
+/// (replacing the one before), so at most two files of events are kept.
 class SDKBundle {
 public:
     /// File name of the event log inside the data folder.
     static constexpr const char* AnalyticsFileName = "analytics.jsonl";
+    /// Largest size of the event log, bytes (four game hours of a grown business or more).
+    static constexpr uintmax_t MaxAnalyticsBytes = 256u << 10;
 
     /// Play has started at `level` (the HUD reports "1" when it opens): recorded as the event
     /// "game_started"; the interstitial interval starts counting, and so does the save's play

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <string>
 
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -51,8 +53,19 @@ bool Screenshot::WritePng(const Picture& image, const std::string& path) {
     // written three times quicker than with stb's defaults, and comes out no larger.
     stbi_write_png_compression_level = 1;
     stbi_write_force_png_filter = 0;
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
-        Log::Errorf("screenshot: cannot write {}", path);
+    std::string png;
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.rgba.data(),
+                                image.width * 4)) {
+        Log::Errorf("screenshot: cannot encode {}", path);
+        return false;
+    }
+    // Encoded first and written through a temporary file: a full disk leaves no empty or half
+    // PNG behind, and no "wrote".
+    if (const std::string problem = FileBytes::Write(path, png); !problem.empty()) {
+        Log::Errorf("screenshot: {}", problem);
         return false;
     }
     Log::Infof("screenshot: wrote {} ({}x{})", path, image.width, image.height);

@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -19,6 +21,7 @@
 #include "engine/gfx/MeshRenderer.h"
 #include "engine/store/SqliteStore.h"
 #include "sdkbundle/AdManager.h"
+#include "sdkbundle/SDKBundle.h"
 #include "support/TempFolder.h"
 
 namespace app {
@@ -168,6 +171,46 @@ TEST(AppTest, AnOutputThatCannotBeWrittenFailsTheRunAndSaysWhich) {
         EXPECT_NE(run.exitCode, 0);
         EXPECT_NE(run.err.find(missing), std::string::npos) << run.err;
     }
+}
+
+// A screenshot that did not reach the disk is no screenshot: no "wrote", no empty PNG left in
+// its place, and the run fails as for any output it could not write.
+TEST(AppTest, AScreenshotOntoAFullDiskOrARefusingFolderFailsTheRunAndLeavesNoFile) {
+    TempFolder folder;
+    const std::filesystem::path locked = folder / "locked";
+    std::filesystem::create_directory(locked);
+    std::filesystem::permissions(locked,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const bool superuser = ::geteuid() == 0;  // writes into any folder
+    for (const std::string& shot : {std::string("/dev/full"), (locked / "shot.png").string()}) {
+        if (superuser && shot != "/dev/full") continue;
+        SCOPED_TRACE(shot);
+        engine::Log::Ring().Clear();
+        const RunResult run =
+            RunApp({"--frames", "2", "--save", (folder / "p.db").string(), "--screenshot", shot});
+        EXPECT_EQ(run.exitCode, App::OutputNotWritten);
+        EXPECT_NE(run.err.find("cocoaloop: cannot write " + shot), std::string::npos) << run.err;
+        EXPECT_FALSE(engine::Log::Ring().Contains("screenshot: wrote"));
+        EXPECT_TRUE(engine::Log::Ring().Contains("screenshot: cannot write " + shot));
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(locked)) << "no PNG, empty or half, and no temporary file";
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+}
+
+// A bare file name's folder is the working folder, where the save is: the analytics log goes
+// beside it as it does for any other save path.
+TEST(AppTest, ASaveNamedWithoutAFolderKeepsItsAnalyticsLogBesideIt) {
+    TempFolder folder;
+    const std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    const RunResult run =
+        RunApp({"--headless", "--frames", "2", "--save", "p.db"},
+               [](engine::Scene&, engine::KeyValueStore&) { SDKBundle::SetEvent("probe", {}); });
+    std::filesystem::current_path(was);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(folder / "p.db"));
+    EXPECT_NE(testing_support::ReadFile(folder / SDKBundle::AnalyticsFileName).find("\"event\":\"probe\""),
+              std::string::npos);
 }
 
 TEST(AppTest, TheSameSeedRepeatsTheRunAndAnotherSeedDoesNot) {

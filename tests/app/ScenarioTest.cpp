@@ -1,6 +1,7 @@
 // Plays the first minutes of the game through the real program with scripted input, then reads
 // what happened back from the save file and the scene and interface dumps.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <nlohmann/json.hpp>
 
 #include <fstream>
@@ -583,11 +584,19 @@ TEST_F(ScriptedRunTest, TheRunLastsAsLongAsTheScriptUnlessFramesAreGiven) {
     EXPECT_EQ(Frames(Run("wait 0.5\n", {"--seconds", "2"})), "cocoaloop: 120");
 }
 
-TEST_F(ScriptedRunTest, AnEndlessScriptDeviceStopsTheRunWithCodeTwo) {
-    const ProgramRun run = testing_support::RunProgram(
-        folder, {"--headless", "--script", "/dev/zero", "--save", (folder / "p.db").string()});
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.err.find("/dev/zero: is larger than 16 MB"), std::string::npos) << run.err;
+TEST_F(ScriptedRunTest, AnEndlessDeviceOrAFifoAsTheScriptStopsTheRunWithCodeTwoAtOnce) {
+    const std::string fifo = (folder / "fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& script : {std::string("/dev/zero"), fifo}) {
+        SCOPED_TRACE(script);
+        // A FIFO nobody writes to would hold the run for good: it is cut off after a while.
+        const ProgramRun run = testing_support::RunBinary(
+            "timeout", folder,
+            {"20", COCOA_BINARY, "--headless", "--script", script, "--save", (folder / "p.db").string()});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.err.find("cocoaloop: script " + script + ": is not a regular file"), std::string::npos)
+            << run.err;
+    }
 }
 
 TEST_F(ScriptedRunTest, AnUnreadableScriptIsReported) {

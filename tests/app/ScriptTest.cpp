@@ -97,6 +97,8 @@ TEST(ScriptTest, BadLinesAreRejectedWithTheirReason) {
         {std::string("down 1 2\0", 9), "NUL byte"},
         {std::string("tap a\0b", 7), "NUL byte"},
         {std::string("# a comment\0", 12), "NUL byte"},
+        {"tap \"UIRoot/Hire ", "a double quote is not closed"},
+        {"walkto \"@tree[0]\" \"", "a double quote is not closed"},
         {"tap", "tap takes 1 argument"},
         {"ads", "ads takes 1 argument"},
         {"ads sometimes", "not ready, never or instant"},
@@ -168,16 +170,17 @@ TEST(ScriptTest, AFileThatCannotBeReadIsAnErrorWithoutALine) {
     EXPECT_EQ(loaded.script->commands.size(), 2u);
 }
 
-TEST(ScriptTest, AFileOrDeviceLargerThanSixteenMegabytesIsRefusedUnread) {
+TEST(ScriptTest, AFileLargerThanSixteenMegabytesOrOneThatIsNoRegularFileIsRefusedUnread) {
     testing_support::TempFolder folder;
     // Blank lines only: were it read, it would be a valid empty script.
     testing_support::WriteFile(folder / "big.txt", std::string(Script::MaxFileBytes + 1, '\n'));
-    for (const std::string& path : {(folder / "big.txt").string(), std::string("/dev/zero")}) {
+    for (const auto& [path, reason] : {std::pair{(folder / "big.txt").string(), "is larger than 16 MB"},
+                                       std::pair{std::string("/dev/zero"), "is not a regular file"}}) {
         SCOPED_TRACE(path);
         const ScriptParse parse = Script::Load(path);
         EXPECT_FALSE(parse.script);
         EXPECT_EQ(parse.errorLine, 0);
-        EXPECT_NE(parse.error.find("larger than 16 MB"), std::string::npos) << parse.error;
+        EXPECT_EQ(parse.error, reason);
     }
     testing_support::WriteFile(folder / "limit.txt", std::string(Script::MaxFileBytes, '\n'));
     EXPECT_TRUE(Script::Load((folder / "limit.txt").string()).script);

@@ -79,4 +79,42 @@ TEST_F(SDKBundleTest, AnUnwritableFolderIsLoggedOnceAndTheGameGoesOn) {
     EXPECT_EQ(LoggedCount("analytics: cannot write"), 1u);
 }
 
+TEST_F(SDKBundleTest, TheLogIsMovedAsideBeforeItPassesItsLimitSoTwoFilesAtMostAreKept) {
+    SDKBundle::SetDataFolder(folder.Path());
+    const std::filesystem::path current = folder / SDKBundle::AnalyticsFileName;
+    const std::filesystem::path previous = folder / (std::string(SDKBundle::AnalyticsFileName) + ".1");
+    // Lines of about 1 KB: enough of them to fill the limit two and a half times.
+    const std::string padding(1000, 'p');
+    const int lines = static_cast<int>(SDKBundle::MaxAnalyticsBytes / 1000 * 5 / 2);
+    for (int i = 0; i < lines; ++i) EventMgr::Instance().SetEvent("filler", {{"n", i}, {"pad", padding}});
+    ASSERT_TRUE(std::filesystem::exists(previous));
+    EXPECT_LE(std::filesystem::file_size(current), SDKBundle::MaxAnalyticsBytes);
+    EXPECT_LE(std::filesystem::file_size(previous), SDKBundle::MaxAnalyticsBytes);
+    EXPECT_GT(std::filesystem::file_size(previous), SDKBundle::MaxAnalyticsBytes - 2000)
+        << "filled, then moved";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 2);
+    // Nothing is lost at the seam: the newest file goes on where the one before it stops.
+    const auto last = [](const std::filesystem::path& file) {
+        std::ifstream in(file);
+        std::string line, lastLine;
+        while (std::getline(in, line)) lastLine = line;
+        return nlohmann::json::parse(lastLine)["props"]["n"].get<int>();
+    };
+    EXPECT_EQ(last(current), lines - 1);
+    EXPECT_EQ(Lines().front()["props"]["n"].get<int>(), last(previous) + 1);
+    EXPECT_EQ(LoggedCount("analytics:"), 0u);
+}
+
+TEST_F(SDKBundleTest, ALogThatCannotBeMovedAsideIsStartedAnewAndSaysSoOnce) {
+    SDKBundle::SetDataFolder(folder.Path());
+    // A folder where the previous log would go: the rename fails.
+    std::filesystem::create_directories(folder / (std::string(SDKBundle::AnalyticsFileName) + ".1") / "x");
+    const std::string padding(1000, 'p');
+    const int lines = static_cast<int>(SDKBundle::MaxAnalyticsBytes / 1000 * 3);
+    for (int i = 0; i < lines; ++i) EventMgr::Instance().SetEvent("filler", {{"n", i}, {"pad", padding}});
+    EXPECT_LE(std::filesystem::file_size(folder / SDKBundle::AnalyticsFileName),
+              SDKBundle::MaxAnalyticsBytes);
+    EXPECT_EQ(LoggedCount("analytics: cannot move"), 1u);
+}
+
 }  // namespace
