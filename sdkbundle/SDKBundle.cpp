@@ -82,10 +82,6 @@ void SDKBundle::SetDataFolder(const std::filesystem::path& folder) {
     g_writeFailureLogged = false;
 }
 
-const std::filesystem::path& SDKBundle::DataFolder() {
-    return g_folder;
-}
-
 std::filesystem::path SDKBundle::AnalyticsFile() {
     return g_folder.empty() ? std::filesystem::path() : g_folder / AnalyticsFileName;
 }
