@@ -58,8 +58,6 @@ public:
     /// Plays the input of the next frame. False once the bot is done (the second world is
     /// entered, or it gave up).
     bool BeforeFrame(engine::Scene& scene, double frameSeconds);
-    /// The second world has been entered.
-    bool ReachedSecondWorld() const { return reachedSecondWorld_; }
     /// Prints the final summary.
     void PrintSummary(engine::Scene& scene) const;
 

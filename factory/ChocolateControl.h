@@ -58,9 +58,6 @@ public:
     void Discard();
     void Update() override;
 
-    /// Number of the spline the item rides (-1 before it rides one).
-    int SplineIndex() const { return splineIndex_; }
-
 private:
     /// Enters and leaves the zones of its spline by its footprint at world point `p`; false once
     /// the item left the belt.

@@ -16,6 +16,7 @@
 #include "factory/RoasterTrigger.h"
 #include "factory/disintegratorControl.h"
 #include "framework/LocalSave.h"
+#include "framework/SavedInt.h"
 #include "framework/WorldKey.h"
 #include "garden/FarmerControl.h"
 #include "player/AnimatorParams.h"
@@ -58,7 +59,7 @@ void Factory0Control::OnStart() {
     if (auto* pad = hall->GetComponentInChildren<FactoryLockTrigger>(true)) lockPad_ = pad->GetNode();
     FactoryUtil::Show(FxCocoaSmoke, false);
     FactoryUtil::Show(FxCocoa, false);
-    m_cocoaNum = FactoryUtil::LoadClamped(WorldKey::Of(COCOANUM), 0, 0, cocoaNumMax, kOwner);
+    m_cocoaNum = SavedInt(kOwner, WorldKey::Of(COCOANUM)).Range(0, cocoaNumMax).Load();
     started_ = true;
     SetView();
 }

@@ -16,6 +16,7 @@
 #include "framework/LevelMgr.h"
 #include "framework/LocalSave.h"
 #include "framework/ObjectPool.h"
+#include "framework/SavedInt.h"
 #include "framework/Send.h"
 #include "framework/WorldKey.h"
 #include "garden/GardenMgr.h"
@@ -34,9 +35,10 @@ void FactoryMgr::Init() {
     engine::Scene* scene = engine::Scene::Current();
     if (!FactoryF && scene) FactoryF = scene->CreateNode("FactoryF");
     const int world = LevelMgr::Instance().level();
-    m_FactoryLv = FactoryUtil::LoadClamped(WorldKey::Of(FACTORYLV), ClosedLv, ClosedLv, LineCount, kOwner);
-    m_FactoryLockMoney = FactoryUtil::LoadClamped(WorldKey::Of(FACTORYLOCKMONEY), 0, 0,
-                                                  std::max(LinePrice(m_FactoryLv, world), 0), kOwner);
+    m_FactoryLv = SavedInt(kOwner, WorldKey::Of(FACTORYLV), ClosedLv).Range(ClosedLv, LineCount).Load();
+    m_FactoryLockMoney = SavedInt(kOwner, WorldKey::Of(FACTORYLOCKMONEY))
+                             .Range(0, std::max(LinePrice(m_FactoryLv, world), 0))
+                             .Load();
 
     Factory =
         ObjectPool::Instance().GetGO("MainRoad", "factory/" + std::to_string(world), FactoryF.Get(), false);

@@ -1,19 +1,13 @@
 #include "factory/FactoryUtil.h"
 
-#include <algorithm>
 #include <charconv>
 
 #include "engine/core/Log.h"
-#include "framework/LocalSave.h"
 
 namespace FactoryUtil {
 
 void Show(const engine::Handle<engine::Node>& n, bool active) {
     if (engine::Node* node = n.Get()) node->SetActive(active);
-}
-
-void ShowAll(const std::vector<engine::Handle<engine::Node>>& list, bool active) {
-    for (const auto& n : list) Show(n, active);
 }
 
 void ShowOnly(const std::vector<engine::Handle<engine::Node>>& list, int index) {
@@ -49,15 +43,6 @@ std::optional<int> NameNumber(const engine::Node* node, int min, int max, std::s
                               node->Path(), min, max);
         return std::nullopt;
     }
-    return value;
-}
-
-int LoadClamped(const std::string& key, int fallback, int min, int max, std::string_view owner) {
-    const int saved = LocalSave::GetInt(key, fallback);
-    const int value = std::clamp(saved, min, max);
-    if (value != saved)
-        engine::Log::Warningf("{}: saved {} {} is outside {}..{}, using {}", owner, key, saved, min, max,
-                              value);
     return value;
 }
 

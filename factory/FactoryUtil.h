@@ -12,8 +12,6 @@ namespace FactoryUtil {
 
 /// Shows or hides the node behind `n` (nothing when it is gone).
 void Show(const engine::Handle<engine::Node>& n, bool active);
-/// Shows or hides every node of `list`.
-void ShowAll(const std::vector<engine::Handle<engine::Node>>& list, bool active);
 /// Shows entry `index` of `list` and hides the others (an index outside the list hides all).
 void ShowOnly(const std::vector<engine::Handle<engine::Node>>& list, int index);
 /// The node at `path` below `from`; logs `owner` and the path when either is missing.
@@ -22,7 +20,5 @@ engine::Node* Find(const engine::Node* from, std::string_view path, std::string_
 engine::Node* Ancestor(const engine::Node* node, int n);
 /// A node name read as a decimal number in [min, max]; nothing (logged for `owner`) otherwise.
 std::optional<int> NameNumber(const engine::Node* node, int min, int max, std::string_view owner);
-/// Reads an integer key and clamps it into [min, max]; a value outside is logged and replaced.
-int LoadClamped(const std::string& key, int fallback, int min, int max, std::string_view owner);
 
 }  // namespace FactoryUtil

@@ -8,6 +8,7 @@
 #include "factory/FactoryUtil.h"
 #include "framework/LocalSave.h"
 #include "framework/ObjectPool.h"
+#include "framework/SavedInt.h"
 #include "player/AnimatorParams.h"
 #include "player/LabelText.h"
 #include "player/RecycleFx.h"
@@ -39,9 +40,9 @@ void StaffLevel::Init(engine::Behaviour& owner, Options options, const std::stri
     FactoryUtil::Show(UIRoot, false);
     FactoryUtil::Show(maxUI, false);
 
-    m_Lv = FactoryUtil::LoadClamped(o_.lvKey, 0, 0, TopLv, o_.owner);
+    m_Lv = SavedInt(o_.owner, o_.lvKey).Range(0, TopLv).Load();
     moneyMax = o_.LvMoney[static_cast<size_t>(m_Lv)];
-    m_Money = FactoryUtil::LoadClamped(o_.moneyKey, o_.LvMoney[0], 0, std::max(moneyMax, 0), o_.owner);
+    m_Money = SavedInt(o_.owner, o_.moneyKey, o_.LvMoney[0]).Range(0, std::max(moneyMax, 0)).Load();
     speedRate = 1.0f + 0.2f * static_cast<float>(m_Lv);
 
     PayPad::Config c;

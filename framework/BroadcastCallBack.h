@@ -41,7 +41,6 @@ public:
         fn_(args);
     }
 
-    const void* Receiver() const { return receiver_; }
     /// Its receiver carried a life token and has been destroyed.
     bool Gone() const { return hasLife_ && alive_.expired(); }
 

@@ -3,10 +3,11 @@
 #include <string>
 
 #include "framework/LocalSave.h"
+#include "framework/SavedInt.h"
 #include "framework/WorldKey.h"
 
 void GradeMgr::Init() {
-    CurGrade = LocalSave::GetInt(WorldKey::Of(GRADE), 1, 1, MaxGrade);
+    CurGrade = SavedInt("GradeMgr", WorldKey::Of(GRADE), 1).Range(1, MaxGrade).Load();
     MaxExp = CurGrade * 100 + 100;
     CurExp = 0;
 }

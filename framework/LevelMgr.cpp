@@ -12,18 +12,13 @@
 #include "framework/LocalSave.h"
 #include "framework/ManagerManifest.h"
 #include "framework/ObjectPool.h"
+#include "framework/SavedInt.h"
 #include "framework/WorldSwitchView.h"
 
 void LevelMgr::Init() {
-    const int saved = LocalSave::GetInt(LEVEL, 0);
-    if (saved < 0 || saved >= WorldCount) {
-        // Every per-world key and asset name ends with this number: an unknown world would
-        // build from assets that do not exist, so fall back to the first one.
-        engine::Log::Warningf("LevelMgr: saved world {} does not exist, using world 0", saved);
-        m_level = 0;
-    } else {
-        m_level = saved;
-    }
+    // Every per-world key and asset name ends with this number: an unknown world would build
+    // from assets that do not exist, so it falls back to the first one.
+    m_level = SavedInt("LevelMgr", LEVEL).Range(0, WorldCount - 1).Otherwise(0).Load();
     EventMgr::Instance().SetEvent("WorldUnLock", {{"WorldNumber", 0}});
 }
 

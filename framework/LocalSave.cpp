@@ -1,12 +1,15 @@
 #include "framework/LocalSave.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/Log.h"
 
 namespace {
 engine::KeyValueStore* g_store = nullptr;
 bool g_warned = false;
+// Keys already warned about since the store was installed.
+std::unordered_set<std::string> g_warnedKeys;
 // Commit retries: whether the last commit failed, when to try next and the pause after that.
 bool g_failing = false;
 double g_nextTry = 0.0;
@@ -16,6 +19,7 @@ double g_pause = LocalSave::RetryFirstSeconds;
 void LocalSave::SetStore(engine::KeyValueStore* store) {
     g_store = store;
     g_warned = false;
+    g_warnedKeys.clear();
     g_failing = false;
     g_nextTry = 0.0;
     g_pause = RetryFirstSeconds;
@@ -36,15 +40,6 @@ engine::KeyValueStore* LocalSave::Use() {
 int LocalSave::GetInt(const std::string& key, int defaultValue) {
     auto* s = Use();
     return s ? s->GetInt(key, defaultValue) : defaultValue;
-}
-
-int LocalSave::GetInt(const std::string& key, int defaultValue, int min, int max) {
-    const int value = GetInt(key, defaultValue);
-    const int clamped = std::clamp(value, min, max);
-    if (clamped != value)
-        engine::Log::Warningf("LocalSave: saved \"{}\" = {} lies outside {} to {}; using {}", key, value, min,
-                              max, clamped);
-    return clamped;
 }
 
 void LocalSave::SetInt(const std::string& key, int value) {
@@ -84,6 +79,10 @@ bool LocalSave::HasKey(const std::string& key) {
 
 void LocalSave::DeleteAll() {
     if (auto* s = Use()) s->DeleteAll();
+}
+
+bool LocalSave::FirstWarning(const std::string& key) {
+    return g_warnedKeys.insert(key).second;
 }
 
 bool LocalSave::EndFrame(double nowSeconds) {

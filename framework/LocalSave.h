@@ -23,19 +23,14 @@ public:
     /// The installed store, or null.
     static engine::KeyValueStore* Store();
 
+    /// The stored integer, or `defaultValue`. A number that feeds arithmetic or indexing is
+    /// read through SavedInt, which keeps it within its range.
     static int GetInt(const std::string& key, int defaultValue);
-    /// A saved integer that feeds arithmetic or indexing: a stored value outside
-    /// [`min`, `max`] is clamped into it, with a warning naming the key.
-    static int GetInt(const std::string& key, int defaultValue, int min, int max);
     static void SetInt(const std::string& key, int value);
     /// Same, keyed by an enumerator's name (for example "GameTimes").
     template <NamedEnum E>
     static int GetInt(E key, int defaultValue) {
         return GetInt(ToString(key), defaultValue);
-    }
-    template <NamedEnum E>
-    static int GetInt(E key, int defaultValue, int min, int max) {
-        return GetInt(ToString(key), defaultValue, min, max);
     }
     template <NamedEnum E>
     static void SetInt(E key, int value) {
@@ -49,6 +44,9 @@ public:
     static void SetString(const std::string& key, const std::string& value);
     static bool HasKey(const std::string& key);
     static void DeleteAll();
+    /// Whether nothing has warned about `key` yet since the store was installed; from now on
+    /// it has. Keeps a bad saved value to one warning however often it is loaded.
+    static bool FirstWarning(const std::string& key);
 
     /// Ends a frame at `nowSeconds` (a steady clock): commits the writes made since the last
     /// commit. After a failed commit the next try waits for the retry pause; writes keep

@@ -31,8 +31,6 @@ public:
 
     /// Length of the whole form before it starts again, seconds.
     double FormSeconds() const;
-    /// Length of one bar, seconds.
-    double BarSeconds() const { return barSeconds_; }
     int World() const { return world_; }
 
 private:

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "framework/LocalSave.h"
+#include "framework/SavedInt.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ int SignMgr::DaysSince(const std::string& lastSigned, std::tm today) {
 }
 
 void SignMgr::Init() {
-    SignDay = LocalSave::GetInt(SIGNINDAY, 0, 0, MaxSignDay);
+    SignDay = SavedInt("SignMgr", SIGNINDAY).Range(0, MaxSignDay).Load();
     const std::time_t now = std::time(nullptr);
     std::tm today{};
     localtime_r(&now, &today);

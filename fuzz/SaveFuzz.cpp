@@ -19,6 +19,7 @@
 #include "engine/store/SqliteStatement.h"
 #include "engine/store/SqliteStore.h"
 #include "framework/LocalSave.h"
+#include "framework/SavedInt.h"
 #include "framework/SignMgr.h"
 
 namespace {
@@ -75,13 +76,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const std::string& key : Keys(file)) {
         (void)opening.store->GetFloat(key, 0.0f);
         (void)opening.store->HasKey(key);
-        const int clamped = LocalSave::GetInt(key, 0, 0, 1000);
+        const int clamped = SavedInt("SaveFuzz", key).Range(0, 1000).Load();
         if (clamped < 0 || clamped > 1000) std::abort();
-        (void)(int64_t{LocalSave::GetInt(key, 1, 1, INT_MAX / 100 - 1)} * 100 + 100);
+        (void)(int64_t{SavedInt("SaveFuzz", key, 1).Range(1, INT_MAX / 100 - 1).Load()} * 100 + 100);
         (void)SignMgr::DaysSince(opening.store->GetString(key, ""), today);
     }
     // Saving onto what was read must work as well.
-    opening.store->SetInt("Gold0", LocalSave::GetInt("Gold0", 50, 0, INT_MAX));
+    opening.store->SetInt("Gold0", SavedInt("SaveFuzz", "Gold0", 50).AtLeast(0).Load());
     (void)opening.store->Commit();
     LocalSave::SetStore(nullptr);
     return 0;

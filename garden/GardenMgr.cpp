@@ -1,6 +1,5 @@
 #include "garden/GardenMgr.h"
 
-#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -10,6 +9,7 @@
 #include "framework/LevelMgr.h"
 #include "framework/LocalSave.h"
 #include "framework/ObjectPool.h"
+#include "framework/SavedInt.h"
 #include "framework/Send.h"
 #include "framework/WorldKey.h"
 #include "garden/cocoaControl.h"
@@ -18,6 +18,10 @@ glm::vec3 GardenMgr::GridPosition(int n) const {
     return glm::vec3(cocoaStartPos.x - cocoax * static_cast<float>(n % 2), cocoaStartPos.y,
                      cocoaStartPos.z - cocoaz * static_cast<float>(n / 2));
 }
+
+namespace {
+constexpr const char* kOwner = "GardenMgr";
+}  // namespace
 
 int GardenMgr::TreePrice(int n, int world) {
     return n <= 0 ? FirstTreePrice : n * (world + 1) * 50;
@@ -32,23 +36,13 @@ void GardenMgr::Init() {
         ObjectPool::Instance().GetGO("MainRoad", "garden/" + std::to_string(world), GardenF.Get(), false);
     if (!Garden) engine::Log::Error("GardenMgr: no garden scene, trees go straight under GardenF");
 
-    const int level = LocalSave::GetInt(WorldKey::Of(GARDENLV), 0);
-    m_GardenLv = std::clamp(level, 0, GardenLvMax);
-    if (m_GardenLv != level)
-        engine::Log::Warningf("GardenMgr: saved {} {} is outside 0..{}, using {}", GARDENLV, level,
-                              GardenLvMax, m_GardenLv);
-    m_LockMoney = LocalSave::GetInt(WorldKey::Of(LOCKMONEY), FirstTreePrice);
-    if (m_LockMoney < 0) {
-        // A negative price would pay the player for standing on the pad.
-        const int price = TreePrice(m_GardenLv, world);
-        engine::Log::Warningf("GardenMgr: saved {} {} is negative, using {}", LOCKMONEY, m_LockMoney, price);
-        m_LockMoney = price;
-    }
-    const int slots = LocalSave::GetInt(WorldKey::Of(EMPLOYOBJ), 0);
-    m_EmployObj = std::clamp(slots, 0, EmployObjMax);
-    if (m_EmployObj != slots)
-        engine::Log::Warningf("GardenMgr: saved {} {} is outside 0..{}, using {}", EMPLOYOBJ, slots,
-                              EmployObjMax, m_EmployObj);
+    m_GardenLv = SavedInt(kOwner, WorldKey::Of(GARDENLV)).Range(0, GardenLvMax).Load();
+    // Absent, the price is the first tree's; broken, it is the price of the tree the level reached.
+    m_LockMoney = SavedInt(kOwner, WorldKey::Of(LOCKMONEY), FirstTreePrice)
+                      .AtLeast(0)
+                      .Otherwise(TreePrice(m_GardenLv, world))
+                      .Load();
+    m_EmployObj = SavedInt(kOwner, WorldKey::Of(EMPLOYOBJ)).Range(0, EmployObjMax).Load();
 
     for (int i = 0; i < m_GardenLv; ++i) AddcocoaBase(true, 0);
     if (m_GardenLv != GardenLvMax) AddcocoaBase(false, m_LockMoney);

@@ -98,7 +98,6 @@ public:
 
     /// Whether HUDs made from now on show the debug button (a developer's option; off for players).
     static void ShowDebugButton(bool shown) { debugButtonShown_ = shown; }
-    static bool DebugButtonShown() { return debugButtonShown_; }
 
     void InitCtrl() override;
     /// Reports the start of play, tells PlayerMgr the HUD's size, refreshes the counters.

@@ -11,6 +11,7 @@
 #include "framework/EventMgr.h"
 #include "framework/LevelMgr.h"
 #include "framework/LocalSave.h"
+#include "framework/SavedInt.h"
 #include "framework/SoundMgr.h"
 #include "framework/Util.h"
 #include "framework/WorldKey.h"
@@ -92,8 +93,8 @@ void StaffPanel::LoadSavedSlots() {
     // One porter slot opens with each of the five production lines, one seller slot with each
     // of the two counters beyond the first; the rows are counted with these.
     constexpr int MaxPorterSlots = 5, MaxSellerSlots = 2;
-    m_LockPorterNum = LocalSave::GetInt(WorldKey::Of(LOCKPORTERNUM), 0, 0, MaxPorterSlots);
-    m_LockSellerNum = LocalSave::GetInt(WorldKey::Of(LOCKSELLERNUM), 0, 0, MaxSellerSlots);
+    m_LockPorterNum = SavedInt("StaffPanel", WorldKey::Of(LOCKPORTERNUM)).Range(0, MaxPorterSlots).Load();
+    m_LockSellerNum = SavedInt("StaffPanel", WorldKey::Of(LOCKSELLERNUM)).Range(0, MaxSellerSlots).Load();
 }
 
 StaffPage& StaffPanel::Page(StaffKind kind) {

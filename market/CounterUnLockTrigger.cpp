@@ -14,6 +14,7 @@
 #include "framework/LevelMgr.h"
 #include "framework/LocalSave.h"
 #include "framework/ObjectPool.h"
+#include "framework/SavedInt.h"
 #include "framework/SoundMgr.h"
 #include "framework/WorldKey.h"
 #include "market/CounterControl.h"
@@ -99,16 +100,9 @@ void CounterUnLockTrigger::Collect() {
     Show(uiRoot_, false);
     Show(maxMarker_, false);
     // The level and its price; a saved level out of range is clamped (and the price with it).
-    const int saved = LocalSave::GetInt(Key(COUNTERMPLOYLV), 0);
-    m_CountEmployLv = std::clamp(saved, 0, LvMax);
-    if (m_CountEmployLv != saved)
-        engine::Log::Warningf("CounterUnLockTrigger: saved {} {} is outside 0..{}, using {}",
-                              Key(COUNTERMPLOYLV), saved, LvMax, m_CountEmployLv);
-    const int price = LocalSave::GetInt(Key(COUNTEREMPLOYMONEY), LvMoney[0]);
-    m_CountEmployMoney = std::max(price, 0);
-    if (price < 0)
-        engine::Log::Warningf("CounterUnLockTrigger: saved {} {} is negative, using 0",
-                              Key(COUNTEREMPLOYMONEY), price);
+    m_CountEmployLv = SavedInt("CounterUnLockTrigger", Key(COUNTERMPLOYLV)).Range(0, LvMax).Load();
+    m_CountEmployMoney =
+        SavedInt("CounterUnLockTrigger", Key(COUNTEREMPLOYMONEY), LvMoney[0]).AtLeast(0).Load();
     moneyMax = LvMoney[static_cast<size_t>(m_CountEmployLv)];
     ApplyLevel();
 }

@@ -263,10 +263,6 @@ bool CustomerControl::WalkBeside(const engine::Node& spot) {
     return WalkTo(spot.Position() + spot.Right() * spread_.x + spot.Forward() * spread_.y);
 }
 
-DisplayGoodsControl* CustomerControl::StandingShelf() const {
-    return standShelf_.Get();
-}
-
 void CustomerControl::StandAt(engine::Node& spot) {
     engine::Node* parent = spot.Parent();
     DisplayGoodsControl* shelf = parent ? parent->GetComponent<DisplayGoodsControl>() : nullptr;

@@ -99,8 +99,6 @@ public:
     /// Walks to its place at the shelf whose customers' spot is `spot` (a front place, or one in
     /// the waiting block behind), giving up any place at another shelf.
     void StandAt(engine::Node& spot);
-    /// The shelf where this customer holds a place, or null.
-    DisplayGoodsControl* StandingShelf() const;
     engine::NavAgent* Agent() const;
 
 private:

@@ -12,6 +12,7 @@
 #include "framework/LevelMgr.h"
 #include "framework/LocalSave.h"
 #include "framework/ObjectPool.h"
+#include "framework/SavedInt.h"
 #include "framework/WorldKey.h"
 #include "market/CounterControl.h"
 #include "market/CounterOne.h"
@@ -21,17 +22,9 @@
 #include "market/MarketControl.h"
 
 namespace {
-
-// Reads a saved integer, clamped into [lo, hi]; a value outside is logged and replaced.
-int LoadClamped(const std::string& key, int fallback, int lo, int hi) {
-    const int saved = LocalSave::GetInt(key, fallback);
-    const int value = std::clamp(saved, lo, hi);
-    if (value != saved)
-        engine::Log::Warningf("MarketMgr: saved {} {} is outside {}..{}, using {}", key, saved, lo, hi,
-                              value);
-    return value;
-}
-
+constexpr const char* kOwner = "MarketMgr";
+// The most a pad's remaining price can be saved as; anything above is a broken save.
+constexpr int MoneyMax = 1 << 30;
 }  // namespace
 
 void MarketMgr::ShelfIni::AddRoot(DisplayGoodsRoot* root, engine::Node* cusPos,
@@ -74,12 +67,13 @@ void MarketMgr::Init() {
 void MarketMgr::LoadProgress() {
     for (int i = 0; i < KindCount; ++i) {
         const auto k = static_cast<size_t>(i);
-        m_chocolateNum[k] = LoadClamped(KindKey(CHOCOLATENUM, i + 1), -1, -1, DisplayNumMax[k]);
-        m_chocolateMoney[k] = LoadClamped(KindKey(CHOCOLATEMONEY, i + 1), 0, 0, 1 << 30);
-        m_chocolateLv[k] = LoadClamped(KindKey(CHOCOLATELV, i + 1), -1, -1, 2);
+        m_chocolateNum[k] =
+            SavedInt(kOwner, KindKey(CHOCOLATENUM, i + 1), -1).Range(-1, DisplayNumMax[k]).Load();
+        m_chocolateMoney[k] = SavedInt(kOwner, KindKey(CHOCOLATEMONEY, i + 1)).Range(0, MoneyMax).Load();
+        m_chocolateLv[k] = SavedInt(kOwner, KindKey(CHOCOLATELV, i + 1), -1).Range(-1, 2).Load();
     }
-    m_counterLv = LoadClamped(WorldKey::Of(COUNTERLV), -1, -1, CounterLvMax);
-    m_counterMoney = LoadClamped(WorldKey::Of(COUNTERMONEY), 0, 0, 1 << 30);
+    m_counterLv = SavedInt(kOwner, WorldKey::Of(COUNTERLV), -1).Range(-1, CounterLvMax).Load();
+    m_counterMoney = SavedInt(kOwner, WorldKey::Of(COUNTERMONEY)).Range(0, MoneyMax).Load();
 }
 
 void MarketMgr::InitMarket() {

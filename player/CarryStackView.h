@@ -30,9 +30,6 @@ public:
     void Start() override;
     void LateUpdate() override;
 
-    /// The current lean of the stack top in the character's local x (right) and z (forward).
-    glm::vec2 Lean() const { return lean_; }
-
 private:
     struct Slot {
         engine::Handle<engine::Node> node;

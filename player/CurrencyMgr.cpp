@@ -6,6 +6,7 @@
 #include "framework/EventMgr.h"
 #include "framework/LevelMgr.h"
 #include "framework/LocalSave.h"
+#include "framework/SavedInt.h"
 #include "framework/Send.h"
 #include "framework/WorldKey.h"
 
@@ -23,7 +24,9 @@ int CurrencyMgr::DefaultGold(int world) {
 
 void CurrencyMgr::Load() {
     // A negative balance would turn a pad's "pay what you have" into a refund.
-    m_gold = LocalSave::GetInt(WorldKey::Of(GOLD), DefaultGold(LevelMgr::Instance().level()), 0, INT_MAX);
+    m_gold = SavedInt("CurrencyMgr", WorldKey::Of(GOLD), DefaultGold(LevelMgr::Instance().level()))
+                 .AtLeast(0)
+                 .Load();
 }
 
 void CurrencyMgr::Init() {

@@ -106,7 +106,6 @@ public:
     bool PlayerOn() const { return playerOn_; }
     /// Whether the player's body arrived on the pad standing still: the pad sleeps until it leaves.
     bool Asleep() const { return asleep_; }
-    const Config& GetConfig() const { return config_; }
 
     /// Upgrade kinds: armed by stepping on, consumed by the next frame.
     bool OnceTrigger = false;

@@ -14,6 +14,7 @@
 #include "framework/LevelMgr.h"
 #include "framework/LocalSave.h"
 #include "framework/ObjectPool.h"
+#include "framework/SavedInt.h"
 #include "framework/Send.h"
 #include "framework/SoundMgr.h"
 #include "framework/Util.h"
@@ -37,13 +38,7 @@ glm::vec2 ScreenSize() {
     return input ? input->screenSize : glm::vec2(540.0f, 960.0f);
 }
 
-// A saved level outside its track is clamped so that no price table is read past its end.
-int ClampLevel(int saved, int max, const char* key) {
-    if (saved >= 0 && saved <= max) return saved;
-    engine::Log::Warningf("PlayerMgr: saved {} {} is outside 0..{}, using {}", key, saved, max,
-                          std::clamp(saved, 0, max));
-    return std::clamp(saved, 0, max);
-}
+constexpr const char* kOwner = "PlayerMgr";
 
 }  // namespace
 
@@ -247,22 +242,15 @@ void PlayerMgr::Footsteps(engine::Node& character, engine::Node* animatorNode) {
 
 void PlayerMgr::LoadUpgrades() {
     const int rate = LevelMgr::Instance().MoneyRate();
-    m_PowerLv = ClampLevel(LocalSave::GetInt(WorldKey::Of(POWERLV), 0), PowerLvMax, POWERLV);
-    m_PowerMoney =
-        LocalSave::GetInt(WorldKey::Of(POWERMONEY), PowerLvMoney()[static_cast<size_t>(m_PowerLv)] * rate);
-    if (m_PowerMoney < 0) {
-        engine::Log::Warningf("PlayerMgr: saved {} {} is negative, using the table price", POWERMONEY,
-                              m_PowerMoney);
-        m_PowerMoney = PowerLvMoney()[static_cast<size_t>(m_PowerLv)] * rate;
-    }
-    m_SpeedLv = ClampLevel(LocalSave::GetInt(WorldKey::Of(SPEEDLV), 0), SpeedLvMax, SPEEDLV);
+    // A saved level outside its track is clamped so that no price table is read past its end.
+    m_PowerLv = SavedInt(kOwner, WorldKey::Of(POWERLV)).Range(0, PowerLvMax).Load();
+    m_PowerMoney = SavedInt::Price(kOwner, WorldKey::Of(POWERMONEY),
+                                   PowerLvMoney()[static_cast<size_t>(m_PowerLv)] * rate)
+                       .Load();
+    m_SpeedLv = SavedInt(kOwner, WorldKey::Of(SPEEDLV)).Range(0, SpeedLvMax).Load();
     m_SpeedMoney =
-        LocalSave::GetInt(WorldKey::Of(SPEEDMONEY), SpeedLvMoney[static_cast<size_t>(m_SpeedLv)] * rate);
-    if (m_SpeedMoney < 0) {
-        engine::Log::Warningf("PlayerMgr: saved {} {} is negative, using the table price", SPEEDMONEY,
-                              m_SpeedMoney);
-        m_SpeedMoney = SpeedLvMoney[static_cast<size_t>(m_SpeedLv)] * rate;
-    }
+        SavedInt::Price(kOwner, WorldKey::Of(SPEEDMONEY), SpeedLvMoney[static_cast<size_t>(m_SpeedLv)] * rate)
+            .Load();
 }
 
 void PlayerMgr::PowerLv(int value) {

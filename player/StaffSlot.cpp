@@ -1,10 +1,9 @@
 #include "player/StaffSlot.h"
 
-#include <algorithm>
-
 #include "engine/core/Log.h"
 #include "framework/LevelMgr.h"
 #include "framework/LocalSave.h"
+#include "framework/SavedInt.h"
 #include "framework/WorldKey.h"
 
 StaffSlot::StaffSlot(int bh, const char* levelKey, const char* moneyKey, std::span<const int> lvMoney)
@@ -13,20 +12,9 @@ StaffSlot::StaffSlot(int bh, const char* levelKey, const char* moneyKey, std::sp
       levelKey_(levelKey),
       moneyKey_(moneyKey),
       lvMoney_(lvMoney) {
-    const int saved = LocalSave::GetInt(WorldKey::In(world_, levelKey_, bh_), 0);
     // A level outside the table would index past the prices on the next purchase.
-    level_ = std::clamp(saved, 0, TopLv());
-    if (level_ != saved)
-        engine::Log::Warningf("StaffSlot: saved {} {} is outside 0..{}, using {}", Name(), saved, TopLv(),
-                              level_);
-    const int price = PriceAt(level_);
-    money_ = LocalSave::GetInt(WorldKey::In(world_, moneyKey_, bh_), price);
-    if (money_ < 0) {
-        // A negative price would pay the player for hiring.
-        engine::Log::Warningf("StaffSlot: saved {} {} is negative, using {}",
-                              WorldKey::In(world_, moneyKey_, bh_), money_, price);
-        money_ = price;
-    }
+    level_ = SavedInt("StaffSlot", Name()).Range(0, TopLv()).Load();
+    money_ = SavedInt::Price("StaffSlot", WorldKey::In(world_, moneyKey_, bh_), PriceAt(level_)).Load();
 }
 
 std::string StaffSlot::Name() const {

@@ -7,6 +7,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "framework/LocalSave.h"
+#include "framework/SavedInt.h"
 
 bool AdNetwork::AdOnScreen() const {
     return rewardShowing || interstitialShowing;
@@ -27,7 +28,7 @@ bool AdNetwork::IntervalPassed() const {
 
 void AdNetwork::LoadPlayTime() {
     const int grace = static_cast<int>(std::ceil(newSaveGrace));
-    savedPlaySeconds_ = LocalSave::GetInt(ADPLAYSECONDS, 0, 0, std::max(grace, 0));
+    savedPlaySeconds_ = SavedInt("AdNetwork", ADPLAYSECONDS).Range(0, std::max(grace, 0)).Load();
     playSeconds_ = savedPlaySeconds_;
 }
 

@@ -104,10 +104,6 @@ void SDKBundle::SetDataFolder(const std::filesystem::path& folder) {
     g_rotateFailureLogged = false;
 }
 
-const std::filesystem::path& SDKBundle::DataFolder() {
-    return g_folder;
-}
-
 std::filesystem::path SDKBundle::AnalyticsFile() {
     return g_folder.empty() ? std::filesystem::path() : g_folder / AnalyticsFileName;
 }

@@ -33,7 +33,6 @@ public:
 
     /// The folder events are written to; empty stops writing.
     static void SetDataFolder(const std::filesystem::path& folder);
-    static const std::filesystem::path& DataFolder();
     /// The event log's path, or empty without a data folder.
     static std::filesystem::path AnalyticsFile();
 };

@@ -24,7 +24,6 @@ public:
     void OnPhase(FramePhase phase, Scene& scene) override;
 
     size_t AnimatorCount() const { return liveAnimators_; }
-    size_t EffectCount() const { return liveEffects_; }
 
 private:
     template <typename T>

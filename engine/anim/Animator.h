@@ -70,8 +70,6 @@ public:
     /// The current state of a layer (empty info for a layer that does not exist).
     AnimatorStateInfo GetCurrentState(int layer) const;
 
-    /// Resolves the animated paths again (after descendants were added or renamed).
-    void Rebind() { bound_ = false; }
     /// Advances by `deltaTime` seconds: transitions, clip time, events, pose.
     void Evaluate(float deltaTime);
 

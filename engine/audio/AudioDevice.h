@@ -35,7 +35,6 @@ public:
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
 
-    bool IsLoopback() const { return loopback_; }
     int SampleRate() const { return sampleRate_; }
     /// Voices that could be made (a pair of sources each).
     int VoiceCount() const { return static_cast<int>(voices_.size()); }

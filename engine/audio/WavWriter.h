@@ -20,7 +20,6 @@ public:
     bool Append(const int16_t* samples, int64_t frames);
     /// Completes the header and closes; false when any write failed.
     bool Close();
-    bool IsOpen() const { return file_ != nullptr; }
     int64_t FramesWritten() const { return frames_; }
 
 private:

@@ -16,7 +16,6 @@ public:
     /// Cancels pending calls of `name` on `target`, or all of them when `name` is null.
     void Cancel(const Behaviour& target, const std::string* name);
     bool IsPending(const Behaviour& target, const std::string& name) const;
-    size_t PendingCount() const { return calls_.size(); }
     void OnPhase(FramePhase phase, Scene& scene) override;
 
 private:

@@ -47,7 +47,6 @@ public:
     void SetFont(const FontAtlas* font) { font_ = font; }
     void SetOptions(const DrawOptions& options) { options_ = options; }
     const DrawOptions& Options() const { return options_; }
-    void SetLabelRules(const LabelRules& rules) { labels_ = rules; }
     /// Mesh instances of the last BuildWorld left out as outside the view.
     size_t LastCulled() const { return culled_; }
 

@@ -79,8 +79,6 @@ public:
     bool IsBaked() const { return navMesh_ != nullptr; }
     /// Polygons of the current mesh (0 without one).
     int PolyCount() const { return polyCount_; }
-    /// Wall-clock duration of the last successful bake, milliseconds.
-    double LastBakeMilliseconds() const { return lastBakeMs_; }
     /// Agents enabled in this scene, in the crowd or waiting for a mesh.
     size_t AgentCount() const { return agents_.size(); }
     /// Agents the crowd can still take: its capacity less the agents enabled in the scene (in

@@ -42,8 +42,6 @@ public:
     const GlFunctions& Gl() const { return gl_; }
     /// True when SDL draws to an offscreen surface (no display): what SDL chose, not what was asked.
     bool IsOffscreen() const;
-    /// True on an OpenGL ES context (shaders take the "#version 300 es" header).
-    bool IsEs() const { return es_; }
     /// The version line and precision header that shaders start with on this context.
     const char* ShaderHeader() const;
 

@@ -42,7 +42,6 @@ public:
     UiLayout RootLayout() const { return root_; }
     /// Projects an element; false when it is not on screen (behind the camera).
     bool ToScreen(const UiLayout& layout, UiRect& rect, float& pixelsPerUnit) const;
-    bool IsWorld() const { return world_; }
     /// View depth of the canvas origin (world canvases; 0 for screen canvases).
     float Depth() const { return depth_; }
 

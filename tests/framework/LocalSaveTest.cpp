@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <functional>
 #include <vector>
 
@@ -54,26 +53,6 @@ TEST_F(LocalSaveTest, EnumKeysUseTheEnumeratorName) {
 TEST_F(LocalSaveTest, AValueOfAnotherTypeReadsAsTheDefault) {
     store.SetString("Gold0", "lots");
     EXPECT_EQ(LocalSave::GetInt("Gold0", 50), 50);
-}
-
-TEST_F(LocalSaveTest, ARangedReadClampsAStoredValueOutsideItsRangeAndWarns) {
-    struct Case {
-        bool stored;
-        int value, expected;
-        bool warned;
-    };
-    const Case cases[] = {
-        {false, 0, 7, false}, {true, 5, 5, false},  {true, 0, 0, false},      {true, 10, 10, false},
-        {true, -1, 0, true},  {true, 11, 10, true}, {true, INT_MIN, 0, true}, {true, INT_MAX, 10, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.value);
-        engine::Log::Ring().Clear();
-        store.DeleteAll();
-        if (c.stored) store.SetInt("Grade0", c.value);
-        EXPECT_EQ(LocalSave::GetInt("Grade0", 7, 0, 10), c.expected);
-        EXPECT_EQ(engine::Log::Ring().Contains("\"Grade0\""), c.warned);
-    }
 }
 
 using testing_support::FlakyStore;

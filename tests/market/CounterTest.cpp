@@ -196,7 +196,7 @@ TEST_F(CountersOpenTest, SavedCounterLevelsOutOfRangeAreClamped) {
     StepFrames(2);
     EXPECT_EQ(OpenCounter(1).CountEmployLv(), CounterUnLockTrigger::LvMax);
     EXPECT_EQ(OpenCounter(1).CountEmployMoney(), 0);
-    EXPECT_TRUE(engine::Log::Ring().Contains("COUNTERMPLOYLV10 9"));
+    EXPECT_TRUE(engine::Log::Ring().Contains("\"COUNTERMPLOYLV10\" = 9"));
 }
 
 }  // namespace

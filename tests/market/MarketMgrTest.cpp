@@ -137,12 +137,12 @@ TEST_P(BadSaveTest, IsClampedAndLogged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, BadSaveTest,
-                         ::testing::Values(BadSave{"CHOCOLATENUM10", 7, "CHOCOLATENUM10 7"},
-                                           BadSave{"CHOCOLATENUM20", -9, "CHOCOLATENUM20 -9"},
-                                           BadSave{"CHOCOLATELV30", 12, "CHOCOLATELV30 12"},
-                                           BadSave{"CHOCOLATEMONEY40", -100, "CHOCOLATEMONEY40 -100"},
-                                           BadSave{"COUNTERLV0", 9, "COUNTERLV0 9"},
-                                           BadSave{"COUNTERMONEY0", -1, "COUNTERMONEY0 -1"}));
+                         ::testing::Values(BadSave{"CHOCOLATENUM10", 7, "\"CHOCOLATENUM10\" = 7"},
+                                           BadSave{"CHOCOLATENUM20", -9, "\"CHOCOLATENUM20\" = -9"},
+                                           BadSave{"CHOCOLATELV30", 12, "\"CHOCOLATELV30\" = 12"},
+                                           BadSave{"CHOCOLATEMONEY40", -100, "\"CHOCOLATEMONEY40\" = -100"},
+                                           BadSave{"COUNTERLV0", 9, "\"COUNTERLV0\" = 9"},
+                                           BadSave{"COUNTERMONEY0", -1, "\"COUNTERMONEY0\" = -1"}));
 
 class StockedMarketTest : public MarketWorld {
     void Seed() override {
