@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace engine {
-// Named, not anonymous: unity batches put this file beside others with helpers of these names.
-namespace frame_draw_list_test {
+namespace {
 
 MeshKey Box(glm::vec3 size) {
     MeshKey k;
@@ -61,5 +60,5 @@ TEST(FrameDrawListTest, TransparentBatchesJoinOnlyTheirNeighboursSoBackToFrontHo
     EXPECT_EQ(frame.DrawCallCount(), 6u);
 }
 
-}  // namespace frame_draw_list_test
+}  // namespace
 }  // namespace engine
