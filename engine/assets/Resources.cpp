@@ -7,9 +7,9 @@
 #include <fstream>
 #include <map>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
-#include "engine/assets/JsonParser.h"
 #include "engine/assets/PrefabAsset.h"
 #include "engine/core/Log.h"
 
@@ -37,6 +37,21 @@ bool CheckPath(const std::string& path) {
 }
 
 using nlohmann::json;
+
+/// Whether arrays and objects nest deeper than `limit` in `doc`. Walked without recursion: the
+/// readers after the loader (prefab trees, variants, copies) recurse once per level.
+bool NestsDeeperThan(const json& doc, size_t limit) {
+    std::vector<std::pair<const json*, size_t>> open;
+    if (doc.is_structured()) open.emplace_back(&doc, 1);
+    while (!open.empty()) {
+        const auto [value, depth] = open.back();
+        open.pop_back();
+        if (depth > limit) return true;
+        for (const json& child : *value)
+            if (child.is_structured()) open.emplace_back(&child, depth + 1);
+    }
+    return false;
+}
 
 /// Swaps every value found in `table` (at any depth, object keys aside) for its replacement;
 /// a replaced value is not looked into.
@@ -147,9 +162,13 @@ std::shared_ptr<const nlohmann::json> Resources::LoadJson(const std::string& pat
     if (auto it = cache.find(path); it != cache.end()) return it->second;
     const std::optional<std::string> text = LoadText(path);
     if (!text) return nullptr;
-    nlohmann::json doc = JsonParser::Parse(*text);
+    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
     if (doc.is_discarded()) {
         Log::Errorf("Malformed JSON in asset \"{}\"", path);
+        return nullptr;
+    }
+    if (NestsDeeperThan(doc, MaxJsonDepth)) {
+        Log::Errorf("Malformed JSON in asset \"{}\": nested deeper than {}", path, MaxJsonDepth);
         return nullptr;
     }
     std::shared_ptr<const nlohmann::json> shared;

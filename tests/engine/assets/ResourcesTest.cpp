@@ -95,6 +95,17 @@ TEST(ResourcesTest, MalformedJsonLogsThePathAndGivesNull) {
     }
 }
 
+TEST(ResourcesTest, NestingIsReadUpToTheLimitAndRefusedBeyond) {
+    const auto nested = [](size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    TempAssetDir assets;
+    assets.Write("anim/deepest.json", nested(Resources::MaxJsonDepth));
+    assets.Write("anim/deeper.json", R"({"a": )" + nested(Resources::MaxJsonDepth) + "}");
+    EXPECT_NE(Resources::LoadJson("anim/deepest"), nullptr);
+    Log::Ring().Clear();
+    EXPECT_EQ(Resources::LoadJson("anim/deeper"), nullptr);
+    EXPECT_TRUE(Log::Ring().Contains("nested deeper than 512"));
+}
+
 TEST(ResourcesTest, PrefabsAreCachedByPathAndNonObjectsRejected) {
     TempAssetDir assets;
     assets.Write("Prefab/Player/Char.json", R"({"name": "Char"})");
