@@ -7,7 +7,7 @@ Coordinates are world units; the conveyor's points are local to its root at (10.
 """
 import copy
 
-from asset_io import mesh, save
+from asset_io import mesh, save, save_variant
 
 CONVEYOR = (10.48, 0.3544, -17.17)
 BELT_TOP = 0.55           # world y of the belt surface
@@ -224,8 +224,13 @@ def chocolate_models(world, only=None):
     return out
 
 
-def write(path, doc):
-    save(path, doc, compact_over=200000)
+def write(path, doc, world0=None):
+    """Writes an asset; with `world0`, the resource path of world 0's copy, world 1's copy is
+    written as the values it changes in that one when it can be."""
+    if world0:
+        save_variant(path, doc, world0)
+    else:
+        save(path, doc)
 
 
 def models_ref(world):
@@ -235,12 +240,15 @@ def models_ref(world):
 def items():
     for w, suffix in ((0, ""), (1, " 1")):
         # One chocolate model per item code, shared by the riding, flying and table pieces.
-        write("Prefab/Factory/ChocolateModels%s.json" % suffix, node("ChocolateModels", None, None, chocolate_models(w)))
+        like = (lambda name: "Prefab/Factory/" + name) if w else (lambda name: None)
+        write("Prefab/Factory/ChocolateModels%s.json" % suffix, node("ChocolateModels", None, None, chocolate_models(w)),
+              like("ChocolateModels"))
         write("Prefab/Factory/Chocolate%s.json" % suffix, {
             "prefab": models_ref(w), "name": "Chocolate" + suffix, "tag": "chocolate", "layer": 12, "scale": 1.25,
-            "components": [{"type": "ChocolateControl"}]})
+            "components": [{"type": "ChocolateControl"}]}, like("Chocolate"))
         write("Prefab/Factory/ChocolateEnd%s.json" % suffix, {
-            "prefab": models_ref(w), "name": "ChocolateEnd" + suffix, "components": [{"type": "ChocolateEndControl"}]})
+            "prefab": models_ref(w), "name": "ChocolateEnd" + suffix, "components": [{"type": "ChocolateEndControl"}]},
+            like("ChocolateEnd"))
     write("Prefab/Factory/FollowObj.json", node("FollowObj", None, [{"type": "SplineFollower", "followSpeed": 1}]))
 
 
@@ -684,22 +692,23 @@ def factory(world):
 
 # ---------------------------------------------------------------- effects
 def effects():
-    write("Prefab/Fx/levelUp.json", node("levelUp", None, [
-        {"type": "RecycleFx"},
-        {"type": "ParticleEffect", "burst": 26, "duration": 0.8, "playOnEnable": False, "lifetime": [0.5, 0.9],
-         "startSpeed": [1.5, 3.0], "direction": [0, 1, 0], "coneAngle": 55, "gravity": [0, -4, 0],
-         "size": [0.18, 0.13, 0.0], "color": ["#ffe066", "#ffb02e", "#ffffff00"], "maxParticles": 40, "seed": 21}], [
-        node("ring", [0, 0.1, 0], [{"type": "ParticleEffect", "burst": 18, "duration": 0.6, "lifetime": [0.35, 0.5],
-                                   "startSpeed": [2.0, 2.4], "direction": [0, 0.15, 0], "coneAngle": 90,
-                                   "size": [0.15, 0.07], "color": ["#7cf0d0", "#ffffff00"], "maxParticles": 24, "seed": 22}])]))
-    write("Prefab/Fx/levelUpFX.json", node("levelUpFX", None, [
-        {"type": "RecycleFx"},
-        {"type": "ParticleEffect", "burst": 40, "duration": 1.0, "lifetime": [0.6, 1.1], "startSpeed": [2.5, 4.5],
-         "direction": [0, 1, 0], "coneAngle": 40, "gravity": [0, -5, 0], "size": [0.14, 0.1, 0.0],
-         "color": ["#ffe066", "#ff8a3c", "#ffffff00"], "maxParticles": 60, "seed": 23}], [
-        node("sparks", [0, 0.2, 0], [{"type": "ParticleEffect", "burst": 24, "duration": 0.7, "lifetime": [0.3, 0.6],
-                                     "startSpeed": [3, 4], "direction": [0, 0.2, 0], "coneAngle": 90,
-                                     "size": [0.1, 0.05], "color": ["#ffffff", "#ffd23f00"], "maxParticles": 30, "seed": 24}])]))
+    # Gold-to-orange sparks: white ones read grey under the scene's lighting. The two effects
+    # differ only in their seeds.
+    for name, seed in (("levelUp", 21), ("levelUpFX", 23)):
+        write("Prefab/Fx/%s.json" % name, node(name, None, [
+            {"type": "RecycleFx"},
+            {"type": "ParticleEffect", "burst": 60, "duration": 1.0, "lifetime": [0.7, 1.1], "startSpeed": [3.5, 6.5],
+             "direction": [0, 1, 0], "coneAngle": 38, "gravity": [0, -7, 0], "size": [0.3, 0.22, 0.0],
+             "color": ["#fff07a", "#ffb020", "#ff7a1a00"], "maxParticles": 70, "seed": seed}], [
+            node("ring", [0, 0.25, 0], [{"type": "ParticleEffect", "burst": 40, "duration": 1.0, "lifetime": [0.4, 0.6],
+                                        "startSpeed": [5, 6.5], "direction": [0, 0.12, 0], "coneAngle": 90,
+                                        "gravity": [0, 0, 0], "size": [0.24, 0.12], "color": ["#ffe14d", "#ff9a1a00"],
+                                        "maxParticles": 50, "seed": seed + 100}]),
+            node("glitter", [0, 0.6, 0], [{"type": "ParticleEffect", "burst": 24, "duration": 1.0, "lifetime": [1.0, 1.5],
+                                           "startSpeed": [1, 2.2], "direction": [0, 1, 0], "coneAngle": 60,
+                                           "gravity": [0, 1.5, 0], "size": [0.18, 0.12, 0.0],
+                                           "color": ["#fff27a", "#ffd23f", "#ffb02000"], "maxParticles": 34,
+                                           "seed": seed + 200}])]))
     # The pads place this at (0, -19.3) under their panel; its bar sits bar_y lower, over the
     # panel's own price bar (y -48 on machine panels, -55 on counters), and its opaque backing
     # covers that bar and its number while the paid price counts down.
@@ -717,8 +726,8 @@ def effects():
 def main():
     items()
     effects()
-    for w in (0, 1):
-        write("Prefab/MainRoad/factory/%d.json" % w, factory(w))
+    write("Prefab/MainRoad/factory/0.json", factory(0))
+    write("Prefab/MainRoad/factory/1.json", factory(1), "Prefab/MainRoad/factory/0")
     # One conveyor serves both worlds: grey belts sit in either factory.
     write("Prefab/Factory/conveyor.json", conveyor(0))
 

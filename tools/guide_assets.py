@@ -7,7 +7,7 @@ Run from the repository root: python3 tools/guide_assets.py
 The head arrow itself lives in Prefab/Player/Char.json ("GuideArrowRoot", controller
 "guide_arrow"); its colours follow GUIDE and GUIDE_DARK below.
 """
-from asset_io import mesh, save
+from asset_io import mesh, save, save_variant
 
 # One bright colour for everything the guide shows, so the head arrow and the spot it points
 # at read as one thing; the dark shade underlines it against the light floors.
@@ -73,8 +73,8 @@ def head_arrow_anim():
 
 def main():
     save("Prefab/MainRoad/Arrow/marker.json", marker())
-    for w in STEPS:
-        save(f"Prefab/MainRoad/Arrow/{w}.json", marker_set(w))
+    save("Prefab/MainRoad/Arrow/0.json", marker_set("0"))
+    save_variant("Prefab/MainRoad/Arrow/1.json", marker_set("1"), "Prefab/MainRoad/Arrow/0")
     save("anim/guide_marker.json", marker_anim())
     save("anim/guide_arrow.json", head_arrow_anim())
 

@@ -7,7 +7,7 @@ World coordinates: the camera looks north (+z); the market lot spans x -12..20, 
 """
 import copy
 
-from asset_io import load, mesh, save
+from asset_io import load, mesh, save, save_variant
 
 
 def text(t, size, color="#ffffff", billboard=True, outline=True, **kw):
@@ -451,10 +451,10 @@ def customer(bus):
 
 def income_num():
     return node("incomeNum", components=[{"type": "IncomeNumControl"}, {"type": "Animator", "controller": "income_num"}],
-                children=[node("num", components=[text("0", 0.75, "#ffd54a", billboard=True, outline=True)]),
-                          node("coin", [-0.75, 0, 0], rotation=[90, 0, 0], components=[
-                              mesh("cylinder", "#ffc83d", radius=0.2, height=0.06),
-                              mesh("cylinder", "#ffe27a", radius=0.14, height=0.07)])])
+                children=[node("num", components=[text("0", 1.05, "#ffe14d", billboard=True, outline=True)]),
+                          node("coin", [-1.3, 0, 0], rotation=[90, 0, 0], components=[
+                              mesh("cylinder", "#ffc83d", radius=0.32, height=0.06),
+                              mesh("cylinder", "#ffe27a", radius=0.23, height=0.07)])])
 
 
 def bus():
@@ -496,13 +496,16 @@ def auto_door(world, base):
 
 
 def main():
-    for w in (0, 1):
-        save(f"Prefab/Market/commodity/{w}.json", commodity(w))
-        save(f"Prefab/Market/checkOut/{w}.json", checkout(w))
-        door = load(f"Prefab/MainRoad/door/{w}.json")
-        save(f"Prefab/MainRoad/door/{w}.json", auto_door(w, door))
+    # World 1's copies are written as the values they change in world 0's, and the bus's
+    # shopper as those it changes in the street's (asset_io.save_variant).
+    # The doors are read before either is written: world 1's may be a variant of world 0's.
+    doors = [auto_door(w, load(f"Prefab/MainRoad/door/{w}.json")) for w in (0, 1)]
+    for folder, make in (("Market/commodity", commodity), ("Market/checkOut", checkout),
+                         ("MainRoad/door", lambda w: doors[w])):
+        save(f"Prefab/{folder}/0.json", make(0))
+        save_variant(f"Prefab/{folder}/1.json", make(1), f"Prefab/{folder}/0")
     save("Prefab/Market/customer.json", customer(False))
-    save("Prefab/Market/customer_AD.json", customer(True))
+    save_variant("Prefab/Market/customer_AD.json", customer(True), "Prefab/Market/customer")
     save("Prefab/Market/incomeNum.json", income_num())
     save("Prefab/Market/handChocolate.json", hand_chocolate())
     save("Prefab/AD/Bus.json", bus())

@@ -1,6 +1,7 @@
-// Reading every JSON asset of the game (2.6 MB, both worlds) into documents: the library's own
-// parser, ours, and the library's reader alone with no document built (what a SAX handler of
-// ours would start from). The documents are freed outside the timing, as a game keeps them.
+// Reading every JSON asset of the game (both worlds, 1.2 MB) into documents with the library's
+// parser the loader uses, and the library's reader alone with no document built (what any
+// parser of our own would have to beat). The documents are freed outside the timing, as a game
+// keeps them.
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
@@ -9,8 +10,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "engine/assets/JsonParser.h"
 
 namespace {
 
@@ -29,7 +28,7 @@ const std::vector<std::string>& AssetTexts() {
     return texts;
 }
 
-enum class Reader { Library, Ours, LibraryWithoutDocument };
+enum class Reader { Library, LibraryWithoutDocument };
 
 void BM_ParseAssets(benchmark::State& state) {
     const auto reader = static_cast<Reader>(state.range(0));
@@ -42,8 +41,6 @@ void BM_ParseAssets(benchmark::State& state) {
         for (const std::string& t : texts) {
             if (reader == Reader::Library)
                 docs.push_back(nlohmann::json::parse(t, nullptr, false));
-            else if (reader == Reader::Ours)
-                docs.push_back(engine::JsonParser::Parse(t));
             else
                 benchmark::DoNotOptimize(nlohmann::json::accept(t));
         }
@@ -53,12 +50,10 @@ void BM_ParseAssets(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
     state.SetLabel(reader == Reader::Library ? "nlohmann::json::parse"
-                   : reader == Reader::Ours  ? "engine::JsonParser"
                                              : "nlohmann::json::accept (no document)");
 }
 BENCHMARK(BM_ParseAssets)
     ->Arg(static_cast<int>(Reader::Library))
-    ->Arg(static_cast<int>(Reader::Ours))
     ->Arg(static_cast<int>(Reader::LibraryWithoutDocument))
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)

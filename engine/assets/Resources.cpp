@@ -2,11 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
-#include "engine/assets/JsonParser.h"
 #include "engine/assets/PrefabAsset.h"
 #include "engine/core/Log.h"
 
@@ -17,6 +20,7 @@ struct ResourceState {
     std::string root = COCOA_ASSET_DIR;
     std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>> json;
     std::unordered_map<std::string, std::shared_ptr<const PrefabAsset>> prefabs;
+    std::vector<std::string> resolving;  ///< variants whose base is being loaded, outermost first
 };
 
 ResourceState& State() {
@@ -30,6 +34,80 @@ bool CheckPath(const std::string& path) {
     if (Resources::IsSafePath(path)) return true;
     Log::Errorf("Refused resource path \"{}\": paths are relative to the asset folder", path);
     return false;
+}
+
+using nlohmann::json;
+
+/// Whether arrays and objects nest deeper than `limit` in `doc`. Walked without recursion: the
+/// readers after the loader (prefab trees, variants, copies) recurse once per level.
+bool NestsDeeperThan(const json& doc, size_t limit) {
+    std::vector<std::pair<const json*, size_t>> open;
+    if (doc.is_structured()) open.emplace_back(&doc, 1);
+    while (!open.empty()) {
+        const auto [value, depth] = open.back();
+        open.pop_back();
+        if (depth > limit) return true;
+        for (const json& child : *value)
+            if (child.is_structured()) open.emplace_back(&child, depth + 1);
+    }
+    return false;
+}
+
+/// Swaps every value found in `table` (at any depth, object keys aside) for its replacement;
+/// a replaced value is not looked into.
+void Replace(json& value, const std::map<json, json>& table) {
+    for (json& child : value) {  // members of an object, elements of an array; nothing for a scalar
+        if (auto hit = table.find(child); hit != table.end())
+            child = hit->second;
+        else if (child.is_structured())
+            Replace(child, table);
+    }
+}
+
+/// The document a variant stands for (see the asset folder's README): its base with the
+/// "replace" pairs swapped in, then its other members set on the root. Null when the base
+/// cannot be loaded.
+std::shared_ptr<const json> ResolveVariant(const std::string& path, const json& variant) {
+    const std::string& basePath = variant["base"].get_ref<const std::string&>();
+    auto& resolving = State().resolving;
+    if (std::find(resolving.begin(), resolving.end(), basePath) != resolving.end() || basePath == path) {
+        Log::Errorf("Asset \"{}\": its base \"{}\" leads back to it through variants", path, basePath);
+        return nullptr;
+    }
+    resolving.push_back(path);
+    const std::shared_ptr<const json> base = Resources::LoadJson(basePath);
+    resolving.pop_back();
+    if (!base) {
+        Log::Errorf("Asset \"{}\" names a missing base \"{}\"", path, basePath);
+        return nullptr;
+    }
+    // Numbers are looked up by value, as json compares them (1 and 1.0 alike); a value listed
+    // twice keeps its first replacement.
+    std::map<json, json> table;
+    if (const auto pairs = variant.find("replace"); pairs != variant.end()) {
+        if (!pairs->is_array()) {
+            Log::Warningf("Asset \"{}\": \"replace\" must be an array of pairs; ignored", path);
+        } else {
+            for (const json& pair : *pairs) {
+                if (pair.is_array() && pair.size() == 2)
+                    table.emplace(pair[0], pair[1]);
+                else
+                    Log::Warningf("Asset \"{}\": a \"replace\" entry is not a pair [from, to]; ignored",
+                                  path);
+            }
+        }
+    }
+    auto doc = std::make_shared<json>(*base);
+    if (!table.empty()) Replace(*doc, table);
+    for (auto it = variant.begin(); it != variant.end(); ++it) {
+        if (it.key() == "base" || it.key() == "replace") continue;
+        if (doc->is_object())
+            (*doc)[it.key()] = it.value();
+        else
+            Log::Warningf("Asset \"{}\": \"{}\" set on a base that is not an object; ignored", path,
+                          it.key());
+    }
+    return doc;
 }
 
 }  // namespace
@@ -84,13 +162,24 @@ std::shared_ptr<const nlohmann::json> Resources::LoadJson(const std::string& pat
     if (auto it = cache.find(path); it != cache.end()) return it->second;
     const std::optional<std::string> text = LoadText(path);
     if (!text) return nullptr;
-    nlohmann::json doc = JsonParser::Parse(*text);
+    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
     if (doc.is_discarded()) {
         Log::Errorf("Malformed JSON in asset \"{}\"", path);
         return nullptr;
     }
-    auto shared = std::make_shared<const nlohmann::json>(std::move(doc));
-    cache[path] = shared;
+    if (NestsDeeperThan(doc, MaxJsonDepth)) {
+        Log::Errorf("Malformed JSON in asset \"{}\": nested deeper than {}", path, MaxJsonDepth);
+        return nullptr;
+    }
+    std::shared_ptr<const nlohmann::json> shared;
+    const auto base = doc.is_object() ? doc.find("base") : doc.end();
+    if (base != doc.end() && base->is_string()) {
+        shared = ResolveVariant(path, doc);
+        if (!shared) return nullptr;
+    } else {
+        shared = std::make_shared<const nlohmann::json>(std::move(doc));
+    }
+    cache[path] = shared;  // the map may have grown while the base loaded: `cache` still names it
     return shared;
 }
 

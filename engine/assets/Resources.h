@@ -1,6 +1,7 @@
 #pragma once
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,9 @@ class Resources {
 public:
     /// Extensions tried after the bare path, in order.
     static constexpr const char* Extensions[] = {"", ".txt", ".json"};
+    /// JSON assets whose arrays and objects nest deeper than this are refused as malformed (the
+    /// assets go to about 30).
+    static constexpr size_t MaxJsonDepth = 512;
 
     /// Sets the asset folder (default: the repository's assets/ folder); clears every cache.
     static void SetRoot(std::string folder);
@@ -26,8 +30,9 @@ public:
     /// The text of the first existing file of root/path + "", ".txt", ".json"; nothing when
     /// missing or refused. A miss logs at debug level only: callers log the game's own message.
     static std::optional<std::string> LoadText(const std::string& path);
-    /// The parsed JSON of a text asset, cached by path; null when missing, refused or malformed
-    /// (a parse error logs an error naming the path).
+    /// The parsed JSON of a text asset, cached by path, a variant resolved against its base
+    /// (assets/README.md); null when missing, refused or malformed (a parse error logs an error
+    /// naming the path).
     static std::shared_ptr<const nlohmann::json> LoadJson(const std::string& path);
     /// The validated prefab tree of a JSON asset, cached by path; null when it cannot be read.
     static std::shared_ptr<const PrefabAsset> LoadPrefab(const std::string& path);
