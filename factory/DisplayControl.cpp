@@ -248,7 +248,7 @@ void DisplayControl::MoveChocolate2Player() {
         if (!tipOnce) return;
         if (engine::Node* shelf = market.GetDisplayZero(nowbh))
             CameraMgr::Instance().MoveToOther(shelf, 1.0f);
-        if (auto& tip = FactoryMgr::Instance().ShowTip) tip(kTipNoShelf);
+        FactoryMgr::Instance().ShowTip.Emit(kTipNoShelf);
         tipOnce = false;
         return;
     }

@@ -132,7 +132,7 @@ void CounterUnLockTrigger::Hook(const char* path, void (CounterUnLockTrigger::*e
 
 void CounterUnLockTrigger::Start() {
     Collect();
-    if (Opened) Opened(*this);
+    Opened.Emit(*this);
     if (m_CountEmployLv >= LvMax) {
         pad_.endLv = true;
         Show(maxMarker_, true);
