@@ -100,4 +100,6 @@ private:
     engine::Handle<engine::Node> upgradeSign_, percent_, fill_, inCome_, uiRoot_, priceLabel_, progress_,
         levelLabel_, rateLabel_, maxMarker_;
     std::vector<engine::Handle<engine::Node>> models_;
+    /// The counter's hold on its pads' and volumes' contacts.
+    std::vector<engine::Connection> proxyLinks_;
 };
