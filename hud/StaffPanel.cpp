@@ -133,10 +133,8 @@ void StaffPanel::InitCtrl(engine::Node* farmerPage, engine::Node* porterPage, en
     LoadSavedSlots();
     // Counter k, when it opens, links the seller of row k, which from then on sets its speed.
     counterOpened_ = CounterUnLockTrigger::Opened.Connect([this](CounterUnLockTrigger& counter) {
-        EmploySellerControl* seller = employSellerControl(static_cast<size_t>(counter.bh));
-        if (!seller) return;
-        seller->counterUnLockTrigger = &counter;
-        seller->InitSpeed();
+        if (EmploySellerControl* seller = employSellerControl(static_cast<size_t>(counter.bh)))
+            seller->LinkCounter(counter);
     });
     por_farmer.kind = StaffKind::Farmer;
     por_worker.kind = StaffKind::Porter;

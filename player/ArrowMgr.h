@@ -39,7 +39,12 @@ public:
     engine::Handle<engine::Node> Pointer;
     /// Something called in that the player should see (the advertisement bus on its run): while
     /// it is out in the world the edge pointer shows it ahead of the guide's marker.
-    engine::Handle<engine::Node> callTarget;
+    void CallIn(engine::Node* target) { callTarget = target; }
+    /// `target` has gone back out of sight: the edge pointer returns to the guide (another
+    /// call-in that replaced it stays).
+    void CallOut(const engine::Node* target) {
+        if (callTarget.Get() == target) callTarget.Reset();
+    }
 
     /// The step conditions read the garden, the factory and the market, so the game's
     /// composition hands them over; until then (or given none) no step passes.
@@ -80,6 +85,7 @@ private:
     /// Hands the edge pointer what it should show this frame.
     void AimPointer();
 
+    engine::Handle<engine::Node> callTarget;
     bool m_endnow = false;
     StepCondition stepPassed_;
     /// The first marker of this world's guide has had its camera glance.
