@@ -14,6 +14,7 @@ set(COCOA_UNITY_ALONE
   bench/game_bench/MarketBench.cpp
   bench/game_bench/WorldSwitchBench.cpp
   engine/anim/AnimatorController.cpp
+  engine/core/Tween.cpp
   factory/DisplayControl.cpp
   factory/Factory0Control.cpp
   factory/FactoryControl.cpp

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,11 +18,10 @@ TEST(TriggerProxyTest, EveryListenerHearsTheVolumesContactsUntilItLetsGo) {
         proxy->Entered.Connect([&](engine::Node& n) { heard.push_back("pad+" + n.Name()); });
     const engine::Connection padExit =
         proxy->Exited.Connect([&](engine::Node& n) { heard.push_back("pad-" + n.Name()); });
-    std::optional<engine::Connection> zoneEnter =
-        proxy->Entered.Connect([&](engine::Node&) { heard.push_back("zone+"); });
+    engine::Connection zoneEnter = proxy->Entered.Connect([&](engine::Node&) { heard.push_back("zone+"); });
     proxy->OnTriggerEnter(*body);
     proxy->OnTriggerExit(*body);
-    zoneEnter.reset();  // that listener is gone
+    zoneEnter.Disconnect();  // that listener is gone
     proxy->OnTriggerEnter(*body);
     EXPECT_EQ(heard, (std::vector<std::string>{"pad+body", "zone+", "pad-body", "pad+body"}));
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,10 +10,10 @@ namespace engine {
 namespace {
 
 /// A listener that records what it heard for as long as it lives.
-struct Listener {
+struct RecordingListener {
     std::vector<int> heard;
     Connection connection;
-    explicit Listener(Signal<int>& signal) {
+    explicit RecordingListener(Signal<int>& signal) {
         connection = signal.Connect([this](int v) { heard.push_back(v); });
     }
 };
@@ -34,9 +33,9 @@ TEST(SignalTest, EveryListenerHearsEachEmissionInConnectionOrder) {
 
 TEST(SignalTest, AListenerGoneWithItsOwnerIsNotCalledAndTheOthersStay) {
     Signal<int> signal;
-    Listener stays(signal);
+    RecordingListener stays(signal);
     {
-        Listener goes(signal);
+        RecordingListener goes(signal);
         signal.Emit(1);
         EXPECT_EQ(goes.heard, std::vector<int>{1});
     }
@@ -96,9 +95,9 @@ TEST(SignalTest, AListenerMayDropItsOwnConnectionWhileCalled) {
 TEST(SignalTest, AListenerConnectedDuringAnEmissionIsFirstCalledByTheNext) {
     Signal<> signal;
     int late = 0;
-    std::optional<Connection> added;
+    Connection added;
     Connection adder = signal.Connect([&] {
-        if (!added) added = signal.Connect([&] { ++late; });
+        if (!added.Connected()) added = signal.Connect([&] { ++late; });
     });
     signal.Emit();
     EXPECT_EQ(late, 0);
