@@ -38,5 +38,5 @@ bool GuideSteps::Passed(int reached) {
 }
 
 void GuideSteps::Install() {
-    ArrowMgr::Instance().StepPassed = &GuideSteps::Passed;
+    ArrowMgr::Instance().SetStepCondition(&GuideSteps::Passed);
 }

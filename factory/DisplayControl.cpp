@@ -13,11 +13,11 @@
 #include "factory/FactoryMgr.h"
 #include "factory/FactoryUtil.h"
 #include "factory/PorterControl.h"
-#include "factory/TriggerProxy.h"
 #include "framework/EMath.h"
 #include "framework/LevelMgr.h"
 #include "framework/ObjectPool.h"
 #include "framework/SoundMgr.h"
+#include "framework/TriggerProxy.h"
 #include "framework/WorldKey.h"
 #include "market/MarketMgr.h"
 #include "player/CameraMgr.h"
@@ -58,8 +58,8 @@ void DisplayControl::Start() {
     engine::Node* sign = FactoryUtil::Find(parent, "upgradeSign", kOwner);
     triggerProxy = sign ? sign->GetComponent<TriggerProxy>() : nullptr;
     if (TriggerProxy* p = triggerProxy.Get()) {
-        p->EnterAction.emplace_back([this](engine::Node& n) { staff.pad.OnEnter(n); });
-        p->ExitAction.emplace_back([this](engine::Node& n) { staff.pad.OnExit(n); });
+        proxyLinks_.push_back(p->Entered.Connect([this](engine::Node& n) { staff.pad.OnEnter(n); }));
+        proxyLinks_.push_back(p->Exited.Connect([this](engine::Node& n) { staff.pad.OnExit(n); }));
     }
     if (engine::Node* slots = FactoryUtil::Find(table, "production", kOwner))
         for (const auto& s : slots->Children()) {
@@ -248,7 +248,7 @@ void DisplayControl::MoveChocolate2Player() {
         if (!tipOnce) return;
         if (engine::Node* shelf = market.GetDisplayZero(nowbh))
             CameraMgr::Instance().MoveToOther(shelf, 1.0f);
-        if (auto& tip = FactoryMgr::Instance().ShowTip) tip(kTipNoShelf);
+        FactoryMgr::Instance().ShowTip.Emit(kTipNoShelf);
         tipOnce = false;
         return;
     }

@@ -8,6 +8,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
+#include "engine/core/Signal.h"
 #include "factory/StaffLevel.h"
 
 class PlayerControl;
@@ -82,4 +83,6 @@ private:
     void ApplyLevel(int level);
     bool started_ = false;
     int inFlight_ = 0;
+    /// This table's hold on its pad's contacts.
+    std::vector<engine::Connection> proxyLinks_;
 };

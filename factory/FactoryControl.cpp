@@ -60,8 +60,7 @@ void FactoryControl::isLock(bool value) {
     if (value == m_isLock) return;
     m_isLock = value;
     LocalSave::SetBool(WorldKey::Of(ISLOCK, bh), value);
-    if (!value)
-        if (auto& opened = FactoryMgr::Instance().PorterSlotOpened) opened();
+    if (!value) FactoryMgr::Instance().PorterSlotOpened.Emit();
 }
 
 void FactoryControl::SetView() {

@@ -1,9 +1,9 @@
 #pragma once
-#include <functional>
 #include <vector>
 
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
+#include "engine/core/Signal.h"
 #include "framework/Singleton.h"
 
 class ChocolateControl;
@@ -30,10 +30,10 @@ public:
     std::vector<engine::Handle<FactoryControl>> FactoryControls;
     std::vector<engine::Handle<ChocolateControl>> ChocolateControls;
 
-    /// Set by the HUD: a line has opened, so one more porter slot opens in the staff panel.
-    std::function<void()> PorterSlotOpened;
-    /// Set by the HUD: show hint `bh` (the table's "no shelf for this kind yet").
-    std::function<void(int bh)> ShowTip;
+    /// A line has opened, so one more porter slot opens in the staff panel.
+    engine::Signal<> PorterSlotOpened;
+    /// Hint `bh` should show (the table's "no shelf for this kind yet").
+    engine::Signal<int> ShowTip;
 
     /// Price of the line after level `level` in world `world`: (world + 1) x (500 x level + 500).
     static int LinePrice(int level, int world);

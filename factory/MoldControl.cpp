@@ -11,8 +11,8 @@
 #include "factory/ChocolateControl.h"
 #include "factory/FactoryMgr.h"
 #include "factory/FactoryUtil.h"
-#include "factory/TriggerProxy.h"
 #include "framework/SoundMgr.h"
+#include "framework/TriggerProxy.h"
 #include "framework/WorldKey.h"
 
 CL_REGISTER_COMPONENT(MoldControl);
@@ -41,18 +41,18 @@ void MoldControl::Start() {
     engine::Node* smoke = FactoryUtil::Find(self, "moldFX", kOwner);
     smokeFx = smoke ? smoke->GetComponent<engine::ParticleEffect>() : nullptr;
     if (TriggerProxy* z = ChocoaTrigger.Get()) {
-        z->EnterAction.emplace_back([this](engine::Node& n) {
+        proxyLinks_.push_back(z->Entered.Connect([this](engine::Node& n) {
             if (n.tag != Contact::ChocolateTag) return;
             this->press.Enter(n, GetNode()->Position().x);
             SoundMgr::Play("machine", GetNode()->Position());
-        });
-        z->ExitAction.emplace_back([this](engine::Node& n) {
+        }));
+        proxyLinks_.push_back(z->Exited.Connect([this](engine::Node& n) {
             if (n.tag == Contact::ChocolateTag) this->press.isWorking = false;
-        });
+        }));
     }
     if (TriggerProxy* p = UpGradeSign.Get()) {
-        p->EnterAction.emplace_back([this](engine::Node& n) { staff.pad.OnEnter(n); });
-        p->ExitAction.emplace_back([this](engine::Node& n) { staff.pad.OnExit(n); });
+        proxyLinks_.push_back(p->Entered.Connect([this](engine::Node& n) { staff.pad.OnEnter(n); }));
+        proxyLinks_.push_back(p->Exited.Connect([this](engine::Node& n) { staff.pad.OnExit(n); }));
     }
     for (int i = 1; i <= 5; ++i) {
         if (engine::Node* m = self->Find("mech_5_root/lv" + std::to_string(i))) staff.lvSum.emplace_back(m);

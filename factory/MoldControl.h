@@ -2,10 +2,12 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <array>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
+#include "engine/core/Signal.h"
 #include "factory/PressFollow.h"
 #include "factory/StaffLevel.h"
 
@@ -48,6 +50,8 @@ public:
 
 private:
     bool started_ = false;
+    /// The mould's hold on its item zone's and pad's contacts.
+    std::vector<engine::Connection> proxyLinks_;
 };
 
 /// The mold model's behaviour: no logic of its own.

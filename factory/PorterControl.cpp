@@ -169,6 +169,18 @@ void PorterControl::RemoveChocolate() {
     porterCondition = PorterCondition::Chocolate;
 }
 
+glm::vec3 PorterControl::TopPosition() const {
+    const auto& slots = Slots();
+    const int top = nowNum - 1;
+    if (top >= 0 && top < static_cast<int>(slots.size()))
+        if (const engine::Node* slot = slots[static_cast<size_t>(top)].Get()) return slot->Position();
+    return GetNode()->Position();
+}
+
+void PorterControl::GiveFor(int kind) {
+    if (CarriesFor(kind)) RemoveChocolate();
+}
+
 int PorterControl::GetEndChocolatebh2D() const {
     const bool world1 = LevelMgr::Instance().level() == 1;
     const auto& views = world1 ? chocolateEndControls1 : chocolateEndControls;

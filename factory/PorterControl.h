@@ -6,6 +6,7 @@
 #include "engine/core/Node.h"
 #include "engine/nav/NavAgent.h"
 #include "framework/MsgArgs.h"
+#include "player/CarriedStack.h"
 #include "player/SleepyWorker.h"
 
 class ChocolateEndControl;
@@ -18,7 +19,7 @@ enum class PorterCarryCondition { None = 0, Carry = 1, full = 2 };
 /// A hired porter: porter k walks to line k's output table to collect and to the market shelf
 /// of kind k to deliver. Setting off fully loaded it may fall asleep (one chance in nine) until
 /// the player slaps it. The hand-overs themselves are run by the table and the shelf.
-class PorterControl : public SleepyWorker {
+class PorterControl : public SleepyWorker, public CarriedStack {
 public:
     /// Seconds between re-sent destinations per task, in PorterCondition order.
     static constexpr std::array<float, 3> conditionTime{5.0f, 10.0f, 15.0f};
@@ -72,6 +73,12 @@ public:
     void GetSpeedChange(const MsgArgs& args);
     /// The carry slots of the world played.
     const std::vector<engine::Handle<engine::Node>>& Slots() const;
+
+    // ---- the load as a shelf takes from it: only the top item, and only while delivering ----
+    bool HandsOver() const override { return porterCondition == PorterCondition::Display; }
+    bool CarriesFor(int kind) const override { return nowNum > 0 && GetEndChocolatebh2D() == kind; }
+    glm::vec3 TopPosition() const override;
+    void GiveFor(int kind) override;
 
 private:
     void FindParts();

@@ -8,7 +8,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "factory/ChocolateControl.h"
 #include "factory/FactoryUtil.h"
-#include "factory/TriggerProxy.h"
+#include "framework/TriggerProxy.h"
 #include "framework/WorldKey.h"
 
 CL_REGISTER_COMPONENT(RoasterTrigger);
@@ -35,12 +35,12 @@ void RoasterTrigger::Start() {
     engine::Node* zone = FactoryUtil::Find(parent, "RoasterChocolate", kOwner);
     ChocoTrigger = zone ? zone->GetComponent<TriggerProxy>() : nullptr;
     if (TriggerProxy* p = UpGradeSign.Get()) {
-        p->EnterAction.emplace_back([this](engine::Node& n) { staff.pad.OnEnter(n); });
-        p->ExitAction.emplace_back([this](engine::Node& n) { staff.pad.OnExit(n); });
+        proxyLinks_.push_back(p->Entered.Connect([this](engine::Node& n) { staff.pad.OnEnter(n); }));
+        proxyLinks_.push_back(p->Exited.Connect([this](engine::Node& n) { staff.pad.OnExit(n); }));
     }
     if (TriggerProxy* z = ChocoTrigger.Get()) {
-        z->EnterAction.emplace_back([this](engine::Node& n) { OnChocoEnter(n); });
-        z->ExitAction.emplace_back([this](engine::Node& n) { OnChocoExit(n); });
+        proxyLinks_.push_back(z->Entered.Connect([this](engine::Node& n) { OnChocoEnter(n); }));
+        proxyLinks_.push_back(z->Exited.Connect([this](engine::Node& n) { OnChocoExit(n); }));
     }
     for (int i = 1; i <= 5; ++i)
         if (engine::Node* mark = self->Find("lv" + std::to_string(i))) staff.lvSum.emplace_back(mark);

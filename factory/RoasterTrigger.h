@@ -7,6 +7,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
+#include "engine/core/Signal.h"
 #include "factory/StaffLevel.h"
 
 class TriggerProxy;
@@ -52,6 +53,8 @@ private:
     void OnChocoEnter(engine::Node& other);
     void OnChocoExit(engine::Node& other);
     bool started_ = false;
+    /// The roaster's hold on its pad's and item zone's contacts.
+    std::vector<engine::Connection> proxyLinks_;
 };
 
 /// A second roasting zone without effects: items entering turn roasted.

@@ -31,5 +31,5 @@ void AutoRecycleObj::OnEnable() {
 
 void AutoRecycleObj::RecThis() {
     ObjectPool::Instance().Recycle(GetNode(), false);
-    if (ClearTipSlot) ClearTipSlot(bh);
+    ClearTipSlot.Emit(bh);
 }

@@ -1,9 +1,8 @@
 #pragma once
-#include <functional>
-
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Signal.h"
 
 /// A HUD tip marker that returns itself to the pool `Time` seconds after it starts.
 class AutoRecycleObj : public engine::Behaviour {
@@ -13,9 +12,8 @@ public:
     /// Seconds before the marker returns to the pool.
     float Time = 1.0f;
 
-    /// Frees tip slot `bh` so the HUD may show that tip again. The HUD installs it; until then
-    /// recycling only returns the marker to the pool.
-    static inline std::function<void(int bh)> ClearTipSlot;
+    /// A marker of tip slot `bh` went back to the pool: the HUD may show that tip again.
+    static inline engine::Signal<int> ClearTipSlot;
 
     AutoRecycleObj();
     void Load(const nlohmann::json& params);

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -13,7 +12,6 @@
 #include "framework/ManagerManifest.h"
 #include "framework/ObjectPool.h"
 #include "framework/SavedInt.h"
-#include "framework/WorldSwitchView.h"
 
 void LevelMgr::Init() {
     // Every per-world key and asset name ends with this number: an unknown world would build
@@ -25,15 +23,6 @@ void LevelMgr::Init() {
 void LevelMgr::level(int value) {
     LocalSave::SetInt(LEVEL, value);
     m_level = value;
-}
-
-void LevelMgr::SetView(engine::Behaviour* owner, WorldSwitchView* view) {
-    viewOwner_ = owner;
-    view_ = owner ? view : nullptr;
-}
-
-WorldSwitchView* LevelMgr::View() const {
-    return viewOwner_ ? view_ : nullptr;
 }
 
 void LevelMgr::LastLevel() {
@@ -61,9 +50,7 @@ void LevelMgr::StartSwitch(int target) {
 
 engine::Routine LevelMgr::Shady(int target) {
     return engine::Routine()
-        .Do([this] {
-            if (WorldSwitchView* view = View()) view->ShadyStart();
-        })
+        .Do([this] { SwitchStarted.Emit(); })
         .Wait(ShadySeconds)
         .Do([this, target] {
             RecycleWorld();
@@ -81,7 +68,7 @@ void LevelMgr::RecycleWorld() {
         for (const auto& object : idle)
             if (engine::Node* n = object.Get()) n->Destroy();
     ManagerManifest::ClearWorld();
-    if (WorldSwitchView* view = View()) view->ClearButton();
+    WorldTornDown.Emit();
     if (engine::Node* pool = ObjectPool::Instance().GetTrans()) {
         std::vector<engine::Handle<engine::Node>> pooled;
         for (const auto& child : pool->Children()) pooled.emplace_back(child.get());
@@ -97,10 +84,10 @@ void LevelMgr::RecycleWorld() {
 void LevelMgr::SetWorld() {
     ManagerManifest::BuildWorld();
     BakeNavMesh();
-    if (WorldSwitchView* view = View()) view->ReInit();
+    WorldBuilt.Emit();
     ManagerManifest::StartBattle();
     isDestory = false;
-    if (WorldSwitchView* view = View()) view->ShadyEnd();
+    SwitchEnded.Emit();
 }
 
 void LevelMgr::BakeNavMesh() {

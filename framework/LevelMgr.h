@@ -3,12 +3,8 @@
 
 #include "engine/core/LifeToken.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Signal.h"
 #include "framework/Singleton.h"
-
-namespace engine {
-class Behaviour;
-}
-class WorldSwitchView;
 
 /// The current world (0 or 1), its price factor, and the world switch: cover the screen, tear
 /// the whole world down, store the new world number and build every world manager again.
@@ -58,15 +54,20 @@ public:
     /// Bakes the current world's navmesh; the last step of building a world.
     static void BakeNavMesh();
 
-    /// The interface that shows the switch (the HUD registers itself; `owner` tells whether it
-    /// still lives).
-    void SetView(engine::Behaviour* owner, WorldSwitchView* view);
+    // What a world switch shows and asks of the interface (the HUD listens): the cover while
+    // the world is rebuilt, the offers that belong to the old world, and the refresh once the
+    // new one stands.
+    /// A switch begins: cover the screen and take every touch.
+    engine::Signal<> SwitchStarted;
+    /// The old world is being torn down: withdraw what was offered for it.
+    engine::Signal<> WorldTornDown;
+    /// The new world has been built: reload its per-world state and refresh.
+    engine::Signal<> WorldBuilt;
+    /// The switch is done: uncover.
+    engine::Signal<> SwitchEnded;
 
 private:
     void StartSwitch(int target);
-    WorldSwitchView* View() const;
 
     int m_level = 0;
-    engine::Handle<engine::Behaviour> viewOwner_;
-    WorldSwitchView* view_ = nullptr;
 };

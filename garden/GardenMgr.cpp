@@ -115,7 +115,7 @@ void GardenMgr::AddcocoaBase(bool active, int money) {
 
 void GardenMgr::AddEmployObj() {
     ++openFarmerSlots;
-    if (FarmerSlotOpened) FarmerSlotOpened();
+    FarmerSlotOpened.Emit();
 }
 
 bool GardenMgr::FirstGetCocoa() const {

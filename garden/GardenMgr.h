@@ -1,11 +1,11 @@
 #pragma once
 #include <glm/glm.hpp>
 
-#include <functional>
 #include <vector>
 
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
+#include "engine/core/Signal.h"
 #include "framework/Singleton.h"
 
 class cocoaControl;
@@ -33,8 +33,8 @@ public:
     float cocoaz = 6.25f;
     /// Farmer slots open in the staff panel: the one count of them (the HUD reads it).
     int openFarmerSlots = 0;
-    /// Set by the HUD: a farmer slot has just opened.
-    std::function<void()> FarmerSlotOpened;
+    /// A farmer slot has just opened (the HUD shows it in the rows).
+    engine::Signal<> FarmerSlotOpened;
 
     /// Local position of tree `n` (0-based) in the garden scene.
     glm::vec3 GridPosition(int n) const;

@@ -74,15 +74,18 @@ void BattleWindow::LockSellerNum(int32_t value) {
 
 void BattleWindow::InitCtrl() {
     engine::Node* root = GetNode();
+    // The HUD hears these for as long as it lives (a window made again connects anew).
+    connections_.clear();
     // A counter bought opens one more seller slot in the staff panel.
-    engine::Handle<BattleWindow> self(this);
-    MarketMgr::Instance().SellerSlotOpened = [self] {
-        if (BattleWindow* hud = self.Get()) {
-            hud->LockSellerNum(hud->LockSellerNum() + 1);
-            hud->ReSetEmployUI();
-        }
-    };
-    LevelMgr::Instance().SetView(this, this);
+    connections_.push_back(MarketMgr::Instance().SellerSlotOpened.Connect([this] {
+        LockSellerNum(LockSellerNum() + 1);
+        ReSetEmployUI();
+    }));
+    LevelMgr& levels = LevelMgr::Instance();
+    connections_.push_back(levels.SwitchStarted.Connect([this] { ShadyStart(); }));
+    connections_.push_back(levels.WorldTornDown.Connect([this] { ClearButton(); }));
+    connections_.push_back(levels.WorldBuilt.Connect([this] { ReInit(); }));
+    connections_.push_back(levels.SwitchEnded.Connect([this] { ShadyEnd(); }));
 
     imgCtrl = Util::GetChildControl<engine::TouchArea>(root, "imgCtrl");
     MouseControl = Util::GetChildControl<engine::Node>(root, "MouseControl");
@@ -166,9 +169,7 @@ void BattleWindow::InitCtrl() {
     boostPanel->InitCtrl(root, staffPanel.Get());
     staffPanel->boosts = boostPanel;
     // A farmer slot the garden opens shows at once in the rows.
-    GardenMgr::Instance().FarmerSlotOpened = [self = engine::Handle<BattleWindow>(this)] {
-        if (BattleWindow* hud = self.Get()) hud->ReSetEmployUI();
-    };
+    connections_.push_back(GardenMgr::Instance().FarmerSlotOpened.Connect([this] { ReSetEmployUI(); }));
 
     goldView = Util::AddMissingComponent<GoldCounterView>(root);
     goldView->InitCtrl(root);
@@ -179,26 +180,18 @@ void BattleWindow::InitCtrl() {
     ReSetPlayerUI();
 
     // A marker returning to the pool frees its slot, while this HUD lives.
-    AutoRecycleObj::ClearTipSlot = [self = engine::Handle<BattleWindow>(this)](int bh) {
-        if (BattleWindow* w = self.Get()) w->ClearTip(bh);
-    };
+    connections_.push_back(AutoRecycleObj::ClearTipSlot.Connect([this](int bh) { ClearTip(bh); }));
     // Each line that opens opens one porter slot; an output table asks for its hint.
-    FactoryMgr::Instance().PorterSlotOpened = [self = engine::Handle<BattleWindow>(this)] {
-        if (BattleWindow* w = self.Get()) {
-            w->LockPorterNum(w->LockPorterNum() + 1);
-            w->ReSetEmployUI();
-        }
-    };
-    FactoryMgr::Instance().ShowTip = [self = engine::Handle<BattleWindow>(this)](int bh) {
-        if (BattleWindow* w = self.Get()) w->TipAc(bh);
-    };
+    FactoryMgr& factory = FactoryMgr::Instance();
+    connections_.push_back(factory.PorterSlotOpened.Connect([this] {
+        LockPorterNum(LockPorterNum() + 1);
+        ReSetEmployUI();
+    }));
+    connections_.push_back(factory.ShowTip.Connect([this](int bh) { TipAc(bh); }));
 }
 
 void BattleWindow::HandJoystickToPlayer() {
-    PlayerMgr& player = PlayerMgr::Instance();
-    player.MouseControl = MouseControl;
-    player.In = In;
-    player.Out = Out;
+    PlayerMgr::Instance().UseJoystick(MouseControl, In, Out);
 }
 
 void BattleWindow::OnPreOpen() {
@@ -206,8 +199,7 @@ void BattleWindow::OnPreOpen() {
     if (engine::Node* parent = GetNode()->Parent())
         if (const auto* rect = parent->GetComponent<engine::RectTransform>()) {
             const glm::vec2 size = rect->LayoutSize();
-            PlayerMgr::Instance().initwidth = size.x;
-            PlayerMgr::Instance().initheight = size.y;
+            PlayerMgr::Instance().SetInterfaceSize(size.x, size.y);
         }
     ResetUI();
 }

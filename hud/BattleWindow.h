@@ -5,12 +5,12 @@
 
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
+#include "engine/core/Signal.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TouchArea.h"
 #include "framework/BaseWindowWrapper.h"
 #include "framework/MsgArgs.h"
-#include "framework/WorldSwitchView.h"
 #include "hud/BoostPanel.h"
 #include "hud/FlyObjCdt.h"
 #include "hud/ShadyCover.h"
@@ -25,8 +25,8 @@ class PlayerUpgradePanel;
 /// bus, the counter row (gold, carried cocoa, carried chocolate by kind), the staff panel with
 /// its tabs, the tip markers, the transition cover of a world switch and the debug button that
 /// shows the log viewer. Controls are found by child path when the window is created. It hosts
-/// and drives the world selection panel, and shows the world switch.
-class BattleWindow : public BaseWindowWrapper<BattleWindow>, public WorldSwitchView {
+/// and drives the world selection panel, and shows the world switch LevelMgr announces.
+class BattleWindow : public BaseWindowWrapper<BattleWindow> {
 public:
     /// Counter indices shared by the counter lists.
     static constexpr int GoldCounter = 0;
@@ -111,13 +111,13 @@ public:
     /// Per-frame step, after all other per-frame work (not during a world switch).
     void OnUpdate();
     /// The new world has been built: reload per-world state and refresh.
-    void ReInit() override;
+    void ReInit();
     /// A world switch begins: cover the screen and block input.
-    void ShadyStart() override;
+    void ShadyStart();
     /// The world switch is done: uncover.
-    void ShadyEnd() override;
+    void ShadyEnd();
     /// The old world is torn down: the speed-boost offers are withdrawn.
-    void ClearButton() override;
+    void ClearButton();
     /// Refreshes the counter row of the current world.
     void ResetUI();
     /// Refreshes every row of the staff pages.
@@ -155,6 +155,8 @@ private:
                     const std::vector<engine::Handle<engine::Text>>& txts);
 
     int downListener_ = 0, dragListener_ = 0, upListener_ = 0;
+    /// What the game's managers announce to this HUD; dropped with it.
+    std::vector<engine::Connection> connections_;
     bool wired_ = false;
     static inline bool debugButtonShown_ = false;
 };

@@ -66,10 +66,8 @@ void GoldCounterView::InitCtrl(engine::Node* hudRoot) {
     }
     if (engine::Node* layer = layer_.Get()) layer->SetAsLastSibling();
     Live() = this;
-    engine::Handle<GoldCounterView> self(this);
-    CurrencyMgr::Instance().IncomeFrom = [self](int gained, const glm::vec3& from) {
-        if (GoldCounterView* view = self.Get()) view->IncomeFrom(gained, from);
-    };
+    income_ = CurrencyMgr::Instance().IncomeFrom.Connect(
+        [this](int gained, const glm::vec3& from) { IncomeFrom(gained, from); });
     shown_ = countFrom_ = Goal();
 }
 
@@ -78,10 +76,8 @@ void GoldCounterView::OnDisable() {
 }
 
 void GoldCounterView::OnDestroy() {
-    if (Live().Get() == this) {
-        Live().Reset();
-        CurrencyMgr::Instance().IncomeFrom = nullptr;
-    }
+    income_.Disconnect();
+    if (Live().Get() == this) Live().Reset();
 }
 
 int GoldCounterView::Flying() const {

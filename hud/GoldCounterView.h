@@ -8,6 +8,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
+#include "engine/core/Signal.h"
 #include "engine/core/Tween.h"
 
 namespace engine {
@@ -98,4 +99,5 @@ private:
     float countAge_ = CountSeconds;
     engine::TweenHandle punch_;
     uint32_t seed_ = 1;
+    engine::Connection income_;
 };

@@ -133,14 +133,10 @@ EmploySellerControl* StaffPanel::employSellerControl(size_t k) const {
 void StaffPanel::InitCtrl(engine::Node* farmerPage, engine::Node* porterPage, engine::Node* sellerPage) {
     LoadSavedSlots();
     // Counter k, when it opens, links the seller of row k, which from then on sets its speed.
-    CounterUnLockTrigger::Opened = [self = engine::Handle<StaffPanel>(this)](CounterUnLockTrigger& counter) {
-        StaffPanel* panel = self.Get();
-        EmploySellerControl* seller =
-            panel ? panel->employSellerControl(static_cast<size_t>(counter.bh)) : nullptr;
-        if (!seller) return;
-        seller->counterUnLockTrigger = &counter;
-        seller->InitSpeed();
-    };
+    counterOpened_ = CounterUnLockTrigger::Opened.Connect([this](CounterUnLockTrigger& counter) {
+        if (EmploySellerControl* seller = employSellerControl(static_cast<size_t>(counter.bh)))
+            seller->LinkCounter(counter);
+    });
     por_farmer.kind = StaffKind::Farmer;
     por_worker.kind = StaffKind::Porter;
     por_seller.kind = StaffKind::Seller;

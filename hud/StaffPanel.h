@@ -8,6 +8,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
+#include "engine/core/Signal.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "hud/PriceTag.h"
@@ -113,4 +114,5 @@ private:
     int32_t m_LockPorterNum = 0;
     int32_t m_LockSellerNum = 0;
     bool wired_ = false;
+    engine::Connection counterOpened_;
 };

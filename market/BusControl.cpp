@@ -37,7 +37,7 @@ void BusControl::OnStart() {
     waited = 0.0f;
     nowNumMax = MarketMgr::Instance().GetDisplayNewestNum();
     // The player watched an advertisement for these riders: the edge pointer shows the way.
-    ArrowMgr::Instance().callTarget = GetNode();
+    ArrowMgr::Instance().CallIn(GetNode());
     engine::Handle<BusControl> self(this);
     engine::Tween::Move(GetNode(), EndPos, DriveSeconds).SetEase(engine::Ease::Linear).OnComplete([self] {
         BusControl* bus = self.Get();
@@ -79,7 +79,7 @@ void BusControl::OnceAdd() {
 
 void BusControl::RecBack() {
     // The riders are off: nothing more to show the player.
-    if (ArrowMgr::Instance().callTarget.Get() == GetNode()) ArrowMgr::Instance().callTarget.Reset();
+    ArrowMgr::Instance().CallOut(GetNode());
     engine::Handle<BusControl> self(this);
     engine::Tween::Move(GetNode(), RecPos, DriveSeconds).SetEase(engine::Ease::Linear).OnComplete([self] {
         if (BusControl* bus = self.Get()) bus->RecThis();

@@ -10,12 +10,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Tween.h"
-#include "factory/TriggerProxy.h"
 #include "framework/LevelMgr.h"
 #include "framework/LocalSave.h"
 #include "framework/ObjectPool.h"
 #include "framework/SavedInt.h"
 #include "framework/SoundMgr.h"
+#include "framework/TriggerProxy.h"
 #include "framework/WorldKey.h"
 #include "market/CounterControl.h"
 #include "market/CustomerControl.h"
@@ -93,6 +93,7 @@ void CounterUnLockTrigger::Collect() {
     maxMarker_ = need("UIRoot/upgradeUI/bg/Max");
     models_.clear();
     for (int i = 1; i <= LvMax + 1; ++i) models_.emplace_back(self->Find("model/lv" + std::to_string(i)));
+    proxyLinks_.clear();
     Hook("upgradeSign", &CounterUnLockTrigger::OnTriggerEnterupLv, &CounterUnLockTrigger::OnTriggerExitupLv);
     Hook("work", &CounterUnLockTrigger::OnTriggerEnterwork, &CounterUnLockTrigger::OnTriggerExitwork);
     Hook("Customer", &CounterUnLockTrigger::OnTriggerEnterCus, &CounterUnLockTrigger::OnTriggerExitCus);
@@ -115,18 +116,13 @@ void CounterUnLockTrigger::Hook(const char* path, void (CounterUnLockTrigger::*e
         if (n) engine::Log::Warningf("CounterUnLockTrigger: {} has no TriggerProxy", n->Path());
         return;
     }
-    engine::Handle<CounterUnLockTrigger> self(this);
-    proxy->EnterAction.push_back([self, enter](engine::Node& o) {
-        if (CounterUnLockTrigger* s = self.Get()) (s->*enter)(o);
-    });
-    proxy->ExitAction.push_back([self, exit](engine::Node& o) {
-        if (CounterUnLockTrigger* s = self.Get()) (s->*exit)(o);
-    });
+    proxyLinks_.push_back(proxy->Entered.Connect([this, enter](engine::Node& o) { (this->*enter)(o); }));
+    proxyLinks_.push_back(proxy->Exited.Connect([this, exit](engine::Node& o) { (this->*exit)(o); }));
 }
 
 void CounterUnLockTrigger::Start() {
     Collect();
-    if (Opened) Opened(*this);
+    Opened.Emit(*this);
     if (m_CountEmployLv >= LvMax) {
         pad_.endLv = true;
         Show(maxMarker_, true);

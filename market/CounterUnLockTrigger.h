@@ -2,13 +2,13 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
+#include "engine/core/Signal.h"
 #include "market/CounterCondition.h"
 #include "player/PayPad.h"
 
@@ -23,9 +23,9 @@ public:
     static constexpr float PassSeconds = 0.25f;
     static constexpr float PanelSeconds = PayPad::PanelSeconds;
 
-    /// Called once by every counter that opens, so the seller record of counter `bh` can link
+    /// Emitted once by every counter that opens, so the seller record of counter `bh` can link
     /// itself (holding a checkable handle) and set the counter's speed and staffing.
-    static inline std::function<void(CounterUnLockTrigger&)> Opened;
+    static inline engine::Signal<CounterUnLockTrigger&> Opened;
 
     /// Counter number 0 or 1 (asset field "bh").
     int bh = 0;
@@ -100,4 +100,6 @@ private:
     engine::Handle<engine::Node> upgradeSign_, percent_, fill_, inCome_, uiRoot_, priceLabel_, progress_,
         levelLabel_, rateLabel_, maxMarker_;
     std::vector<engine::Handle<engine::Node>> models_;
+    /// The counter's hold on its pads' and volumes' contacts.
+    std::vector<engine::Connection> proxyLinks_;
 };

@@ -9,7 +9,7 @@
 #include "engine/assets/JsonRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Tween.h"
-#include "factory/TriggerProxy.h"
+#include "framework/TriggerProxy.h"
 #include "market/DisplayGoodsRoot.h"
 #include "market/MarketControl.h"
 #include "market/MarketMgr.h"
@@ -99,6 +99,7 @@ void DisplayGoodsControl::Collect() {
     WaitPos = self->Find("WaitPos");
     triggerProxy1 = need("LvModel/lv1/upgradeSign");
     triggerProxy2 = need("LvModel/lv2/upgradeSign");
+    proxyLinks_.clear();
     HookPad(triggerProxy1.Get(), false);
     HookPad(triggerProxy2.Get(), true);
     Show(UIRoot, false);
@@ -123,13 +124,10 @@ void DisplayGoodsControl::HookPad(engine::Node* pad, bool second) {
         if (pad) engine::Log::Warningf("DisplayGoodsControl: {} has no TriggerProxy", pad->Path());
         return;
     }
-    engine::Handle<DisplayGoodsControl> self(this);
-    proxy->EnterAction.push_back([self, second](engine::Node& n) {
-        if (DisplayGoodsControl* s = self.Get()) second ? s->OnTriggerEnterLv2(n) : s->OnTriggerEnterLv1(n);
-    });
-    proxy->ExitAction.push_back([self, second](engine::Node& n) {
-        if (DisplayGoodsControl* s = self.Get()) second ? s->OnTriggerExitLv2(n) : s->OnTriggerExitLv1(n);
-    });
+    proxyLinks_.push_back(proxy->Entered.Connect(
+        [this, second](engine::Node& n) { second ? OnTriggerEnterLv2(n) : OnTriggerEnterLv1(n); }));
+    proxyLinks_.push_back(proxy->Exited.Connect(
+        [this, second](engine::Node& n) { second ? OnTriggerExitLv2(n) : OnTriggerExitLv1(n); }));
 }
 
 DisplayGoodsRoot* DisplayGoodsControl::FirstRoot() const {

@@ -7,6 +7,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
+#include "engine/core/Signal.h"
 #include "market/CrowdPlaces.h"
 #include "market/DisplayGoodsCondition.h"
 #include "player/PayPad.h"
@@ -83,4 +84,6 @@ private:
     uint64_t placesVersion_ = 0;
     /// The small -> middle and middle -> big pads.
     PayPad padLv1_, padLv2_;
+    /// The shelf's hold on its two pads' contacts.
+    std::vector<engine::Connection> proxyLinks_;
 };

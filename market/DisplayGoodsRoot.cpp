@@ -7,13 +7,12 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
-#include "factory/PorterControl.h"
-#include "framework/LevelMgr.h"
 #include "framework/SoundMgr.h"
 #include "market/ChocolateFlight.h"
 #include "market/CustomerControl.h"
 #include "market/DisplayGoodsControl.h"
 #include "market/MarketContacts.h"
+#include "player/CarriedStack.h"
 #include "player/PlayerControl.h"
 #include "player/PlayerMgr.h"
 
@@ -141,20 +140,17 @@ void DisplayGoodsRoot::GetChocolateView(const glm::vec3& startPos, int code) {
     });
 }
 
+bool DisplayGoodsRoot::TakeFrom(CarriedStack& stack) {
+    if (!stack.CarriesFor(bh)) return false;
+    GetChocolateView(stack.TopPosition(), 2 * bh);
+    stack.GiveFor(bh);
+    SoundMgr::Play("shelf", GetNode()->Position());
+    return true;
+}
+
 void DisplayGoodsRoot::DisplayChocolate() {
     if (goodsRootCondition == GoodsRootCondition::Full) return;
-    PlayerControl* player = PlayerMgr::Instance().playerControl.Get();
-    if (!player || player->nowChocolateNum() <= 0) return;
-    const int code = 2 * bh + 1;
-    if (!player->GetEndChocolatebh2D(code)) return;
-    const auto& slots = LevelMgr::Instance().level() == 1 ? player->ChocolateEnds1 : player->ChocolateEnds;
-    const int top = player->nowChocolateNum() - 1;
-    glm::vec3 start = player->GetNode()->Position();
-    if (top >= 0 && top < static_cast<int>(slots.size()))
-        if (engine::Node* s = slots[static_cast<size_t>(top)].Get()) start = s->Position();
-    GetChocolateView(start, 2 * bh);
-    player->RemoveChocolate(code);
-    SoundMgr::Play("shelf", GetNode()->Position());
+    if (PlayerControl* player = PlayerMgr::Instance().playerControl.Get()) TakeFrom(*player);
 }
 
 void DisplayGoodsRoot::DisplayChocolatePorter() {
@@ -162,20 +158,11 @@ void DisplayGoodsRoot::DisplayChocolatePorter() {
     const std::vector<engine::Handle<engine::Node>> inside = porterSum;
     for (const auto& h : inside) {
         engine::Node* body = h.Get();
-        PorterControl* porter = body ? body->GetComponent<PorterControl>() : nullptr;
+        CarriedStack* porter = body ? body->GetComponent<CarriedStack>() : nullptr;
         if (!porter) continue;
         // A porter not delivering blocks the ones behind it for this pass.
-        if (porter->porterCondition != PorterCondition::Display) return;
-        if (porter->nowNum > 0 && porter->GetEndChocolatebh2D() == bh) {
-            const auto& slots = porter->Slots();
-            const size_t top = static_cast<size_t>(porter->nowNum - 1);
-            glm::vec3 start = body->Position();
-            if (top < slots.size())
-                if (engine::Node* s = slots[top].Get()) start = s->Position();
-            GetChocolateView(start, 2 * bh);
-            porter->RemoveChocolate();
-            SoundMgr::Play("shelf", GetNode()->Position());
-        }
+        if (!porter->HandsOver()) return;
+        TakeFrom(*porter);
         if (goodsRootCondition == GoodsRootCondition::Full) return;
     }
 }

@@ -9,6 +9,7 @@
 #include "engine/core/Node.h"
 #include "market/DisplayGoodsCondition.h"
 
+class CarriedStack;
 class DisplayGoodsControl;
 
 /// The goods area of one level of a shelf: its chocolate slots, the counts of chocolates landed
@@ -63,6 +64,9 @@ public:
     void DisplayChocolatePorter();
     /// One pass to the customers inside.
     void DisplayChocolateCustomer();
+    /// Takes one item of this shelf's kind from `stack` onto the shelf, flying from the top of
+    /// the stack; false when the stack carries none.
+    bool TakeFrom(CarriedStack& stack);
     void OnTriggerEnter(engine::Node& other) override;
     void OnTriggerExit(engine::Node& other) override;
 

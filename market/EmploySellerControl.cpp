@@ -32,6 +32,11 @@ void EmploySellerControl::PlaceSeller() {
     Seller = seller;
 }
 
+void EmploySellerControl::LinkCounter(CounterUnLockTrigger& counter) {
+    counterUnLockTrigger = &counter;
+    InitSpeed();
+}
+
 void EmploySellerControl::InitSpeed() {
     nowSpeed = static_cast<float>(Lv()) * 0.4f + 1.0f;
     SetSpeed();

@@ -39,6 +39,8 @@ public:
     void SetLv(int value) override { SellerEmployLv(value); }
     /// The counter starts: speed factor level x 0.4 + 1, applied.
     void InitSpeed();
+    /// Counter `counter` has opened for this seller: links it (a checkable handle) and sets its speed.
+    void LinkCounter(CounterUnLockTrigger& counter);
     /// Applies the speed to the linked counter (nothing until one is linked).
     void SetSpeed();
     void UpSpeed() override;

@@ -180,7 +180,7 @@ void MarketMgr::counterLv(int value) {
             counterMoney(0);
         } else {
             counterMoney(value * 1000);
-            if (SellerSlotOpened) SellerSlotOpened();
+            SellerSlotOpened.Emit();
         }
     }
     m_counterLv = value;

@@ -1,11 +1,11 @@
 #pragma once
 #include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
+#include "engine/core/Signal.h"
 #include "framework/Singleton.h"
 
 class MarketControl;
@@ -65,8 +65,8 @@ public:
     std::vector<engine::Handle<DisplayGoodsControl>> displayGoodsControls;
     /// One record per kind, index kind - 1.
     std::vector<ShelfIni> nowShelfs;
-    /// Called when a counter purchase opens a seller slot (the HUD counts it and redraws).
-    std::function<void()> SellerSlotOpened;
+    /// A counter purchase has opened a seller slot (the HUD counts it and redraws).
+    engine::Signal<> SellerSlotOpened;
 
     /// Loads the kinds' and counters' progress, then builds the market of the current world.
     void Init();

@@ -40,7 +40,7 @@ void ArrowMgr::InitArrow() {
 
 void ArrowMgr::ArrowBh() {
     const int before = num;
-    while (num < StepCount && StepPassed && StepPassed(num)) ++num;
+    while (num < StepCount && stepPassed_ && stepPassed_(num)) ++num;
     if (num != before) engine::Log::Infof("ArrowMgr: guide step {} of {}", num, StepCount);
     numnow = num;
     const int shown = num < static_cast<int>(ArrowSum.size()) ? num : -1;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/LifeToken.h"
@@ -32,15 +33,22 @@ public:
     /// The step reached (0..StepCount) and the step shown.
     int num = 0;
     int numnow = 0;
-    /// Whether the condition to pass on from step `reached` (0..StepCount-1) holds now. The
-    /// conditions read the garden, the factory and the market, so the game's composition sets
-    /// this; unset, no step passes.
-    std::function<bool(int reached)> StepPassed;
+    /// Whether the condition to pass on from step `reached` (0..StepCount-1) holds now.
+    using StepCondition = std::function<bool(int reached)>;
     /// The screen-border pointer (pool "Player"/"EdgePointer", under `ArrowF`).
     engine::Handle<engine::Node> Pointer;
     /// Something called in that the player should see (the advertisement bus on its run): while
     /// it is out in the world the edge pointer shows it ahead of the guide's marker.
-    engine::Handle<engine::Node> callTarget;
+    void CallIn(engine::Node* target) { callTarget = target; }
+    /// `target` has gone back out of sight: the edge pointer returns to the guide (another
+    /// call-in that replaced it stays).
+    void CallOut(const engine::Node* target) {
+        if (callTarget.Get() == target) callTarget.Reset();
+    }
+
+    /// The step conditions read the garden, the factory and the market, so the game's
+    /// composition hands them over; until then (or given none) no step passes.
+    void SetStepCondition(StepCondition condition) { stepPassed_ = std::move(condition); }
 
     /// Loads this world's end flag, creates "ArrowF" and takes the marker set.
     void Init();
@@ -77,7 +85,9 @@ private:
     /// Hands the edge pointer what it should show this frame.
     void AimPointer();
 
+    engine::Handle<engine::Node> callTarget;
     bool m_endnow = false;
+    StepCondition stepPassed_;
     /// The first marker of this world's guide has had its camera glance.
     bool glanced_ = false;
     /// The walk last asked for: from where, to where, and its corners.

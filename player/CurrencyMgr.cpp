@@ -53,7 +53,7 @@ void CurrencyMgr::AddCoin(int value) {
 
 void CurrencyMgr::AddCoinFrom(int value, const glm::vec3& worldFrom) {
     const int64_t gained = int64_t{value} * Rate;
-    if (IncomeFrom && gained > 0) IncomeFrom(ClampToInt(gained), worldFrom);
+    if (gained > 0) IncomeFrom.Emit(ClampToInt(gained), worldFrom);
     AddCoin(value);
 }
 

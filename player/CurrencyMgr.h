@@ -1,9 +1,9 @@
 #pragma once
 #include <glm/glm.hpp>
 
-#include <functional>
 #include <string>
 
+#include "engine/core/Signal.h"
 #include "framework/Singleton.h"
 
 /// The gold balance of the current world and the income multiplier. Every write of the
@@ -32,9 +32,9 @@ public:
     /// Income earned at a world point (a counter's payment): tells `IncomeFrom` where and how
     /// much the balance is about to grow, then AddCoin. The balance changes at once either way.
     void AddCoinFrom(int value, const glm::vec3& worldFrom);
-    /// Told of an income with a place before the balance grows: the gold that will be added
-    /// (with `Rate`) and the world point it was earned at. Set by the HUD's gold counter.
-    std::function<void(int gained, const glm::vec3& worldFrom)> IncomeFrom;
+    /// An income with a place, before the balance grows: the gold that will be added (with
+    /// `Rate`) and the world point it was earned at (the HUD's gold counter flies coins from it).
+    engine::Signal<int, const glm::vec3&> IncomeFrom;
     /// The double-income boost starts: `Rate` 2.
     void DoubleMoney();
     /// The double-income boost ends: `Rate` 1.

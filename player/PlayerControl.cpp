@@ -263,6 +263,18 @@ bool PlayerControl::GetEndChocolatebh2D(int code) const {
     return std::find(chocoNum.begin(), chocoNum.end(), code) != chocoNum.end();
 }
 
+bool PlayerControl::CarriesFor(int kind) const {
+    return m_nowChocolateNum > 0 && GetEndChocolatebh2D(2 * kind + 1);
+}
+
+glm::vec3 PlayerControl::TopPosition() const {
+    const auto& slots = LevelMgr::Instance().level() == 1 ? ChocolateEnds1 : ChocolateEnds;
+    const int top = m_nowChocolateNum - 1;
+    if (top >= 0 && top < static_cast<int>(slots.size()))
+        if (const engine::Node* slot = slots[static_cast<size_t>(top)].Get()) return slot->Position();
+    return GetNode()->Position();
+}
+
 void PlayerControl::SetChocolateUI() {
     const int world = LevelMgr::Instance().level();
     auto* slots = CurrentSlots();

@@ -8,6 +8,7 @@
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
 #include "engine/core/Tween.h"
+#include "player/CarriedStack.h"
 #include "player/PlayerCondition.h"
 
 class AttrackControl;
@@ -16,7 +17,7 @@ class ChocolateEndControl;
 /// The player character's behaviour: what the player carries (a box of cocoa or a stack of
 /// chocolate), how it shows on the character, and the carry operations trees, the factory,
 /// output tables and shelves call.
-class PlayerControl : public engine::Behaviour {
+class PlayerControl : public engine::Behaviour, public CarriedStack {
 public:
     /// Path of the axe in the character's rig (right hand).
     static constexpr const char* AxePath =
@@ -78,6 +79,13 @@ public:
     void RemoveChocolate(int code);
     /// Whether any carried item has `code`.
     bool GetEndChocolatebh2D(int code) const;
+
+    // ---- the stack as a shelf takes from it: the player's item for shelf kind k has code 2k + 1 ----
+    bool HandsOver() const override { return true; }
+    bool CarriesFor(int kind) const override;
+    glm::vec3 TopPosition() const override;
+    void GiveFor(int kind) override { RemoveChocolate(2 * kind + 1); }
+
     /// Shows the carried codes on the current world's stack.
     void SetChocolateUI();
     void AxeActive(bool active);

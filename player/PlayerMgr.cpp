@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/InputState.h"
@@ -51,6 +52,18 @@ std::array<int, PlayerMgr::PowerLvMax + 1> PlayerMgr::PowerLvMoney() {
 }
 
 // ---------------------------------------------------------------- lifecycle
+
+void PlayerMgr::UseJoystick(engine::Handle<engine::Node> root, engine::Handle<engine::Node> base,
+                            engine::Handle<engine::Node> knob) {
+    MouseControl = std::move(root);
+    In = std::move(base);
+    Out = std::move(knob);
+}
+
+void PlayerMgr::SetInterfaceSize(float width, float height) {
+    initwidth = width;
+    initheight = height;
+}
 
 void PlayerMgr::Init() {
     canMove = false;

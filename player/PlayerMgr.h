@@ -55,9 +55,10 @@ public:
     glm::vec3 MouseDrag{0.0f};
     /// Joystick deflection in pixels, length at most 40.
     glm::vec3 nowDirection{0.0f};
-    /// The HUD's joystick root, its base ("In", first child) and knob ("Out", the base's first child).
+    /// The HUD's joystick root, its base ("In", first child) and knob ("Out", the base's first
+    /// child); handed over by `UseJoystick`.
     engine::Handle<engine::Node> MouseControl, In, Out;
-    /// Size of the HUD's root interface area, interface units.
+    /// Size of the HUD's root interface area, interface units; see `SetInterfaceSize`.
     float initwidth = 0.0f;
     float initheight = 0.0f;
     bool canMove = false;
@@ -67,6 +68,12 @@ public:
     /// Walking factor: world units per second per pixel of deflection.
     float speed = 0.2f;
     PlayerMoveCondition playerMoveCondition = PlayerMoveCondition::Idle;
+
+    /// The interface's joystick graphics the touches move: root, base and knob (any may be empty).
+    void UseJoystick(engine::Handle<engine::Node> root, engine::Handle<engine::Node> base,
+                     engine::Handle<engine::Node> knob);
+    /// Size of the interface area the touches are measured in, interface units.
+    void SetInterfaceSize(float width, float height);
 
     void Init();
     void InitPlayer();

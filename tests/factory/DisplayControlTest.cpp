@@ -82,8 +82,9 @@ TEST_F(DisplayControlTest, ATableOfAKindWithoutAShelfGivesNothingAndHintsOncePer
     Line(2).SetView0();
     StepFrames(2);
     Fill(2, 2);
-    int tips = 0;
-    Factory().ShowTip = [&tips](int) { ++tips; };
+    int tips = 0, alsoTold = 0;
+    const engine::Connection hud = Factory().ShowTip.Connect([&tips](int) { ++tips; });
+    const engine::Connection other = Factory().ShowTip.Connect([&alsoTold](int) { ++alsoTold; });
     Enter(Sign(2), Character());
     StepFrames(120);
     EXPECT_EQ(tips, 1);
@@ -92,6 +93,7 @@ TEST_F(DisplayControlTest, ATableOfAKindWithoutAShelfGivesNothingAndHintsOncePer
     Enter(Sign(2), Character());
     StepFrames(20);
     EXPECT_EQ(tips, 2);
+    EXPECT_EQ(alsoTold, 2);
     MarketMgr::Instance().ChangeChocolateNum(1, 1);
     StepFrames(20);
     EXPECT_EQ(Table(2).nowNum, 1) << "a bought shelf lets the chocolate go";

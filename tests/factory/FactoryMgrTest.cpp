@@ -39,8 +39,9 @@ TEST_F(FactoryMgrTest, TheFactoryStaysHiddenUntilTheFirstTreeIsBought) {
 }
 
 TEST_F(FactoryMgrTest, AQuarterSecondOnTheHallsPadOpensHallAndLineOneForFree) {
-    int slots = 0;
-    Factory().PorterSlotOpened = [&slots] { ++slots; };
+    int slots = 0, alsoTold = 0;
+    const engine::Connection hud = Factory().PorterSlotOpened.Connect([&slots] { ++slots; });
+    const engine::Connection other = Factory().PorterSlotOpened.Connect([&alsoTold] { ++alsoTold; });
     BusRecorder bus(SendType::FactoryLvChange);
     CurrencyMgr::Instance().Gold(40);
     OpenHall();
@@ -54,6 +55,7 @@ TEST_F(FactoryMgrTest, AQuarterSecondOnTheHallsPadOpensHallAndLineOneForFree) {
     EXPECT_TRUE(Line(2).isLock());
     EXPECT_EQ(ShownLines(), 2);
     EXPECT_EQ(slots, 1);
+    EXPECT_EQ(alsoTold, 1);
     EXPECT_EQ(MarketMgr::Instance().chocolateNum()[0], 0) << "kind 1 is offered";
     EXPECT_EQ(bus.messages.size(), 1u);
     EXPECT_EQ(Hall().machineCondition, MachineCondition::Unlock);

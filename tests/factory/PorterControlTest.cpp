@@ -61,6 +61,23 @@ TEST_F(PorterControlTest, APorterGoesBackToCollectingOnlyWhenItsLastItemIsTaken)
     EXPECT_EQ(Porter().nowNum, 0);
 }
 
+TEST_F(PorterControlTest, AsACarriedStackThePorterGivesItsTopKindOnlyWhileDelivering) {
+    Hire(3);
+    for (int i = 0; i < 2; ++i) Porter().IsCarryChocolate(5);
+    CarriedStack& stack = Porter();
+    Porter().porterCondition = PorterCondition::Chocolate;
+    EXPECT_FALSE(stack.HandsOver());
+    Porter().porterCondition = PorterCondition::Display;
+    EXPECT_TRUE(stack.HandsOver());
+    EXPECT_TRUE(stack.CarriesFor(2));
+    EXPECT_FALSE(stack.CarriesFor(1));
+    EXPECT_EQ(stack.TopPosition(), Porter().Slots()[1]->Position());
+    stack.GiveFor(1);  // not its kind: nothing given
+    EXPECT_EQ(Porter().nowNum, 2);
+    stack.GiveFor(2);
+    EXPECT_EQ(Porter().nowNum, 1);
+}
+
 TEST_F(PorterControlTest, ASleepingPorterStaysAsleepUntilSlappedThenHeadsForTheShelf) {
     Hire(2);
     Porter().IsCarryChocolate(3);

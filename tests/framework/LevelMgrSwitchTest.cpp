@@ -54,6 +54,27 @@ TEST_F(LevelMgrSwitchTest, DuringTheCoverTheOldWorldStillPlaysThenTheNewOneIsBui
     EXPECT_EQ(Complaints(), "");
 }
 
+TEST_F(LevelMgrSwitchTest, AListenerBesideTheHudHearsEachStepOfTheSwitchInOrder) {
+    store.SetInt("ISNEXTWORLD", 1);
+    Boot();
+    std::vector<std::string> heard;
+    auto note = [&](const char* step) {
+        return [&heard, step, this] {
+            heard.push_back(step + std::string(Hud().btnShady->GetNode()->ActiveSelf() ? " covered" : ""));
+        };
+    };
+    const engine::Connection started = Levels().SwitchStarted.Connect(note("started"));
+    const engine::Connection tornDown = Levels().WorldTornDown.Connect(note("torn down"));
+    const engine::Connection built = Levels().WorldBuilt.Connect(note("built"));
+    const engine::Connection ended = Levels().SwitchEnded.Connect(note("ended"));
+    Levels().NextLeveL();
+    FinishSwitch();
+    // The HUD connected first, so it has covered the screen before this listener hears the
+    // start and uncovered it before the end.
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"started covered", "torn down covered", "built covered", "ended"}));
+}
+
 TEST_F(LevelMgrSwitchTest, ASecondSwitchAskedForWhileOneRunsIsIgnoredAndLogged) {
     store.SetInt("ISNEXTWORLD", 1);
     Boot();

@@ -27,6 +27,9 @@ TEST_F(GardenMgrTest, ANewWorldHasOneLockedTreePricedFiveAndNoFarmerSlot) {
 
 TEST_F(GardenMgrTest, EachUnlockRaisesTheLevelAndOpensTheNextTreeAtItsPrice) {
     BusRecorder bus(SendType::GardenLvChange);
+    int told = 0, alsoTold = 0;
+    const engine::Connection hud = Garden().FarmerSlotOpened.Connect([&] { ++told; });
+    const engine::Connection other = Garden().FarmerSlotOpened.Connect([&] { ++alsoTold; });
     const int prices[] = {50, 100, 150, 200, 250};
     for (int n = 0; n < 6; ++n) {
         SCOPED_TRACE(n);
@@ -45,6 +48,8 @@ TEST_F(GardenMgrTest, EachUnlockRaisesTheLevelAndOpensTheNextTreeAtItsPrice) {
         }
         EXPECT_EQ(Garden().EmployObj(), std::min(n + 1, 4));
         EXPECT_EQ(Garden().openFarmerSlots, std::min(n + 1, 4));
+        EXPECT_EQ(told, Garden().openFarmerSlots);
+        EXPECT_EQ(alsoTold, Garden().openFarmerSlots);
     }
 }
 

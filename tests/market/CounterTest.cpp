@@ -1,9 +1,12 @@
 // Cashier counters: queues, serving, pay, the purchase and upgrade pads.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "framework/ObjectPool.h"
 #include "market/CounterLockTrigger.h"
+#include "market/CounterUnLockTrigger.h"
 #include "market/IncomeNumControl.h"
 #include "player/LabelText.h"
 #include "support/MarketWorld.h"
@@ -165,14 +168,24 @@ TEST_F(OneCounterTest, TheSecondCountersPadShowsOnlyOnceMoreThanTwoShelvesAreOpe
 }
 
 TEST_F(OneCounterTest, BuyingTheSecondCounterOpensItAndASellerSlot) {
-    int slots = 0;
-    Market().SellerSlotOpened = [&] { ++slots; };
+    int slots = 0, alsoTold = 0;
+    const engine::Connection hud = Market().SellerSlotOpened.Connect([&] { ++slots; });
+    const engine::Connection other = Market().SellerSlotOpened.Connect([&] { ++alsoTold; });
+    std::vector<int> opened, alsoOpened;  // counters that announced their opening
+    const engine::Connection seller =
+        CounterUnLockTrigger::Opened.Connect([&](CounterUnLockTrigger& c) { opened.push_back(c.bh); });
+    const engine::Connection watcher =
+        CounterUnLockTrigger::Opened.Connect([&](CounterUnLockTrigger& c) { alsoOpened.push_back(c.bh); });
     CurrencyMgr::Instance().Gold(1000);
     Counter(1).Lock->GetComponent<CounterLockTrigger>()->DecreaseMoney();
     EXPECT_EQ(Market().counterLv(), 2);
     EXPECT_EQ(Counter(1).counterCondition, CounterCondition::UnLock);
     EXPECT_TRUE(Counter(1).UnLock->ActiveSelf());
     EXPECT_EQ(slots, 1);
+    EXPECT_EQ(alsoTold, 1);
+    StepFrames(1);
+    EXPECT_EQ(opened, std::vector<int>{1});
+    EXPECT_EQ(alsoOpened, std::vector<int>{1});
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), 0);
     const Event* e = FindEvent("UnlockTheCashier0");
     ASSERT_NE(e, nullptr);

@@ -31,10 +31,10 @@ protected:
     /// Installs a marker set of `count` markers (none: no set at all) and starts the guide.
     void StartGuide(int count = ArrowMgr::StepCount) {
         if (count > 0) GameplayPrefabs::Install("Arrow/0", MarkerSet(count));
-        Guide().StepPassed = [this](int reached) {
+        Guide().SetStepCondition([this](int reached) {
             asked.push_back(reached);
             return passed[static_cast<size_t>(reached)];
-        };
+        });
         Guide().Init();
     }
     ArrowMgr& Guide() { return ArrowMgr::Instance(); }

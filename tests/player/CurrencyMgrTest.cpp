@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "framework/LevelMgr.h"
 #include "framework/LocalSave.h"
 #include "support/BusRecorder.h"
@@ -57,6 +60,28 @@ TEST_F(CurrencyMgrTest, IncomeIsMultipliedByTheBoostButTheBoostDoesNotStack) {
     EXPECT_EQ(gold.Rate, 1);
     gold.AddCoin(12);
     EXPECT_EQ(gold.Gold(), 36);
+}
+
+TEST_F(CurrencyMgrTest, AnIncomeWithAPlaceIsToldToEveryListenerBeforeTheBalanceGrows) {
+    auto& gold = CurrencyMgr::Instance();
+    gold.Init();
+    gold.Gold(0);
+    gold.DoubleMoney();
+    std::vector<std::pair<int, int>> heard;  // listener, gain
+    int balanceSeen = -1;
+    const engine::Connection first = gold.IncomeFrom.Connect([&](int gained, const glm::vec3& from) {
+        heard.emplace_back(1, gained);
+        EXPECT_EQ(from, glm::vec3(1, 2, 3));
+        balanceSeen = gold.Gold();
+    });
+    const engine::Connection second =
+        gold.IncomeFrom.Connect([&](int gained, const glm::vec3&) { heard.emplace_back(2, gained); });
+    gold.AddCoinFrom(5, glm::vec3(1, 2, 3));
+    EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{1, 10}, {2, 10}}));
+    EXPECT_EQ(balanceSeen, 0);
+    EXPECT_EQ(gold.Gold(), 10);
+    gold.AddCoinFrom(0, glm::vec3(0.0f));
+    EXPECT_EQ(heard.size(), 2u) << "nothing earned, nothing to fly";
 }
 
 TEST_F(CurrencyMgrTest, HugeIncomeSaturatesInsteadOfTurningNegative) {

@@ -43,6 +43,20 @@ TEST_F(PlayerControlTest, RemovingAnItemShiftsTheRestDownAndTellsTheHudTheKinds)
     EXPECT_FALSE(Control().GetEndChocolatebh2D(7));
 }
 
+TEST_F(PlayerControlTest, AsACarriedStackThePlayerGivesAnyCarriedKindFromTheTopSlot) {
+    for (int code : {3, 5}) Control().IsCarryChocolate(code);
+    CarriedStack& stack = Control();
+    EXPECT_TRUE(stack.HandsOver());
+    EXPECT_TRUE(stack.CarriesFor(1)) << "kind 1 lies under the top item";
+    EXPECT_TRUE(stack.CarriesFor(2));
+    EXPECT_FALSE(stack.CarriesFor(3));
+    EXPECT_EQ(stack.TopPosition(), Control().ChocolateEnds[1]->Position());
+    stack.GiveFor(1);
+    EXPECT_EQ(Control().chocoNum, std::vector<int>{5});
+    stack.GiveFor(1);  // none left of that kind
+    EXPECT_EQ(Control().nowChocolateNum(), 1);
+}
+
 TEST_F(PlayerControlTest, RemovingTheLastItemFreesTheHandsButLeavesTheAxeAway) {
     Control().IsCarryChocolate(9);
     Control().RemoveChocolate(9);

@@ -104,11 +104,8 @@ TEST_F(PlayerMgrTest, TheJoystickBaseAppearsUnderTheFingerAndTheKnobFollowsTheDr
     engine::Node* base = hud->CreateChild("In");
     engine::Node* knob = base->CreateChild("Out");
     hud->SetActive(false);
-    Mgr().MouseControl = hud;
-    Mgr().In = base;
-    Mgr().Out = knob;
-    Mgr().initwidth = 1080;
-    Mgr().initheight = 1920;
+    Mgr().UseJoystick(hud, base, knob);
+    Mgr().SetInterfaceSize(1080, 1920);
     Drag(30, 40, 270, 480);
     EXPECT_TRUE(hud->ActiveSelf());
     EXPECT_NEAR(base->LocalPosition().x, 540.0f, 1e-3f);
@@ -128,11 +125,8 @@ TEST_F(PlayerMgrTest, TheKnobStopsAtTheBasesRimWhileWalkingKeepsTheFortyPixelDef
     engine::Node* base = hud->CreateChild("In");
     base->AddComponent<engine::RectTransform>()->sizeDelta = {300, 300};
     engine::Node* knob = base->CreateChild("Out");
-    Mgr().MouseControl = hud;
-    Mgr().In = base;
-    Mgr().Out = knob;
-    Mgr().initwidth = 1080;
-    Mgr().initheight = 1920;
+    Mgr().UseJoystick(hud, base, knob);
+    Mgr().SetInterfaceSize(1080, 1920);
     Drag(0, 200, 270, 300);  // 400 interface units up: the rim is at 150
     EXPECT_NEAR(knob->LocalPosition().x, 0.0f, 1e-3f);
     EXPECT_NEAR(knob->LocalPosition().y, 150.0f, 1e-3f);
