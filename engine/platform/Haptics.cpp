@@ -23,9 +23,11 @@ void Haptics::Vibrate(int milliseconds) {
     }
 #ifdef __EMSCRIPTEN__
     // Browsers without the API (desktop Safari, iOS) have no navigator.vibrate: nothing happens.
+    // The test is written with != (typeof always gives a string): the C++ formatter splits a
+    // strict !== into "!= =", which no longer parses as script.
     EM_ASM(
         {
-            if (typeof navigator != = "undefined" && navigator.vibrate) navigator.vibrate($0);
+            if (typeof navigator != "undefined" && navigator.vibrate) navigator.vibrate($0);
         },
         milliseconds);
 #endif
