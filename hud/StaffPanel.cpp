@@ -176,6 +176,8 @@ void StaffPanel::BuildRows(StaffPage& page, engine::Node* pageNode) {
         page.Ad.push_back(Part<engine::Button>(row, "bar/Btn/AD_Btn"));
         page.efficiency.push_back(Part<engine::Text>(row, "bar/efficiency"));
         page.lockText.push_back(Part<engine::Text>(row, "locked/label"));
+        page.title.emplace_back(row->Find("title"));
+        page.bar.emplace_back(row->Find("bar"));
         page.employTag.emplace_back(page.employ.back(), page.employ_num.back());
         page.uplvTag.emplace_back(page.uplv.back(), page.uplv_num.back());
         // The row's title names the worker; rows without one keep their scene text.
@@ -247,8 +249,13 @@ void StaffPanel::RefreshPage(StaffPage& page, bool initial) {
     const int open = OpenCount(page.kind);
     for (int k = 0; k < top; ++k) {
         const size_t i = static_cast<size_t>(k);
-        SetShown(page.Lock[i], k >= open);
-        if (k >= open) SetText(page.lockText[i], Opener(page.kind, i));
+        // A locked row shows only its padlock and what opens it: the cover is drawn over the
+        // row, so its own name, prices and buttons go while it stands there.
+        const bool locked = k >= open;
+        SetShown(page.Lock[i], locked);
+        SetShown(page.title[i], !locked);
+        SetShown(page.bar[i], !locked);
+        if (locked) SetText(page.lockText[i], Opener(page.kind, i));
     }
     ShowAffordable(page);
 }

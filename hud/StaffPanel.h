@@ -37,6 +37,8 @@ struct StaffPage {
     std::vector<engine::Handle<engine::Node>> Max;         ///< level-max marker
     std::vector<engine::Handle<engine::Text>> efficiency;  ///< efficiency label
     std::vector<engine::Handle<engine::Text>> lockText;    ///< "locked/label": what opens the row
+    std::vector<engine::Handle<engine::Node>> title;       ///< the worker's name
+    std::vector<engine::Handle<engine::Node>> bar;         ///< buttons and efficiency, hidden while locked
     std::vector<PriceTag> employTag;                       ///< the hire button's affordable look
     std::vector<PriceTag> uplvTag;                         ///< the upgrade button's affordable look
     std::vector<std::unique_ptr<StaffSlot>> controls;      ///< row k has number k + 1

@@ -24,7 +24,9 @@ public:
     /// A character the camera keeps in sight: meshes standing between the camera and it (its
     /// feet, middle or head) are drawn see-through, at `seeThroughAlpha` of their opacity.
     Handle<Node> keepInSight;
-    float seeThroughAlpha = 0.3f;
+    /// A tree crown is several overlapping spheres: at 0.2 each, three layers still let about
+    /// half of the character through.
+    float seeThroughAlpha = 0.2f;
 
     /// Prefab parameters: "fieldOfView", "near", "far", "keepWidthBelowAspect".
     /// The vertical field of view used on a screen of width over height `aspect`, degrees.

@@ -69,6 +69,15 @@ TEST_F(StaffPanelTest, LockedRowsSayWhatOpensThem) {
               "Opens with tree 1|Opens with tree 2|Opens with tree 3|Opens with tree 4|");
     EXPECT_EQ(says(Staff().por_worker), "open|open|Opens with line 3|Opens with line 4|Opens with line 5|");
     EXPECT_EQ(says(Staff().por_seller), "Opens with counter 1|Opens with counter 2|");
+    // The cover is all a locked row shows: its name, price and buttons would read through it.
+    const auto bare = [](const StaffPage& page) {
+        std::string out;
+        for (size_t k = 0; k < page.rows.size(); ++k)
+            out += (Shown(page.title[k]) || Shown(page.bar[k])) ? '.' : 'L';
+        return out;
+    };
+    for (const StaffPage* page : {&Staff().por_farmer, &Staff().por_worker, &Staff().por_seller})
+        EXPECT_EQ(bare(*page), Locks(*page));
 }
 
 // What a lock says is the rule the game keeps: the n-th tree opens the row that names it, and
@@ -82,6 +91,8 @@ TEST_F(StaffPanelTest, EachLockedRowOpensWithWhatItNames) {
         ASSERT_TRUE(Shown(Farmers().Lock[tree - 1]));
         GardenMgr::Instance().AddCocoa();
         EXPECT_FALSE(Shown(Farmers().Lock[tree - 1]));
+        EXPECT_TRUE(Shown(Farmers().title[tree - 1]) && Shown(Farmers().bar[tree - 1]))
+            << "the opened row reads";
         if (tree < 4) {
             EXPECT_TRUE(Shown(Farmers().Lock[tree]));
         }

@@ -347,7 +347,8 @@ TEST_F(DrawListBuilderTest, MeshesBetweenTheCameraAndTheCharacterItKeepsInSightA
     Node* hero = scene.CreateNode("hero");
     hero->SetPosition({0, 0, -8});
     Add("body", {0, 0.9f, 0}, BoxKey(0.6f), glm::vec4(1), hero);
-    scene.FindComponent<Camera>()->keepInSight = Handle<Node>(hero);
+    Camera* camera = scene.FindComponent<Camera>();
+    camera->keepInSight = Handle<Node>(hero);
     const MeshRenderer* crown = Add("crown in front", {0, 2.5f, -10}, SphereKey(1.5f), {0, 1, 0, 1});
     const MeshRenderer* beside = Add("tree beside", {6, 2.5f, -10}, SphereKey(1.4f), {0, 1, 0, 1});
     Add("floor under", {0, -0.05f, -8}, BoxKey(0.1f));
@@ -355,7 +356,7 @@ TEST_F(DrawListBuilderTest, MeshesBetweenTheCameraAndTheCharacterItKeepsInSightA
     ASSERT_EQ(frame.transparent.size(), 1u) << "only the crown in front";
     EXPECT_EQ(frame.transparent[0].mesh, SphereKey(1.5f).Normalized());
     ASSERT_EQ(frame.transparent[0].instances.size(), 1u);
-    EXPECT_NEAR(frame.transparent[0].instances[0].color.w, 0.3f, 1e-4f);
+    EXPECT_NEAR(frame.transparent[0].instances[0].color.w, camera->seeThroughAlpha, 1e-4f);
     EXPECT_NE(BatchOf(SphereKey(1.4f)), nullptr) << "a tree beside the line stays solid";
     EXPECT_NE(BatchOf(BoxKey(0.6f)), nullptr) << "the character itself stays solid";
     EXPECT_TRUE(crown->seeThrough) << "reported for the scene dump";
