@@ -1,6 +1,6 @@
 #pragma once
 
-/// Marker base of every process-wide single instance; lets the registry own them all.
+/// Marker base of every manager; lets the game object own them all.
 class ISingleton {
 public:
     virtual ~ISingleton() = default;
