@@ -94,8 +94,8 @@ struct App::Running {
     // One game per save: held until the store has closed (the browser's page holds its own).
     std::unique_ptr<engine::SaveLock> saveLock;
     std::unique_ptr<engine::SqliteStore> store;
-    // Between the store and the scene: once the scene (and whatever it saves while it goes) is
-    // gone, the game's front no longer points at the store, which commits the rest as it closes.
+    // Between the store and the scene: the scene's game object holds the store and goes with
+    // the scene; a game object that outlives the run (a test's) is left pointing at no store.
     struct SaveFrontReset {
         engine::KeyValueStore* store = nullptr;
         ~SaveFrontReset() {

@@ -1,8 +1,5 @@
 #include "framework/GameContext.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "engine/core/Assert.h"
 #include "framework/ISingleton.h"
 
@@ -42,15 +39,4 @@ GameContext* GameContext::Current() {
 
 void GameContext::BindAll(bool bound) const {
     for (const Owned& o : managers_) o.bind(bound ? o.manager.get() : nullptr);
-}
-
-void GameContext::Missing(const char* instanceFunction) {
-    if (!g_current)
-        std::fprintf(stderr, "%s: no game object is built (ManagerManifest::Build makes one)\n",
-                     instanceFunction);
-    else
-        std::fprintf(stderr,
-                     "%s: the current game object has no such manager (its manifest does not list it)\n",
-                     instanceFunction);
-    std::abort();
 }

@@ -6,10 +6,12 @@
 
 #include "engine/core/SceneSystem.h"
 #include "framework/ManagerEntry.h"
+#include "framework/SaveFront.h"
 
 class ISingleton;
 
-/// The game's one object: owns every manager of a manifest, made in manifest order when it is
+/// The game's one object: owns every manager of a manifest and holds the progress store; the
+/// managers are made in manifest order when it is
 /// built and destroyed in reverse when it goes. While it lives it is the current game object,
 /// the one every `X::Instance()` reads; a game object built while another is current stands in
 /// for it until it goes (a test's world inside a fixture's), and game objects go in the
@@ -21,6 +23,8 @@ class GameContext : public engine::SceneSystem {
 public:
     /// Makes the manager of every entry with a type, in order, and becomes current.
     explicit GameContext(std::span<const ManagerEntry> entries);
+    /// A game object with no managers: it holds only the progress store.
+    GameContext() : GameContext(std::span<const ManagerEntry>()) {}
     /// Destroys the managers newest first (each one's `Instance()` is cleared before it goes,
     /// the older ones still answer) and hands back to the game object current before it.
     ~GameContext() override;
@@ -31,12 +35,10 @@ public:
     static GameContext* Current();
     /// Number of managers owned.
     size_t Count() const { return managers_.size(); }
+    /// The game's progress store and the state of its commits (LocalSave reads and writes them).
+    SaveFront& Save() { return save_; }
 
     void OnPhase(engine::FramePhase, engine::Scene&) override {}
-
-    /// Stops the program: `instanceFunction` (the name of a manager's `Instance()`) was called
-    /// with no current game object or one without that manager.
-    [[noreturn]] static void Missing(const char* instanceFunction);
 
 private:
     struct Owned {
@@ -48,4 +50,5 @@ private:
 
     std::vector<Owned> managers_;
     GameContext* previous_ = nullptr;
+    SaveFront save_;
 };

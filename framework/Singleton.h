@@ -1,7 +1,6 @@
 #pragma once
 #include <memory>
 
-#include "framework/GameContext.h"
 #include "framework/ISingleton.h"
 #include "framework/ManagerEntry.h"
 
@@ -17,7 +16,7 @@ public:
     /// list T, the program stops with a message naming T: that is a programming error.
     static T& Instance() {
         if (!instance_) [[unlikely]]
-            GameContext::Missing(__PRETTY_FUNCTION__);
+            ISingleton::Missing(__PRETTY_FUNCTION__);
         return *instance_;
     }
     /// Whether the current game object has a T.

@@ -18,6 +18,7 @@
 #include "engine/store/SqliteDatabase.h"
 #include "engine/store/SqliteStatement.h"
 #include "engine/store/SqliteStore.h"
+#include "framework/GameContext.h"
 #include "framework/LocalSave.h"
 #include "framework/SignMgr.h"
 
@@ -66,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (opening.error.empty()) std::abort();  // a refusal always says why
         return 0;
     }
+    GameContext game;  // holds the store
     LocalSave::SetStore(opening.store.get());
     std::tm today{};
     today.tm_year = 2026 - 1900;
@@ -83,6 +85,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Saving onto what was read must work as well.
     opening.store->SetInt("Gold0", LocalSave::GetInt("Gold0", 50, 0, INT_MAX));
     (void)opening.store->Commit();
-    LocalSave::SetStore(nullptr);
     return 0;
 }

@@ -16,8 +16,7 @@ void FreshGame::SetUp() {
 
 void FreshGame::TearDown() {
     scene.reset();
-    game.reset();
-    LocalSave::SetStore(nullptr);
+    game.reset();  // with the store it held
 }
 
 void FreshGame::StepFrames(int n, float dt) {

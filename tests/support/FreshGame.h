@@ -9,7 +9,7 @@
 
 /// Every test starts from a fresh game: the game's manager manifest installed, a new game object
 /// of it (every manager at its defaults, none initialised; it outlives the scene), a new current
-/// scene, an empty in-memory progress store installed in LocalSave and
+/// scene, an empty in-memory progress store installed in the game object and
 /// an empty log ring. Fixtures build their part of the game with ManagerManifest::InitOnly.
 class FreshGame : public ::testing::Test {
 protected:
