@@ -10,12 +10,11 @@
 
 class ISingleton;
 
-/// The game's one object: owns every manager of a manifest and holds the progress store; the
-/// managers are made in manifest order when it is
-/// built and destroyed in reverse when it goes. While it lives it is the current game object,
-/// the one every `X::Instance()` reads; a game object built while another is current stands in
-/// for it until it goes (a test's world inside a fixture's), and game objects go in the
-/// reverse order of their building.
+/// The game's one object: owns every manager of a manifest, made in manifest order when it is
+/// built and destroyed in reverse when it goes, and holds the progress store. While it lives it
+/// is the current game object, the one every `X::Instance()` and LocalSave read; a game object
+/// built while another is current stands in for it until it goes (a test's world inside a
+/// fixture's), and game objects go in the reverse order of their building.
 ///
 /// The game's scene owns the game's object as a system, so it outlives every node that may
 /// still reach a manager while the scene closes; a test fixture owns its own.
