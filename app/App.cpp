@@ -31,6 +31,7 @@
 #include "engine/store/SaveLock.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/ui/UiSystem.h"
+#include "framework/GameContext.h"
 #include "framework/LocalSave.h"
 #include "hud/BattleWindow.h"
 #include "player/PlayerMgr.h"
@@ -51,11 +52,14 @@ bool Touched(const engine::InputState& input) {
 }
 
 std::optional<glm::vec3> PlayerPosition() {
+    if (!PlayerMgr::HasInstance()) return std::nullopt;
     if (engine::Node* player = PlayerMgr::Instance().Player.Get()) return player->Position();
     return std::nullopt;
 }
 
+/// Sets the game's ad mode; without a game (an empty scene) there is none to set.
 void SetAdMode(const std::string& word) {
+    if (!GameContext::Current()) return;
     if (const auto mode = AdManager::ParseMode(word)) AdManager::SetMode(*mode);
 }
 
@@ -96,8 +100,8 @@ struct App::Running {
     // One game per save: held until the store has closed (the browser's page holds its own).
     std::unique_ptr<engine::SaveLock> saveLock;
     std::unique_ptr<engine::SqliteStore> store;
-    // Between the store and the scene: once the scene (and whatever it saves while it goes) is
-    // gone, the game's front no longer points at the store, which commits the rest as it closes.
+    // Between the store and the scene: the scene's game object holds the store and goes with
+    // the scene; a game object that outlives the run (a test's) is left pointing at no store.
     struct SaveFrontReset {
         engine::KeyValueStore* store = nullptr;
         ~SaveFrontReset() {
@@ -273,7 +277,6 @@ bool App::Start() {
     }
     if (run.replay) run.input->screenSize = run.replay->Record().screen;
     const std::string adMode = run.replay ? run.replay->Record().adMode : options_.adMode;
-    SetAdMode(adMode);
     if (!options_.recordPath.empty()) {
         run.recording.emplace(options_.recordPath, seed, adMode, run.input->screenSize, freshSave);
         if (!run.recording->Problem().empty()) {
@@ -298,6 +301,8 @@ bool App::Start() {
     SDKBundle::SetDataFolder(FolderOf(location.file));
     engine::NavMeshWorld::SetDefaultCacheFolder(CacheFolder());
     if (installGame_) installGame_(run.scene, *run.store);
+    // Once the game object is built: the ad mode is one of its managers' fields.
+    SetAdMode(adMode);
 
     // Offscreen and headless runs use fixed frames so that a seed repeats exactly; a window on
     // a display runs on the wall clock until it is closed (or the asked frames are done). A

@@ -9,6 +9,7 @@ class GameManifest {
 public:
     /// The entries, in start-up order.
     static std::span<const ManagerEntry> Managers();
-    /// Installs them as the manifest start-up, the frame loop and the world switch read.
+    /// Installs them as the manifest start-up, the frame loop and the world switch read, with
+    /// the guide's step conditions as the wiring of every game object built from them.
     static void Install();
 };

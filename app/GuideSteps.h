@@ -9,6 +9,6 @@ public:
     /// on sale and the first shelf holds an item; 4 a counter is bought and the first counter
     /// has taken its first payment. Any other step never passes.
     static bool Passed(int reached);
-    /// Hands the conditions to `ArrowMgr`.
+    /// Hands the conditions to the current game object's `ArrowMgr`.
     static void Install();
 };

@@ -1,40 +1,41 @@
 #include "framework/LocalSave.h"
 
 #include <algorithm>
-#include <unordered_set>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
+#include "framework/GameContext.h"
 
 namespace {
-engine::KeyValueStore* g_store = nullptr;
-bool g_warned = false;
-// Keys already warned about since the store was installed.
-std::unordered_set<std::string> g_warnedKeys;
-// Commit retries: whether the last commit failed, when to try next and the pause after that.
-bool g_failing = false;
-double g_nextTry = 0.0;
-double g_pause = LocalSave::RetryFirstSeconds;
+
+// Without a game object there is no store either; that is logged once for the process.
+SaveFront g_noGame;
+
+SaveFront& Front() {
+    GameContext* game = GameContext::Current();
+    return game ? game->Save() : g_noGame;
+}
+
 }  // namespace
 
 void LocalSave::SetStore(engine::KeyValueStore* store) {
-    g_store = store;
-    g_warned = false;
-    g_warnedKeys.clear();
-    g_failing = false;
-    g_nextTry = 0.0;
-    g_pause = RetryFirstSeconds;
+    CL_ASSERT(store == nullptr || GameContext::Current() != nullptr,
+              "a store is installed into a game object: build one first");
+    if (GameContext* game = GameContext::Current())
+        game->Save() = SaveFront{.store = store, .pause = RetryFirstSeconds};
 }
 
 engine::KeyValueStore* LocalSave::Store() {
-    return g_store;
+    return Front().store;
 }
 
 engine::KeyValueStore* LocalSave::Use() {
-    if (!g_store && !g_warned) {
-        g_warned = true;
+    SaveFront& front = Front();
+    if (!front.store && !front.warned) {
+        front.warned = true;
         engine::Log::Error("LocalSave: no store installed, progress is not kept");
     }
-    return g_store;
+    return front.store;
 }
 
 int LocalSave::GetInt(const std::string& key, int defaultValue) {
@@ -82,7 +83,7 @@ void LocalSave::DeleteAll() {
 }
 
 bool LocalSave::FirstWarning(const std::string& key) {
-    return g_warnedKeys.insert(key).second;
+    return Front().warnedKeys.insert(key).second;
 }
 
 bool LocalSave::EndFrame(double nowSeconds) {
@@ -90,7 +91,8 @@ bool LocalSave::EndFrame(double nowSeconds) {
 }
 
 bool LocalSave::EndFrame(const std::function<double()>& clock) {
-    if (!g_store) return true;
+    SaveFront& front = Front();
+    if (!front.store) return true;
     // Read at most once a frame; a healthy save never needs it.
     double at = 0.0;
     bool read = false;
@@ -99,20 +101,20 @@ bool LocalSave::EndFrame(const std::function<double()>& clock) {
         read = true;
         return at;
     };
-    if (g_failing && now() < g_nextTry) return false;
-    if (g_store->Commit()) {
-        if (g_failing) engine::Log::Info("LocalSave: progress is saved again");
-        g_failing = false;
-        g_pause = RetryFirstSeconds;
+    if (front.failing && now() < front.nextTry) return false;
+    if (front.store->Commit()) {
+        if (front.failing) engine::Log::Info("LocalSave: progress is saved again");
+        front.failing = false;
+        front.pause = RetryFirstSeconds;
         return true;
     }
-    if (!g_failing) engine::Log::Error("LocalSave: progress cannot be saved; trying again");
-    g_failing = true;
-    g_nextTry = now() + g_pause;
-    g_pause = std::min(g_pause * 2.0, RetryMaxSeconds);
+    if (!front.failing) engine::Log::Error("LocalSave: progress cannot be saved; trying again");
+    front.failing = true;
+    front.nextTry = now() + front.pause;
+    front.pause = std::min(front.pause * 2.0, RetryMaxSeconds);
     return false;
 }
 
 bool LocalSave::SaveFailing() {
-    return g_failing;
+    return Front().failing;
 }

@@ -5,9 +5,9 @@
 #include "engine/store/KeyValueStore.h"
 #include "framework/EnumNames.h"
 
-/// Static front of the persistent key-value store. Booleans are stored as 1/0 and read back
-/// true only for exactly 1. Without an installed store reads give the default and writes are
-/// dropped (logged once).
+/// Static front of the persistent key-value store the current game object holds (GameContext).
+/// Booleans are stored as 1/0 and read back true only for exactly 1. Without an installed store
+/// (or without a game object) reads give the default and writes are dropped (logged once).
 ///
 /// Writes are read back at once; EndFrame, called once after every frame, commits all of one
 /// frame's writes together, so a purchase that writes several keys is saved whole or not at all.
@@ -18,7 +18,8 @@ public:
     static constexpr double RetryFirstSeconds = 1.0;
     static constexpr double RetryMaxSeconds = 16.0;
 
-    /// Installs the store every call forwards to (not owned; null uninstalls).
+    /// Installs the store every call forwards to into the current game object, with fresh commit
+    /// state (not owned; null uninstalls). Without a game object only null may be installed.
     static void SetStore(engine::KeyValueStore* store);
     /// The installed store, or null.
     static engine::KeyValueStore* Store();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Assert.h"
+#include "framework/GameContext.h"
 
 namespace {
 
@@ -11,18 +12,30 @@ std::span<const ManagerEntry>& Installed() {
     return entries;
 }
 
+ManagerEntry::Hook& Wire() {
+    static ManagerEntry::Hook wire = nullptr;
+    return wire;
+}
+
 void Run(ManagerEntry::Hook hook) {
     if (hook) hook();
 }
 
 }  // namespace
 
-void ManagerManifest::Install(std::span<const ManagerEntry> entries) {
+void ManagerManifest::Install(std::span<const ManagerEntry> entries, ManagerEntry::Hook wire) {
     Installed() = entries;
+    Wire() = wire;
 }
 
 std::span<const ManagerEntry> ManagerManifest::Entries() {
     return Installed();
+}
+
+std::unique_ptr<GameContext> ManagerManifest::Build() {
+    auto game = std::make_unique<GameContext>(Installed());
+    Run(Wire());
+    return game;
 }
 
 const ManagerEntry* ManagerManifest::Find(std::string_view name) {

@@ -2,24 +2,28 @@
 #include <memory>
 
 #include "framework/ISingleton.h"
-#include "framework/SingletonRegistry.h"
+#include "framework/ManagerEntry.h"
 
-/// A process-wide single instance, created by its default constructor on first access and
-/// kept for the life of the process (owned by `SingletonRegistry`).
+/// One of the game's managers: the current game object (GameContext) owns the single instance,
+/// which it made from the manager manifest's entry for T (`.type = T::Type`).
 template <typename T>
 class Singleton : public ISingleton {
+    static std::unique_ptr<ISingleton> Create() { return std::make_unique<T>(); }
+    static void Bind(ISingleton* manager) { instance_ = static_cast<T*>(manager); }
+
 public:
-    /// The instance; created on the spot the first time, with every field at its default.
+    /// The current game object's T. Without a game object, or with one whose manifest does not
+    /// list T, the program stops with a message naming T: that is a programming error.
     static T& Instance() {
-        if (!instance_) {
-            auto created = std::make_unique<T>();
-            instance_ = created.get();
-            SingletonRegistry::Adopt(std::move(created), [] { instance_ = nullptr; });
-        }
+        if (!instance_) [[unlikely]]
+            ISingleton::Missing(__PRETTY_FUNCTION__);
         return *instance_;
     }
-    /// Whether the instance exists already (does not create it).
+    /// Whether the current game object has a T.
     static bool HasInstance() { return instance_ != nullptr; }
+
+    /// How a game object makes T and points `Instance()` at it.
+    static constexpr ManagerType Type{&Create, &Bind};
 
 protected:
     Singleton() = default;

@@ -18,6 +18,7 @@
 #include "engine/store/SqliteDatabase.h"
 #include "engine/store/SqliteStatement.h"
 #include "engine/store/SqliteStore.h"
+#include "framework/GameContext.h"
 #include "framework/LocalSave.h"
 #include "framework/SavedInt.h"
 #include "framework/SignMgr.h"
@@ -67,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (opening.error.empty()) std::abort();  // a refusal always says why
         return 0;
     }
+    GameContext game;  // holds the store
     LocalSave::SetStore(opening.store.get());
     std::tm today{};
     today.tm_year = 2026 - 1900;
@@ -84,6 +86,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Saving onto what was read must work as well.
     opening.store->SetInt("Gold0", SavedInt("SaveFuzz", "Gold0", 50).AtLeast(0).Load());
     (void)opening.store->Commit();
-    LocalSave::SetStore(nullptr);
     return 0;
 }

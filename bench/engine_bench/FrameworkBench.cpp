@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "framework/GameContext.h"
 #include "framework/ObjectPool.h"
 #include "framework/Send.h"
-#include "framework/SingletonRegistry.h"
 
 namespace {
 
@@ -16,7 +16,8 @@ struct GoldLabel {
 };
 
 void BM_BusSend(benchmark::State& state) {
-    SingletonRegistry::ResetAllForTests();
+    static constexpr ManagerEntry kBus[] = {{.name = "Send", .type = Send::Type}};
+    GameContext game(kBus);
     std::vector<GoldLabel> labels(static_cast<size_t>(state.range(0)));
     for (auto& l : labels) Send::RegisterMsg(SendType::GoldChange, {&l, &GoldLabel::OnGold});
     int gold = 0;
@@ -25,12 +26,12 @@ void BM_BusSend(benchmark::State& state) {
         Send::SendMsg(SendType::GoldChange, {1, gold});
     }
     benchmark::DoNotOptimize(labels.front().shown);
-    SingletonRegistry::ResetAllForTests();
 }
 BENCHMARK(BM_BusSend)->Arg(5);
 
 void BM_PoolGetRecycle(benchmark::State& state) {
-    SingletonRegistry::ResetAllForTests();
+    static constexpr ManagerEntry kPool[] = {{.name = "ObjectPool", .type = ObjectPool::Type}};
+    GameContext game(kPool);
     engine::Scene scene;
     auto& pool = ObjectPool::Instance();
     pool.Init();
@@ -40,7 +41,6 @@ void BM_PoolGetRecycle(benchmark::State& state) {
         engine::Node* coin = pool.Get("money", hand, false);
         pool.Recycle(coin, true);
     }
-    SingletonRegistry::ResetAllForTests();
 }
 BENCHMARK(BM_PoolGetRecycle);
 

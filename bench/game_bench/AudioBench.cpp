@@ -7,17 +7,20 @@
 // offline recording (--audio-out) does on the main thread.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/GameManifest.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/gfx/Camera.h"
 #include "engine/store/MemoryStore.h"
+#include "framework/GameContext.h"
 #include "framework/LocalSave.h"
-#include "framework/SingletonRegistry.h"
+#include "framework/ManagerManifest.h"
 #include "framework/SoundMgr.h"
 
 namespace {
@@ -29,7 +32,8 @@ class SoundScene {
 public:
     SoundScene() {
         engine::Log::SetLevel("warn");
-        SingletonRegistry::ResetAllForTests();
+        GameManifest::Install();
+        game_ = ManagerManifest::Build();
         LocalSave::SetStore(&store_);
         scene_.MakeCurrent();
         audio_ = &scene_.GetOrAddSystem<engine::AudioSystem>();
@@ -68,6 +72,7 @@ private:
     }
 
     engine::MemoryStore store_;
+    std::unique_ptr<GameContext> game_;  // outlives the scene
     engine::Scene scene_;
     engine::AudioSystem* audio_ = nullptr;
     bool ok_ = false;

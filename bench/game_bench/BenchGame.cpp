@@ -6,13 +6,11 @@
 #include "engine/core/Random.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/LocalSave.h"
-#include "framework/SingletonRegistry.h"
 #include "hud/KeyboardJoystick.h"
 #include "player/PlayerMgr.h"
 
 BenchGame::BenchGame(engine::MemoryStore& store) {
     engine::Log::SetLevel("warn");
-    SingletonRegistry::ResetAllForTests();
     engine::Random::Seed(1);
     scene_ = std::make_unique<engine::Scene>();
     scene_->GetOrAddSystem<engine::InputState>();
@@ -22,8 +20,7 @@ BenchGame::BenchGame(engine::MemoryStore& store) {
 }
 
 BenchGame::~BenchGame() {
-    scene_.reset();
-    SingletonRegistry::ResetAllForTests();
+    scene_.reset();  // with the game object it owns
     LocalSave::SetStore(nullptr);
 }
 

@@ -7,7 +7,8 @@
 #include "engine/store/MemoryStore.h"
 
 /// The whole game booted headless on a save prepared by the benchmark, with a joystick to walk
-/// the player around. Frames are game logic, physics and navigation, without drawing.
+/// the player around; the scene owns the game object. Frames are game logic, physics and navigation, without
+/// drawing.
 class BenchGame {
 public:
     static constexpr float FrameSeconds = 1.0f / 60.0f;

@@ -13,7 +13,6 @@
 #include "engine/ui/UiSystem.h"
 #include "framework/LevelMgr.h"
 #include "framework/LocalSave.h"
-#include "framework/SingletonRegistry.h"
 #include "garden/GardenMgr.h"
 
 namespace {
@@ -22,7 +21,6 @@ constexpr float FrameSeconds = 1.0f / 60.0f;
 
 void BM_WorldSwitch(benchmark::State& state) {
     engine::Log::SetLevel("warn");
-    SingletonRegistry::ResetAllForTests();
     engine::MemoryStore store;
     store.SetInt("GARDENLV0", 6);
     store.SetInt("GARDENLV1", 6);
@@ -48,8 +46,7 @@ void BM_WorldSwitch(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["trees"] = static_cast<double>(GardenMgr::Instance().cocoaControls.size());
-    scene.reset();
-    SingletonRegistry::ResetAllForTests();
+    scene.reset();  // with the game object it owns
     LocalSave::SetStore(nullptr);
 }
 BENCHMARK(BM_WorldSwitch)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

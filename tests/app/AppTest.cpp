@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameBoot.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -265,14 +266,21 @@ TEST(AppTest, AnUnusableSaveLocationStopsBeforeTheGameStarts) {
     EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
 }
 
-TEST(AppTest, TheAdModeIsSetBeforeTheGameIsInstalled) {
+TEST(AppTest, TheAdModeIsSetBeforeTheGamesFirstFrame) {
     TempFolder folder;
     for (const auto& [word, mode] : {std::pair{"never", AdMode::Never}, std::pair{"instant", AdMode::Instant},
                                      std::pair{"ready", AdMode::Ready}}) {
         std::optional<AdMode> seen;
+        // The ad mode is a field of the game object, which the installer builds; the game
+        // starts up on its first frame, after the frame's input.
         const RunResult run =
             RunApp({"--headless", "--frames", "1", "--ads", word, "--save", (folder / "p.db").string()},
-                   [&](engine::Scene&, engine::KeyValueStore&) { seen = AdManager::Mode(); });
+                   [&](engine::Scene& scene, engine::KeyValueStore& store) {
+                       GameBoot::Install(scene, store);
+                       scene.AddFrameHook(engine::FramePhase::Input, [&] {
+                           if (!seen) seen = AdManager::Mode();
+                       });
+                   });
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(seen, mode) << word;
     }

@@ -15,7 +15,6 @@
 #include "engine/core/Scene.h"
 #include "engine/store/SqliteStore.h"
 #include "framework/LocalSave.h"
-#include "framework/SingletonRegistry.h"
 #include "garden/cocoaControl.h"
 #include "player/PlayerControl.h"
 #include "player/PlayerMgr.h"
@@ -62,11 +61,8 @@ struct EventProbe : engine::Behaviour {
 
 class AudioOutTest : public ::testing::Test {
 protected:
-    void SetUp() override { SingletonRegistry::ResetAllForTests(); }
-    void TearDown() override {
-        SingletonRegistry::ResetAllForTests();
-        LocalSave::SetStore(nullptr);
-    }
+    // Each run's scene owns its game object; the run leaves no store behind.
+    void TearDown() override { LocalSave::SetStore(nullptr); }
     std::string Save() const { return (folder / "progress.db").string(); }
     std::string Wav() const { return (folder / "run.wav").string(); }
     /// Writes the player's switches into the save before the run.

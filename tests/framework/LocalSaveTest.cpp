@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/MemoryStore.h"
+#include "framework/GameContext.h"
 #include "framework/GradeMgr.h"
 #include "framework/RefTask.h"
 #include "framework/SignMgr.h"
@@ -19,8 +20,8 @@ namespace {
 class LocalSaveTest : public ::testing::Test {
 protected:
     void SetUp() override { LocalSave::SetStore(&store); }
-    void TearDown() override { LocalSave::SetStore(nullptr); }
     engine::MemoryStore store;
+    GameContext game;  // holds the store
 };
 
 TEST_F(LocalSaveTest, BooleansAreTrueOnlyForExactlyOne) {
@@ -61,6 +62,7 @@ using testing_support::FlakyStore;
 // most once when a commit fails or waits.
 TEST(LocalSaveCommitTest, TheClockIsReadOnlyWhenAFailedCommitNeedsTheTime) {
     FlakyStore store;
+    GameContext game;
     LocalSave::SetStore(&store);
     int reads = 0;
     double now = 0.0;
@@ -82,11 +84,11 @@ TEST(LocalSaveCommitTest, TheClockIsReadOnlyWhenAFailedCommitNeedsTheTime) {
     EXPECT_EQ(reads, 3) << "the retry, once";
     EXPECT_TRUE(LocalSave::EndFrame(clock));
     EXPECT_EQ(reads, 3);
-    LocalSave::SetStore(nullptr);
 }
 
 TEST(LocalSaveCommitTest, AFailingCommitIsRetriedAfterPausesThatDoubleUpToTheirLimit) {
     FlakyStore store;
+    GameContext game;
     LocalSave::SetStore(&store);
     store.failing = true;
     EXPECT_FALSE(LocalSave::EndFrame(0.0));
@@ -111,7 +113,6 @@ TEST(LocalSaveCommitTest, AFailingCommitIsRetriedAfterPausesThatDoubleUpToTheirL
     EXPECT_FALSE(LocalSave::EndFrame(64.9));
     EXPECT_FALSE(LocalSave::EndFrame(65.0));
     EXPECT_EQ(store.commits, before + 1);
-    LocalSave::SetStore(nullptr);
 }
 
 // Saved numbers that feed arithmetic, as a hand-edited or damaged save may hold them.

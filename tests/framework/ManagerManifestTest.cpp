@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/GameManifest.h"
+#include "framework/GameContext.h"
 #include "support/FreshGame.h"
 
 namespace {
@@ -76,13 +77,23 @@ TEST_F(ManagerManifestTest, InitOnlyKeepsTheManifestOrderWhateverOrderTheNamesCo
     EXPECT_EQ(g_calls, (Calls{"a.Init", "gold.Init"}));
 }
 
+TEST_F(ManagerManifestTest, BuildWiresTheNewGameObjectBeforeAnyoneInitialisesIt) {
+    constexpr static char kWire[] = "wire";
+    ManagerManifest::Install(kEntries, Note<kWire>);
+    const auto game = ManagerManifest::Build();
+    EXPECT_EQ(GameContext::Current(), game.get());
+    EXPECT_EQ(g_calls, (Calls{"wire"}));
+}
+
 TEST_F(ManagerManifestTest, TheGameStartsItsManagersInItsFixedOrder) {
     std::vector<std::string> names;
     for (const ManagerEntry& e : GameManifest::Managers()) names.emplace_back(e.name);
-    EXPECT_EQ(names, (Calls{"ObjectPool", "LevelMgr", "BattleMgr", "PlayerMgr", "CameraMgr", "GardenMgr",
-                            "ConveyorMgr", "FactoryMgr", "MarketMgr", "CustomerMgr", "ArrowMgr", "GradeMgr",
-                            "CurrencyMgr", "ScoreMgr", "ShopMgr", "TaskMgr", "SignMgr", "SettingsMgr",
-                            "BattleWindow"}));
+    EXPECT_EQ(names,
+              (Calls{"Send",      "EventMgr",    "LocalAssetMgr", "RefDataMgr", "TimeMgr",   "GameStateMgr",
+                     "WindowMgr", "AdNetwork",   "ObjectPool",    "LevelMgr",   "BattleMgr", "PlayerMgr",
+                     "CameraMgr", "GardenMgr",   "ConveyorMgr",   "FactoryMgr", "MarketMgr", "CustomerMgr",
+                     "ArrowMgr",  "GradeMgr",    "CurrencyMgr",   "ScoreMgr",   "ShopMgr",   "TaskMgr",
+                     "SignMgr",   "SettingsMgr", "BattleWindow"}));
 }
 
 }  // namespace

@@ -47,10 +47,11 @@ TEST_F(RefDataMgrTest, ShopItemsReadTheirPerWorldKeys) {
     EXPECT_TRUE(items[0].isNew);
 }
 
-TEST_F(RefDataMgrTest, ResettingTheGameEmptiesTheLoadedTables) {
+TEST_F(RefDataMgrTest, TheGameObjectGoingEmptiesTheLoadedTables) {
     RefDataMgr::Instance().InitBasic();
     EXPECT_FALSE(RefShop::cacheMap.empty());
-    SingletonRegistry::ResetAllForTests();
+    scene.reset();
+    game.reset();
     EXPECT_TRUE(RefShop::cacheMap.empty());
 }
 

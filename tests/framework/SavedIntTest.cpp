@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/MemoryStore.h"
+#include "framework/GameContext.h"
 #include "framework/LocalSave.h"
 #include "support/LogCapture.h"
 
@@ -19,6 +20,7 @@ protected:
         engine::Log::Ring().Clear();
     }
     void TearDown() override { LocalSave::SetStore(nullptr); }
+    GameContext game;  // holds the store
     engine::MemoryStore store;
 };
 

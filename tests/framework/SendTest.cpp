@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "framework/GameContext.h"
 
 namespace {
 
@@ -34,8 +35,8 @@ struct Listener {
 
 class SendTest : public ::testing::Test {
 protected:
-    void SetUp() override { SingletonRegistry::ResetAllForTests(); }
-    void TearDown() override { SingletonRegistry::ResetAllForTests(); }
+    static constexpr ManagerEntry kBus[] = {{.name = "Send", .type = Send::Type}};
+    GameContext game{kBus};  // a fresh bus for every test
     std::vector<std::string> calls;
 };
 

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "app/GameManifest.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/InputState.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/BaseWindowWrapper.h"
+#include "framework/GameContext.h"
 #include "framework/UIRootTwoD.h"
 #include "tests/engine/assets/TempAssetDir.h"
 
@@ -73,10 +75,11 @@ CL_REGISTER_COMPONENT(WmTapClose);
 CL_REGISTER_COMPONENT(WmModal);
 CL_REGISTER_COMPONENT(WmSelfClosing);
 
-/// A fresh scene, window manager and asset folder holding the shared interface pieces of the
-/// game and the test windows.
+/// A fresh scene, game object (with the window manager) and asset folder holding the shared
+/// interface pieces of the game and the test windows.
 class WindowMgrTest : public ::testing::Test {
 protected:
+    GameContext game{GameManifest::Managers()};
     void SetUp() override {
         g_calls.clear();
         engine::Log::Ring().Clear();
@@ -293,6 +296,7 @@ TEST_F(WindowMgrTest, TapOnTheEmptyAreaClosesTheWindowButATapOnItsContentDoesNot
 }
 
 TEST(UIRootTwoDTest, SecondRootDestroysItselfAndAMissingRootAssetIsBuiltInCode) {
+    GameContext game(GameManifest::Managers());
     engine::TempAssetDir assets;  // no UIRoot asset here
     engine::Log::Ring().Clear();
     engine::Scene scene;

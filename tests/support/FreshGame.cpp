@@ -3,11 +3,11 @@
 #include "app/GameManifest.h"
 #include "engine/core/Log.h"
 #include "framework/LocalSave.h"
-#include "framework/SingletonRegistry.h"
+#include "framework/ManagerManifest.h"
 
 void FreshGame::SetUp() {
-    SingletonRegistry::ResetAllForTests();
     GameManifest::Install();
+    game = ManagerManifest::Build();
     scene = std::make_unique<engine::Scene>();
     scene->MakeCurrent();
     LocalSave::SetStore(&store);
@@ -16,8 +16,7 @@ void FreshGame::SetUp() {
 
 void FreshGame::TearDown() {
     scene.reset();
-    SingletonRegistry::ResetAllForTests();
-    LocalSave::SetStore(nullptr);
+    game.reset();  // with the store it held
 }
 
 void FreshGame::StepFrames(int n, float dt) {

@@ -1,48 +1,13 @@
-#include "framework/Singleton.h"
+#include "framework/SingletonBehavior.h"
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 #include "engine/core/Scene.h"
-#include "framework/SingletonBehavior.h"
 #include "support/LogCapture.h"
 
 namespace {
 
-std::vector<std::string> g_destroyed;
-
-struct CounterMgr : Singleton<CounterMgr> {
-    int value = 7;
-    ~CounterMgr() override { g_destroyed.push_back("CounterMgr"); }
-};
-
-struct OtherMgr : Singleton<OtherMgr> {
-    ~OtherMgr() override { g_destroyed.push_back("OtherMgr"); }
-};
-
 struct Jukebox : SingletonBehavior<Jukebox> {};
-
-TEST(SingletonTest, InstanceIsCreatedOnFirstAccessWithDefaultsAndKept) {
-    SingletonRegistry::ResetAllForTests();
-    EXPECT_FALSE(CounterMgr::HasInstance());
-    CounterMgr::Instance().value = 9;
-    EXPECT_EQ(CounterMgr::Instance().value, 9);
-    EXPECT_EQ(&CounterMgr::Instance(), &CounterMgr::Instance());
-    SingletonRegistry::ResetAllForTests();
-}
-
-TEST(SingletonTest, ResetDestroysNewestFirstAndTheNextAccessStartsFresh) {
-    SingletonRegistry::ResetAllForTests();
-    g_destroyed.clear();
-    CounterMgr::Instance().value = 1;
-    OtherMgr::Instance();
-    SingletonRegistry::ResetAllForTests();
-    EXPECT_EQ(g_destroyed, (std::vector<std::string>{"OtherMgr", "CounterMgr"}));
-    EXPECT_EQ(CounterMgr::Instance().value, 7);
-    SingletonRegistry::ResetAllForTests();
-}
 
 TEST(SingletonBehaviorTest, InstanceFindsOneAlreadyInTheScene) {
     engine::Scene scene;
