@@ -203,6 +203,24 @@ TEST(PhysicsWorldTest, EventOrderAroundDisableDestroyPoolAndReenable) {
     }
 }
 
+// Every begin a behaviour heard is matched, whatever its place beside the collider: the ends of
+// a destroyed node come after the OnDestroy of all of its behaviours, before they are freed.
+TEST(PhysicsWorldTest, EveryBehaviourOfADestroyedNodeHearsItsEnds) {
+    Scene scene;
+    Log log;
+    AddBox(scene, "pad", glm::vec3(0.0f), glm::vec2(2.0f), true);
+    Node* walker = scene.CreateNode("walker");
+    walker->AddComponent<ContactLog>(&log);  // listed before the collider ...
+    walker->AddComponent<CircleCollider>()->radius = 0.25f;
+    walker->AddComponent<ContactLog>(&log);  // ... and after it
+    scene.Step(kFrame);
+    ASSERT_EQ(log, (Log{"walker enter pad", "walker enter pad"}));
+    log.clear();
+    walker->Destroy();
+    scene.Step(kFrame);
+    EXPECT_EQ(log, (Log{"walker exit pad", "walker exit pad"}));
+}
+
 TEST(PhysicsWorldTest, SteppingFromOneVolumeIntoTheNextEndsBeforeItBegins) {
     Scene scene;
     Log log;
