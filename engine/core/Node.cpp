@@ -96,6 +96,8 @@ std::unique_ptr<Node> Node::Detach() {
     std::unique_ptr<Node> self = std::move(*it);
     oldParent->children_.erase(it);
     RefreshActive(false);
+    // The caller may free the subtree at once: what its leaving caused is told while it exists.
+    if (scene_) scene_->HandOutEvents();
     parent_ = nullptr;
     AttachToScene(nullptr);
     MarkTransformDirty();

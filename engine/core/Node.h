@@ -47,7 +47,8 @@ public:
     /// Moves this node under `parent` (null: the scene root), as its last child. With
     /// `worldPositionStays` the world placement is kept, otherwise the local one.
     void SetParent(Node* parent, bool worldPositionStays = true);
-    /// Detaches this node from its parent and hands over ownership (it leaves the scene).
+    /// Detaches this node from its parent and hands over ownership (it leaves the scene). The
+    /// scene hands out what the leaving caused (contact ends) before this returns.
     std::unique_ptr<Node> Detach();
     int SiblingIndex() const;
     void SetSiblingIndex(int index);

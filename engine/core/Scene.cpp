@@ -181,6 +181,15 @@ void Scene::RunPhase(FramePhase phase) {
             fn();
         }
     --loopDepth_;
+    HandOutEvents();
+}
+
+void Scene::HandOutEvents() {
+    if (closing_ || handingOut_) return;
+    handingOut_ = true;
+    // A handler may add a system: index loop.
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->DeliverEvents(*this);
+    handingOut_ = false;
 }
 
 void Scene::StartEntry(size_t i) {
@@ -286,12 +295,14 @@ void Scene::Step(float rawSeconds) {
     RunPhase(FramePhase::Input);
     RunPhase(FramePhase::Update);
     RunBehaviours<false>();
+    HandOutEvents();
     RunPhase(FramePhase::AfterUpdate);
     RunPhase(FramePhase::Physics);
     RunPhase(FramePhase::Timers);
     RunPhase(FramePhase::Animation);
     RunPhase(FramePhase::LateUpdate);
     RunBehaviours<true>();
+    HandOutEvents();
     RunPhase(FramePhase::AfterLate);
     FlushDestroyed();
 }
@@ -306,6 +317,9 @@ void Scene::FlushDestroyed() {
             if (!n) continue;  // already gone with an ancestor
             n->DestroyNow();
         }
+        // The ends of the nodes going reach both sides while both still exist; what their
+        // handlers destroy joins the queues for the next round.
+        HandOutEvents();
         for (auto& h : nodes) {
             Node* n = h.Get();
             if (!n || !n->parent_) continue;
@@ -315,6 +329,7 @@ void Scene::FlushDestroyed() {
         behaviourDestroyQueue_.clear();
         for (auto& h : behaviours)
             if (Behaviour* b = h.Get()) b->node_->RemoveDestroyedBehaviours();
+        HandOutEvents();
     }
     if (loopDepth_ > 0) return;  // mid-loop: the frame's end sweeps
     hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return !h.fn; }),

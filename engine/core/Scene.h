@@ -15,7 +15,9 @@ namespace engine {
 
 /// One game scene: the node tree, its clock, its systems and the frame loop.
 /// Frame: Input -> Update -> AfterUpdate -> Physics -> Timers -> Animation -> LateUpdate ->
-/// AfterLate -> deferred destruction. Drawing is the platform's, after `Step`.
+/// AfterLate -> deferred destruction. Drawing is the platform's, after `Step`. What systems hold
+/// back for game code (contact events) is handed out after each of these steps, never inside
+/// the call that caused it (HandOutEvents).
 class Scene {
 public:
     Scene();
@@ -48,6 +50,12 @@ public:
 
     /// Runs one frame of `rawSeconds` of real time (clamped and scaled by the clock).
     void Step(float rawSeconds);
+    /// Lets every system deliver what it holds back for game code (see
+    /// SceneSystem::DeliverEvents). The frame does this after every phase and each behaviour
+    /// loop, FlushDestroyed before it frees nodes, Node::Detach before a subtree leaves; call it
+    /// to hear at once what a change made outside a frame caused. Does nothing while a
+    /// hand-out is under way (that one delivers it) or while the scene closes.
+    void HandOutEvents();
     /// Destroys the nodes and behaviours marked for destruction. May be called mid-frame (a
     /// world teardown does, so that nothing of the old world is found or runs again); the
     /// frame's own loops stay valid, their lists are compacted at the frame's end.
@@ -137,6 +145,7 @@ private:
 
     GameTime time_;
     bool closing_ = false;
+    bool handingOut_ = false;
     std::vector<SystemEntry> systems_;  // declared before the root: outlives every node
     std::vector<Hook> hooks_;
     int nextHookId_ = 1;

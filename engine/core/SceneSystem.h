@@ -23,6 +23,10 @@ public:
     virtual ~SceneSystem() = default;
     /// Called once per frame for every phase; systems act on the phases they care about.
     virtual void OnPhase(FramePhase phase, Scene& scene) = 0;
+    /// Delivers to game code what the system held back for it since its last delivery (the
+    /// physics world's contact ends). Called at the scene's hand-out points, see
+    /// Scene::HandOutEvents.
+    virtual void DeliverEvents(Scene& scene) { (void)scene; }
 };
 
 }  // namespace engine

@@ -18,7 +18,7 @@ Collider::Collider() = default;
 
 Collider::~Collider() {
     // Normally gone with OnDisable; a collider freed without it still leaves the world clean.
-    if (world_) world_->RemoveCollider(*this, false);
+    if (world_) world_->RemoveCollider(*this, true);
 }
 
 bool Collider::HasBandKeys(const nlohmann::json& params) {
@@ -93,7 +93,7 @@ bool Collider::FieldsChanged(RawFields& seen, std::span<const float> shape) cons
 void Collider::Refresh() {
     if (!world_) return;
     PhysicsWorld* world = world_;
-    world->RemoveCollider(*this, true);
+    world->RemoveCollider(*this, false);
     if (IsActiveAndEnabled()) world->AddCollider(*this);
 }
 
@@ -106,7 +106,7 @@ void Collider::OnEnable() {
 void Collider::OnDisable() {
     // A closing scene tells nobody: every node goes, and handlers would see half a world.
     const Scene* scene = GetScene();
-    if (world_) world_->RemoveCollider(*this, !(scene && scene->IsClosing()));
+    if (world_) world_->RemoveCollider(*this, scene && scene->IsClosing());
 }
 
 }  // namespace engine

@@ -94,7 +94,6 @@ private:
     float startY_ = 0.0f;
     glm::vec2 placedPos_{0.0f};  ///< pose last given to the body
     float placedAngle_ = 0.0f;
-    bool moving_ = false;
     // Band offsets from the interpolated world y, world units (infinite when unbounded).
     float bandLow_ = -Unbounded;
     float bandHigh_ = Unbounded;

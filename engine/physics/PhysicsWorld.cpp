@@ -109,12 +109,18 @@ struct PhysicsWorld::Impl {
         Handle<Node> b;
         uint64_t order = 0;
         int count = 0;
-        bool reported = false;
-        bool queued = false;
+        bool changed = false;  ///< listed in `changedPairs` since the last collection
+        bool begun = false;    ///< the last event queued for the two was a begin
+        bool told = false;     ///< the last event delivered for the two was a begin
+        int pending = 0;       ///< events of the two queued and not yet delivered
     };
-    struct Queued {
+    /// A begin or end waiting in the queue; the handles say whether both nodes still exist.
+    struct Event {
+        bool begin;
         uint64_t order;
         NodePairKey key;
+        Handle<Node> a;
+        Handle<Node> b;
     };
     struct Call {
         Handle<Behaviour> target;
@@ -305,9 +311,9 @@ struct PhysicsWorld::Impl {
             p.order = touchKey;
         }
         p.count += delta;
-        if (!p.queued) {
-            p.queued = true;
-            queue.push_back({p.order, key});
+        if (!p.changed) {
+            p.changed = true;
+            changedPairs.push_back(key);
         }
     }
 
@@ -324,63 +330,94 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    /// Delivers every queued change, one behaviour call at a time from one queue. Re-entrant:
-    /// when a handler ends contacts (deactivating a node), the nested call first finishes the
-    /// event being delivered, then delivers the new leaves, all before the handler's call
-    /// returns; so every behaviour sees a pair's enter before its leave.
-    void Dispatch() {
-        ++depth;
-        for (;;) {
-            if (callHead < calls.size()) {
-                const Call c = calls[callHead++];
-                Behaviour* b = c.target.Get();
-                Node* self = c.self.Get();
-                Node* other = c.other.Get();
-                if (!b || !self || !other || b->IsDestroying()) continue;
-                if (c.enter)
-                    b->OnTriggerEnter(*other);
-                else
-                    b->OnTriggerExit(*other);
-                continue;
-            }
-            if (head >= queue.size()) break;
-            if (sortedEnd < queue.size()) {
-                std::sort(queue.begin() + static_cast<std::ptrdiff_t>(sortedEnd), queue.end(),
-                          [](const Queued& x, const Queued& y) { return x.order < y.order; });
-                sortedEnd = queue.size();
-            }
-            const Queued q = queue[head++];
-            auto it = nodePairs.find(q.key);
-            if (it == nodePairs.end()) continue;
-            NodePair& p = it->second;
-            p.queued = false;
-            const bool want = p.count > 0;
-            if (want != p.reported) {
-                p.reported = want;
-                QueueCalls(want, p.a, p.b);
-                QueueCalls(want, p.b, p.a);
-            }
-            if (!want) nodePairs.erase(it);
-        }
-        if (--depth == 0) {
-            queue.clear();
-            calls.clear();
-            head = sortedEnd = callHead = 0;
-        }
+    /// Forgets a pair once nothing touches and nothing is left to tell.
+    void EraseIfSettled(const NodePairKey& key) {
+        auto it = nodePairs.find(key);
+        if (it == nodePairs.end()) return;
+        const NodePair& p = it->second;
+        if (p.count == 0 && !p.begun && !p.changed && p.pending == 0) nodePairs.erase(it);
     }
 
-    /// One call per behaviour the node has now; later additions miss this event.
+    /// Queues an event for every pair whose state of touching differs from what was last
+    /// queued for it: the ends of this batch first, then its begins, each in pair order (the
+    /// creation serials of the collider pair that first joined the two nodes). A pair that
+    /// began and ended again within the batch queues nothing.
+    void Collect() {
+        if (changedPairs.empty()) return;
+        batch.clear();
+        for (const NodePairKey& key : changedPairs) {
+            auto it = nodePairs.find(key);
+            if (it == nodePairs.end()) continue;
+            NodePair& p = it->second;
+            p.changed = false;
+            const bool touchingNow = p.count > 0;
+            if (touchingNow == p.begun) {
+                EraseIfSettled(key);
+                continue;
+            }
+            p.begun = touchingNow;
+            ++p.pending;
+            batch.push_back({touchingNow, p.order, key, p.a, p.b});
+        }
+        changedPairs.clear();
+        std::sort(batch.begin(), batch.end(), [](const Event& x, const Event& y) {
+            return x.begin != y.begin ? !x.begin : x.order < y.order;
+        });
+        events.insert(events.end(), batch.begin(), batch.end());
+    }
+
+    /// Delivers the queue in order, one event at a time to every behaviour of both nodes (the
+    /// lower-serial side first), never inside another delivery: events that handlers cause
+    /// are queued behind the ones waiting and delivered by this same loop.
+    void Deliver() {
+        if (delivering) return;
+        delivering = true;
+        Collect();
+        while (eventHead < events.size()) {
+            const Event e = events[eventHead++];
+            if (auto it = nodePairs.find(e.key); it != nodePairs.end()) {
+                --it->second.pending;
+                it->second.told = e.begin;
+            }
+            calls.clear();
+            QueueCalls(e.begin, e.a, e.b);
+            QueueCalls(e.begin, e.b, e.a);
+            for (size_t i = 0; i < calls.size(); ++i) {
+                const Call c = calls[i];
+                Behaviour* target = c.target.Get();
+                Node* other = c.other.Get();
+                if (!target || !other || !c.self) continue;
+                if (c.enter)
+                    target->OnTriggerEnter(*other);
+                else
+                    target->OnTriggerExit(*other);
+            }
+            EraseIfSettled(e.key);
+            Collect();
+        }
+        events.clear();
+        eventHead = 0;
+        delivering = false;
+    }
+
+    /// One call per behaviour the node has now. Begins skip behaviours being destroyed; ends
+    /// reach every behaviour still on the node, so each begin a behaviour heard is matched.
     void QueueCalls(bool enter, const Handle<Node>& self, const Handle<Node>& other) {
         Node* node = self.Get();
         if (!node || !other) return;
         for (const auto& b : node->Behaviours())
-            if (!b->IsDestroying()) calls.push_back({b.get(), self, other, enter});
+            if (!enter || !b->IsDestroying()) calls.push_back({b.get(), self, other, enter});
     }
 
-    /// Forgets settled pairs of a node that is being freed without callbacks.
+    /// Forgets the settled pairs of a node that is being freed without callbacks, and
+    /// whatever was still to be told about it.
     void ForgetNode(const Node* node) {
+        const auto involves = [node](const NodePairKey& k) { return k.a == node || k.b == node; };
+        events.erase(std::remove_if(events.begin() + static_cast<std::ptrdiff_t>(eventHead), events.end(),
+                                    [&](const Event& e) { return involves(e.key); }),
+                     events.end());
         for (auto it = nodePairs.begin(); it != nodePairs.end();) {
-            if ((it->first.a == node || it->first.b == node) && it->second.count == 0)
+            if (involves(it->first) && it->second.count == 0)
                 it = nodePairs.erase(it);
             else
                 ++it;
@@ -391,9 +428,12 @@ struct PhysicsWorld::Impl {
 
     void Step() {
         lastSubsteps = 0;
-        Dispatch();
+        Deliver();  // what game code ended since the last hand-out
         PrepareStep();
-        if (colliders.empty()) return;
+        if (colliders.empty()) {
+            Deliver();
+            return;
+        }
         float longest = 0.0f;
         moving.clear();
         for (Slot& s : slots) {
@@ -413,7 +453,6 @@ struct PhysicsWorld::Impl {
                 c->startY_ = c->targetY_;
             }
             if (dist > 0.0f && dist <= TeleportDistance) {
-                c->moving_ = true;
                 moving.push_back(c);
                 longest = std::max(longest, dist);
             } else {
@@ -423,10 +462,11 @@ struct PhysicsWorld::Impl {
         }
         const int n = std::clamp(static_cast<int>(std::ceil(longest / MaxSubstepDistance)), 1, kMaxSubsteps);
         lastSubsteps = n;
+        // No game code runs until the sub-steps are done (events wait in the queue), so no
+        // collider leaves the world under this loop.
         for (int i = 1; i <= n; ++i) {
             const float t = static_cast<float>(i) / static_cast<float>(n);
             for (Collider* c : moving) {
-                if (!c) continue;  // removed by a handler in an earlier sub-step
                 const bool last = i == n;
                 const glm::vec2 pos = last ? c->targetPos_ : glm::mix(c->startPos_, c->targetPos_, t);
                 c->bandY_ = last ? c->targetY_ : c->startY_ + (c->targetY_ - c->startY_) * t;
@@ -434,15 +474,14 @@ struct PhysicsWorld::Impl {
             }
             UpdateContacts();
             UpdateBands();
-            Dispatch();
+            Collect();
         }
         for (Collider* c : moving) {
-            if (!c) continue;
             c->startPos_ = c->targetPos_;
             c->startY_ = c->targetY_;
-            c->moving_ = false;
         }
         moving.clear();
+        Deliver();
     }
 
     /// Bodies are placed, never integrated: a step of zero time only updates contacts, which is
@@ -474,7 +513,6 @@ struct PhysicsWorld::Impl {
         c.startPos_ = c.placedPos_ = c.targetPos_;
         c.startY_ = c.bandY_ = c.targetY_;
         c.placedAngle_ = c.targetAngle_;
-        c.moving_ = false;
         b2BodyDef def;
         def.type = c.isStatic ? b2_staticBody : b2_dynamicBody;
         def.position = b2Vec2(c.targetPos_.x, c.targetPos_.y);
@@ -487,7 +525,9 @@ struct PhysicsWorld::Impl {
         MakeFixture(c);
     }
 
-    void Remove(Collider& c, bool dispatch) {
+    /// Ends the collider's contacts and queues their ends; with `forget`, what the node still
+    /// had to be told is dropped instead (its scene is closing or it is being freed).
+    void Remove(Collider& c, bool forget) {
         if (c.world_ != &self) return;
         CL_ASSERT(!world.IsLocked(), "colliders change only outside the physics step");
         c.body_.reset();  // Box2D ends the contacts here (EndContact)
@@ -498,14 +538,12 @@ struct PhysicsWorld::Impl {
         colliders.pop_back();
         slots[index] = slots.back();
         slots.pop_back();
-        if (c.moving_) std::replace(moving.begin(), moving.end(), &c, static_cast<Collider*>(nullptr));
-        c.moving_ = false;
         c.index_ = -1;
         c.world_ = nullptr;
-        if (dispatch)
-            Dispatch();
-        else
+        if (forget)
             ForgetNode(c.GetNode());
+        else
+            Collect();
     }
 
     glm::vec2 SlideMove(Node& node, glm::vec2 delta, bool& blocked);
@@ -522,12 +560,12 @@ struct PhysicsWorld::Impl {
     uint32_t nextSerial = 1;
     std::unordered_map<uint64_t, TouchPair> touching;
     std::unordered_map<NodePairKey, NodePair, NodePairHash> nodePairs;
-    std::vector<Queued> queue;
-    size_t head = 0;
-    std::vector<Call> calls;
-    size_t callHead = 0;
-    size_t sortedEnd = 0;
-    int depth = 0;
+    std::vector<NodePairKey> changedPairs;  ///< pairs whose count moved since the last Collect
+    std::vector<Event> batch;               // scratch of Collect
+    std::vector<Event> events;              ///< the queue; delivered from `eventHead` on
+    size_t eventHead = 0;
+    std::vector<Call> calls;  // scratch of Deliver: the behaviours one event goes to
+    bool delivering = false;
     int lastSubsteps = 0;
     Query query;
 };
@@ -683,7 +721,7 @@ bool PhysicsWorld::AreTouching(const Node& a, const Node& b) const {
     const Impl::NodePairKey key =
         std::less<const Node*>()(&a, &b) ? Impl::NodePairKey{&a, &b} : Impl::NodePairKey{&b, &a};
     auto it = impl_->nodePairs.find(key);
-    return it != impl_->nodePairs.end() && it->second.reported;
+    return it != impl_->nodePairs.end() && it->second.told;
 }
 
 int PhysicsWorld::LastSubstepCount() const {
@@ -694,8 +732,12 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     impl_->Add(collider);
 }
 
-void PhysicsWorld::RemoveCollider(Collider& collider, bool dispatch) {
-    impl_->Remove(collider, dispatch);
+void PhysicsWorld::RemoveCollider(Collider& collider, bool forget) {
+    impl_->Remove(collider, forget);
+}
+
+void PhysicsWorld::DeliverEvents(Scene& scene) {
+    if (!scene.IsClosing()) impl_->Deliver();
 }
 
 glm::vec2 PhysicsWorld::SlideMove(Node& node, glm::vec2 delta, bool& blocked) {

@@ -23,15 +23,23 @@ class Node;
 /// nodes when the first collider pair of the two nodes starts touching, OnTriggerExit when the
 /// last one stops. A pair counts only if at least one of the two colliders is a trigger, the
 /// layers collide in the matrix and the height bands overlap; two colliders on the same node
-/// never meet (a child node's colliders do meet its parent's). Events go to every behaviour of
-/// the node that is not being destroyed, enabled or not, so a disabled counter stays right.
-/// Events are delivered after each (sub-)step, ordered by the creation serials of
-/// the collider pair that first joined the two nodes. A collider that is disabled, whose node
-/// is deactivated or destroyed, or that leaves the scene ends its contacts at once: the leave
-/// events are delivered before the call that caused them returns. Re-activated inside a volume
-/// it enters again on the next step. Handlers may destroy, deactivate or create nodes: leaves
-/// they cause are delivered inside their call, after the event being delivered has reached
-/// every behaviour. A closing scene sends no events.
+/// never meet (a child node's colliders do meet its parent's).
+///
+/// Events are queued, never delivered inside the call that caused them. A step collects the
+/// begins and ends of each sub-step and delivers them after its last one. A collider that is
+/// disabled, whose node is deactivated, pooled or destroyed, or that leaves the scene ends its
+/// contacts at once (AreTouching still says true), and the ends are delivered at the scene's
+/// next hand-out point (Scene::HandOutEvents: after every phase and behaviour loop, and before
+/// destroyed nodes are freed). Order: queue order, and within one batch (a sub-step, or one
+/// removal) ends before begins, each by the creation serials of the collider pair that first
+/// joined the two nodes; an event reaches the lower-serial node's behaviours first. Handlers
+/// may destroy, deactivate or create nodes: the ends they cause join the back of the queue and
+/// are delivered by the same hand-out, after the event under way has reached every behaviour.
+/// Begins go to every behaviour that is not being destroyed, enabled or not, so a disabled
+/// counter stays right; ends go to every behaviour still on the node, also those of a node
+/// being destroyed (after their OnDestroy, before they are freed), so every begin a behaviour
+/// heard is matched by an end. Re-activated inside a volume a collider begins again on the
+/// next step (after its end). A closing scene sends no events.
 ///
 /// A body that moved more than MaxSubstepDistance since the last step is swept: the step is cut
 /// into sub-steps along the straight path, so a thin volume crossed in one frame still gets an
@@ -59,6 +67,8 @@ public:
     /// not depend on `deltaTime` (a paused frame still sees what moved).
     void Step(float deltaTime);
     void OnPhase(FramePhase phase, Scene& scene) override;
+    /// Delivers the queued ends that game code caused since the last step or hand-out.
+    void DeliverEvents(Scene& scene) override;
 
     /// Colliders currently simulated.
     size_t ColliderCount() const;
@@ -74,9 +84,9 @@ private:
     struct Impl;
 
     void AddCollider(Collider& collider);
-    /// Ends the collider's contacts and frees its body; `dispatch` delivers the leave events
-    /// at once (false only while the collider's node is being freed).
-    void RemoveCollider(Collider& collider, bool dispatch);
+    /// Ends the collider's contacts and frees its body; the ends are queued, or with `forget`
+    /// dropped (the collider's scene is closing or its node is being freed).
+    void RemoveCollider(Collider& collider, bool forget);
     /// Moves `node` by `delta` on the ground plane against solid colliders (see CharacterMover).
     /// Returns the new world x,z; `blocked` tells whether any solid collider stopped it.
     glm::vec2 SlideMove(Node& node, glm::vec2 delta, bool& blocked);

@@ -97,16 +97,153 @@ TEST(PhysicsWorldTest, EveryWayOfRemovingAColliderInsideGivesExactlyOneLeave) {
     }
 }
 
-TEST_F(PadFixture, DeactivatingDeliversTheLeaveBeforeSetActiveReturns) {
+TEST_F(PadFixture, NoEventIsDeliveredInsideASetActiveCall) {
     PutInside();
     walker->SetActive(false);
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(World(scene).AreTouching(*pad, *walker));  // nothing told yet
+    scene.HandOutEvents();
     EXPECT_EQ(log, (Log{"pad exit walker", "walker exit pad"}));
     EXPECT_FALSE(World(scene).AreTouching(*pad, *walker));
+}
+
+TEST_F(PadFixture, EndsAHandlerCausesWaitUntilItsCallReturns) {
+    Node* other = AddCircle(scene, "other", glm::vec3(0.0f), 0.25f);
+    other->AddComponent<ContactLog>(&log);
+    PutInside();
+    // The walker's exit handler pools the other node; its ends come after the call, and after
+    // the walker's exit has reached the pad's behaviours too.
+    walker->GetComponent<ContactLog>()->onExit = [&](Node&) {
+        log.push_back("pooling other");
+        other->SetActive(false);
+        log.push_back("pooled other");
+    };
+    walker->SetActive(false);
+    scene.Step(kFrame);
+    EXPECT_EQ(log, (Log{"pad exit walker", "walker exit pad", "pooling other", "pooled other",
+                        "pad exit other", "other exit pad"}));
+}
+
+// When each kind of change is handed out, as a table: the log marks each frame's end with "|".
+// The walker stands inside the pad; the changes run in an Update of frame 0, 1, ...
+TEST(PhysicsWorldTest, EventOrderAroundDisableDestroyPoolAndReenable) {
+    using Action = std::function<void(PadWorld&)>;
+    struct Case {
+        const char* name;
+        std::vector<Action> frames;
+        Log want;
+        bool startOutside = false;
+    };
+    const auto collider = [](PadWorld& w) { return w.walker->GetComponent<Collider>(); };
+    const Action none = [](PadWorld&) {};
+    const Log exits{"pad exit walker", "walker exit pad"};
+    const std::vector<Case> cases{
+        {"disable the collider",
+         {[&](PadWorld& w) { collider(w)->SetEnabled(false); }, none},
+         {"pad exit walker", "walker exit pad", "|", "|"}},
+        {"deactivate the node",
+         {[](PadWorld& w) { w.walker->SetActive(false); }, none},
+         {"pad exit walker", "walker exit pad", "|", "|"}},
+        // The destroyed node's own behaviours hear the end too, before they are freed.
+        {"destroy the node",
+         {[](PadWorld& w) { w.walker->Destroy(); }, none},
+         {"pad exit walker", "walker exit pad", "|", "|"}},
+        {"pool out and back in one Update",
+         {[](PadWorld& w) {
+              w.walker->SetActive(false);
+              w.walker->SetActive(true);
+          },
+          none},
+         {"pad exit walker", "walker exit pad", "pad enter walker", "walker enter pad", "|", "|"}},
+        {"re-enable inside on the next frame",
+         {[&](PadWorld& w) { collider(w)->SetEnabled(false); },
+          [&](PadWorld& w) { collider(w)->SetEnabled(true); }, none},
+         {"pad exit walker", "walker exit pad", "|", "pad enter walker", "walker enter pad", "|", "|"}},
+        {"a handler destroys the entering node",
+         {[](PadWorld& w) {
+              w.pad->GetComponent<ContactLog>()->onEnter = [](Node& other) { other.Destroy(); };
+              w.walker->SetPosition(glm::vec3(0.0f));
+          },
+          none},
+         {"pad enter walker", "walker enter pad", "pad exit walker", "walker exit pad", "|", "|"},
+         true},
+        {"a handler deactivates the entering node",
+         {[](PadWorld& w) {
+              w.pad->GetComponent<ContactLog>()->onEnter = [](Node& other) { other.SetActive(false); };
+              w.walker->SetPosition(glm::vec3(0.0f));
+          },
+          none},
+         {"pad enter walker", "walker enter pad", "pad exit walker", "walker exit pad", "|", "|"},
+         true},
+    };
+    struct Driver : Behaviour {
+        PadWorld* world = nullptr;
+        const std::vector<Action>* frames = nullptr;
+        size_t frame = 0;
+        void Update() override {
+            if (frame < frames->size()) (*frames)[frame++](*world);
+        }
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PadWorld w;
+        if (!c.startOutside) w.PutInside();
+        w.scene.Step(kFrame);
+        w.log.clear();
+        auto* driver = w.scene.CreateNode("driver")->AddComponent<Driver>();
+        driver->world = &w;
+        driver->frames = &c.frames;
+        for (size_t i = 0; i < c.frames.size(); ++i) {
+            w.scene.Step(kFrame);
+            w.log.push_back("|");
+        }
+        EXPECT_EQ(w.log, c.want);
+        EXPECT_EQ(w.census->faults, 0);
+        EXPECT_EQ(w.census->enters - w.census->exits, static_cast<int>(w.census->inside.size()));
+    }
+}
+
+// Every begin a behaviour heard is matched, whatever its place beside the collider: the ends of
+// a destroyed node come after the OnDestroy of all of its behaviours, before they are freed.
+TEST(PhysicsWorldTest, EveryBehaviourOfADestroyedNodeHearsItsEnds) {
+    Scene scene;
+    Log log;
+    AddBox(scene, "pad", glm::vec3(0.0f), glm::vec2(2.0f), true);
+    Node* walker = scene.CreateNode("walker");
+    walker->AddComponent<ContactLog>(&log);  // listed before the collider ...
+    walker->AddComponent<CircleCollider>()->radius = 0.25f;
+    walker->AddComponent<ContactLog>(&log);  // ... and after it
+    scene.Step(kFrame);
+    ASSERT_EQ(log, (Log{"walker enter pad", "walker enter pad"}));
+    log.clear();
+    walker->Destroy();
+    scene.Step(kFrame);
+    EXPECT_EQ(log, (Log{"walker exit pad", "walker exit pad"}));
+}
+
+TEST(PhysicsWorldTest, SteppingFromOneVolumeIntoTheNextEndsBeforeItBegins) {
+    Scene scene;
+    Log log;
+    // Two pads 0.01 apart (west -1..0, east 0.01..1.01). The east one is made first, so its
+    // pair has the lower serials: that is not what puts it second.
+    AddBox(scene, "east", glm::vec3(0.51f, 0.0f, 0.0f), glm::vec2(1.0f), true)
+        ->AddComponent<ContactLog>(&log);
+    AddBox(scene, "west", glm::vec3(-0.5f, 0.0f, 0.0f), glm::vec2(1.0f), true)
+        ->AddComponent<ContactLog>(&log);
+    Node* walker = AddCircle(scene, "walker", glm::vec3(-0.12f, 0.0f, 0.0f), 0.1f);
+    scene.Step(kFrame);
+    ASSERT_EQ(log, (Log{"west enter walker"}));
+    log.clear();
+    walker->SetPosition(glm::vec3(0.12f, 0.0f, 0.0f));  // within one sub-step
+    scene.Step(kFrame);
+    EXPECT_EQ(World(scene).LastSubstepCount(), 1);
+    EXPECT_EQ(log, (Log{"west exit walker", "east enter walker"}));
 }
 
 TEST_F(PadFixture, ReactivatingInsideEntersAgainOnTheNextStep) {
     PutInside();
     walker->SetActive(false);
+    scene.HandOutEvents();
     log.clear();
     walker->SetActive(true);
     EXPECT_TRUE(log.empty());
