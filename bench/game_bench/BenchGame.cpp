@@ -1,9 +1,12 @@
 #include "BenchGame.h"
 
+#include <vector>
+
 #include "app/GameBoot.h"
 #include "engine/core/InputState.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/nav/NavMeshWorld.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/LocalSave.h"
 #include "hud/KeyboardJoystick.h"
@@ -26,6 +29,18 @@ BenchGame::~BenchGame() {
 
 void BenchGame::Frame() {
     scene_->Step(FrameSeconds);
+}
+
+bool BenchGame::WalkAlongPath(glm::vec3 target) {
+    engine::Node* player = PlayerMgr::Instance().Player.Get();
+    auto* nav = scene_->GetSystem<engine::NavMeshWorld>();
+    std::vector<glm::vec3> corners;
+    if (!player || !nav ||
+        nav->FindPath(player->Position(), target, 1.0f, corners) != engine::NavMeshWorld::PathResult::Found)
+        return WalkTo(target);
+    for (const glm::vec3& corner : corners)
+        if (!WalkTo(corner)) return false;
+    return true;
 }
 
 bool BenchGame::WalkTo(glm::vec3 target) {

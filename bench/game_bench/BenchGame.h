@@ -21,6 +21,9 @@ public:
 
     void Frame();
     /// Steers the player in a straight line until it stands within 0.4 of `target` (at most 30 s).
+    /// Walks to `target` through the corners of the navmesh path to it (solid belts and
+    /// machines stand in straight lines); a straight walk where there is no path.
+    bool WalkAlongPath(glm::vec3 target);
     bool WalkTo(glm::vec3 target);
     engine::Scene& Scene() { return *scene_; }
 

@@ -33,8 +33,10 @@ public:
         for (int i = 0; i < 600; ++i) game_.Frame();  // every belt and machine under way
         const FactoryControl* line1 = FactoryMgr::Instance().FactoryControls.at(0).Get();
         engine::Node* sign = line1 ? line1->DisplaySign.Get() : nullptr;
-        ok_ = sign && game_.WalkTo({-8.0f, 0.0f, -19.0f}) && game_.WalkTo({8.0f, 0.0f, -14.5f}) &&
-              game_.WalkTo(sign->Position());
+        // Out of the garden, then along the walkable way to the table's pick-up mat (the mat
+        // lies on the camera side of the table: the sign's x, in front of it).
+        const glm::vec3 mat = sign ? glm::vec3(sign->Position().x, 0.0f, -16.75f) : glm::vec3(0.0f);
+        ok_ = sign && game_.WalkTo({-8.0f, 0.0f, -19.0f}) && game_.WalkAlongPath(mat);
         for (int i = 0; i < 120; ++i) game_.Frame();
         Fill();
     }
