@@ -1,6 +1,7 @@
 #include "framework/LocalSave.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
@@ -21,8 +22,12 @@ SaveFront& Front() {
 void LocalSave::SetStore(engine::KeyValueStore* store) {
     CL_ASSERT(store == nullptr || GameContext::Current() != nullptr,
               "a store is installed into a game object: build one first");
-    if (GameContext* game = GameContext::Current())
-        game->Save() = SaveFront{.store = store, .pause = RetryFirstSeconds};
+    if (GameContext* game = GameContext::Current()) {
+        SaveFront fresh;
+        fresh.store = store;
+        fresh.pause = RetryFirstSeconds;
+        game->Save() = std::move(fresh);
+    }
 }
 
 engine::KeyValueStore* LocalSave::Store() {
