@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/InputState.h"
@@ -265,7 +266,9 @@ void GoldCounterView::Show(int32_t value) {
 void GoldCounterView::Update() {
     const engine::Scene* scene = GetScene();
     const float dt = scene ? scene->Time().deltaTime : 0.0f;
-    const glm::vec2 to = Target();
+    // Where the coins land is asked of the layout only while one is flying: finding it walks the
+    // scene for the camera, tens of microseconds in a grown world.
+    std::optional<glm::vec2> to;
     for (Coin& c : coins_) {
         if (!c.flying) continue;
         engine::Node* n = c.node.Get();
@@ -282,7 +285,8 @@ void GoldCounterView::Update() {
         if (!n) continue;
         // Out along a curve from the payment, then in fast: a quadratic Bézier eased in.
         const float e = t * t * (3.0f - 2.0f * t) * 0.35f + t * t * 0.65f;
-        const glm::vec2 p = (1.0f - e) * (1.0f - e) * c.from + 2.0f * (1.0f - e) * e * c.bend + e * e * to;
+        if (!to) to = Target();
+        const glm::vec2 p = (1.0f - e) * (1.0f - e) * c.from + 2.0f * (1.0f - e) * e * c.bend + e * e * *to;
         n->SetActive(true);
         if (auto* rect = n->GetComponent<engine::RectTransform>()) rect->SetAnchoredPosition(p);
         n->SetLocalScale(glm::vec3(1.25f - 0.5f * t));

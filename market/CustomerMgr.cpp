@@ -139,8 +139,7 @@ int CustomerMgr::GetChocolateCustomerNum() const {
 }
 
 void CustomerMgr::ArrangeBubbles() {
-    engine::Node* rig = CameraMgr::Instance().Camera.Get();
-    const engine::Camera* camera = rig ? rig->GetComponentInChildren<engine::Camera>() : nullptr;
+    const engine::Camera* camera = CameraMgr::Instance().Lens();
     engine::Scene* scene = engine::Scene::Current();
     const auto* input = scene ? scene->GetSystem<engine::InputState>() : nullptr;
     if (!camera || !input) return;

@@ -15,6 +15,7 @@
 #include "engine/gfx/WorldText.h"
 #include "framework/ObjectPool.h"
 #include "player/AnimatorParams.h"
+#include "player/CameraMgr.h"
 #include "player/LabelText.h"
 
 CL_REGISTER_COMPONENT(IncomeNumControl);
@@ -76,7 +77,7 @@ void IncomeNumControl::KeepOnScreen(float left, float right) {
     // A counter near the screen's edge would cut the number: it slides along the camera's
     // right until the number and its coin lie inside the screen.
     const engine::Scene* scene = GetScene();
-    const engine::Camera* camera = scene ? scene->FindComponent<engine::Camera>() : nullptr;
+    const engine::Camera* camera = scene ? CameraMgr::Instance().Lens() : nullptr;
     const auto* input = scene ? scene->GetSystem<engine::InputState>() : nullptr;
     if (!camera || !input) return;
     const glm::vec2 screen = input->screenSize;

@@ -75,9 +75,19 @@ void CameraMgr::OnLateUpdate() {
     cam->SetPosition(p + (targetCamPos - p) * k);
 }
 
-void CameraMgr::KeepPlayerInSight() {
+engine::Camera* CameraMgr::Lens() {
     engine::Node* rig = Camera.Get();
-    auto* lens = rig ? rig->GetComponentInChildren<engine::Camera>() : nullptr;
+    engine::Camera* lens = lens_.Get();
+    if (!rig) return nullptr;
+    if (!lens || !lens->GetNode()->IsChildOf(rig)) {
+        lens = rig->GetComponentInChildren<engine::Camera>();
+        lens_ = lens ? engine::Handle<engine::Camera>(lens) : engine::Handle<engine::Camera>();
+    }
+    return lens;
+}
+
+void CameraMgr::KeepPlayerInSight() {
+    engine::Camera* lens = Lens();
     engine::Node* player = PlayerMgr::Instance().Player.Get();
     if (lens && lens->keepInSight.Get() != player) lens->keepInSight = engine::Handle<engine::Node>(player);
 }
@@ -88,4 +98,5 @@ void CameraMgr::Clear() {
     if (engine::Node* root = CameraF.Get()) root->Destroy();
     CameraF.Reset();
     Camera.Reset();
+    lens_.Reset();
 }

@@ -5,6 +5,10 @@
 #include "engine/core/Node.h"
 #include "framework/Singleton.h"
 
+namespace engine {
+class Camera;
+}
+
 /// The following camera: keeps a fixed offset from the player with exponential smoothing, or
 /// for a while looks at another object from half that distance.
 class CameraMgr : public Singleton<CameraMgr> {
@@ -38,6 +42,13 @@ public:
     void Clear();
     /// Trees, machines and shelves between the camera and the player are drawn see-through.
     void KeepPlayerInSight();
+    /// The lens under the rig (null without a rig), found once per rig: what every view that
+    /// projects onto the screen asks for each frame (a search of the scene costs tens of
+    /// microseconds in a grown world).
+    engine::Camera* Lens();
     void InitMsg() {}
     void ClearMsg() {}
+
+private:
+    engine::Handle<engine::Camera> lens_;
 };

@@ -6,6 +6,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/gfx/Camera.h"
+#include "player/CameraMgr.h"
 #include "player/SquashPop.h"
 
 CL_REGISTER_COMPONENT(CarryStackView);
@@ -115,7 +116,7 @@ void CarryStackView::Step(float dt) {
 
 void CarryStackView::FaceCamera(engine::Node& bubble) {
     const engine::Scene* scene = GetScene();
-    const engine::Camera* camera = scene ? scene->FindComponent<engine::Camera>() : nullptr;
+    const engine::Camera* camera = scene ? CameraMgr::Instance().Lens() : nullptr;
     if (!camera) return;
     // The board is a flat box: square to the view it reads as a bubble whatever way the
     // character or the bubble's own node is turned.

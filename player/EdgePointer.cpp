@@ -74,8 +74,7 @@ void EdgePointer::LateUpdate() {
     engine::Node* pointer = pointer_.Get();
     engine::Node* goal = target.Get();
     engine::Node* player = PlayerMgr::Instance().Player.Get();
-    engine::Node* rig = CameraMgr::Instance().Camera.Get();
-    const engine::Camera* camera = rig ? rig->GetComponentInChildren<engine::Camera>() : nullptr;
+    const engine::Camera* camera = CameraMgr::Instance().Lens();
     engine::Scene* scene = GetNode()->GetScene();
     const auto* input = scene ? scene->GetSystem<engine::InputState>() : nullptr;
     if (!pointer || !goal || !goal->ActiveInHierarchy() || !player || !camera || !input) {
