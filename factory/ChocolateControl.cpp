@@ -1,7 +1,5 @@
 #include "factory/ChocolateControl.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/assets/ComponentRegistry.h"
 
 #include <algorithm>
@@ -14,10 +12,6 @@
 #include "framework/ObjectPool.h"
 
 CL_REGISTER_COMPONENT(ChocolateControl);
-
-void ChocolateControl::Load(const nlohmann::json& params) {
-    (void)params;
-}
 
 ChocolateControl* ChocolateControl::Spawn(engine::Spline* spline, float speed, glm::vec3 followerPos,
                                           glm::vec3 modelPos) {

@@ -1,7 +1,5 @@
 #pragma once
 #include <glm/glm.hpp>
-#include <nlohmann/json_fwd.hpp>
-
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -37,8 +35,6 @@ public:
     engine::Handle<engine::Node> EndTrans;
     engine::Handle<engine::SplineFollower> splineFollower;
 
-    /// No asset-set fields.
-    void Load(const nlohmann::json& params);
     /// Takes a follower ("Factory"/"FollowObj") and the world's model ("Chocolate", "Chocolate 1")
     /// from the pool, puts the follower at the start of `spline` riding at `speed`, starts the
     /// model and lists it among the riding items. Null (nothing taken) when any piece is missing.

@@ -1,7 +1,5 @@
 #include "factory/ChocolateDisplayControl.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/assets/ComponentRegistry.h"
 #include "factory/DisplayControl.h"
 #include "factory/FactoryMgr.h"
@@ -10,10 +8,6 @@
 CL_REGISTER_COMPONENT(ChocolateDisplayControl);
 CL_REGISTER_COMPONENT(DisplayProductionTrigger);
 CL_REGISTER_COMPONENT(DisplaySignTrigger);
-
-void ChocolateDisplayControl::Load(const nlohmann::json& params) {
-    (void)params;
-}
 
 void ChocolateDisplayControl::Awake() {
     const int line = FactoryUtil::NameNumber(FactoryUtil::Ancestor(GetNode(), 5), 1, FactoryMgr::LineCount,

@@ -16,8 +16,6 @@ public:
     /// The item code shown.
     int nowbh = 0;
 
-    /// No asset-set fields.
-    void Load(const nlohmann::json& params);
     void Awake() override;
 };
 

@@ -1,7 +1,5 @@
 #include "factory/ContainersControl.h"
 
-#include <nlohmann/json.hpp>
-
 #include <string>
 
 #include "engine/assets/ComponentRegistry.h"
@@ -18,10 +16,6 @@ CL_REGISTER_COMPONENT(ContainersControl);
 
 namespace {
 constexpr const char* kOwner = "ContainersControl";
-}
-
-void ContainersControl::Load(const nlohmann::json& params) {
-    (void)params;
 }
 
 void ContainersControl::Start() {

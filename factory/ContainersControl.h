@@ -1,6 +1,4 @@
 #pragma once
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/core/Behaviour.h"
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
@@ -31,8 +29,6 @@ public:
     /// The line's processing machine at "processMachine/Process" under the grandparent.
     engine::Handle<ProcessControl> processControl;
 
-    /// No asset-set fields.
-    void Load(const nlohmann::json& params);
     void Start() override;
     void Update() override;
     void OnTriggerEnter(engine::Node& other) override;

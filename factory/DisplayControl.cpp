@@ -1,6 +1,5 @@
 #include "factory/DisplayControl.h"
 
-#include <nlohmann/json.hpp>
 #include "framework/Contact.h"
 
 #include <algorithm>
@@ -42,10 +41,6 @@ const char* FlyingAsset() {
 DisplayControl::DisplayControl() {
     BindMethod(kToPlayer, [this] { MoveChocolate2Player(); });
     BindMethod(kToPorter, [this] { MoveChocolate2Porter(); });
-}
-
-void DisplayControl::Load(const nlohmann::json& params) {
-    (void)params;
 }
 
 void DisplayControl::Start() {

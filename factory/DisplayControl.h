@@ -1,8 +1,6 @@
 #pragma once
-#include <glm/glm.hpp>
-#include <nlohmann/json_fwd.hpp>
-
 #include <array>
+#include <glm/glm.hpp>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -48,8 +46,6 @@ public:
     StaffLevel staff;
 
     DisplayControl();
-    /// No asset-set fields.
-    void Load(const nlohmann::json& params);
     void Start() override;
     void Update() override;
     /// A body entered the intake volume.

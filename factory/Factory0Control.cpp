@@ -1,6 +1,5 @@
 #include "factory/Factory0Control.h"
 
-#include <nlohmann/json.hpp>
 #include "framework/Contact.h"
 
 #include <algorithm>
@@ -34,10 +33,6 @@ constexpr const char* kSetView = "SetView";
 
 Factory0Control::Factory0Control() {
     BindMethod(kSetView, [this] { SetView(); });
-}
-
-void Factory0Control::Load(const nlohmann::json& params) {
-    (void)params;
 }
 
 void Factory0Control::OnStart() {

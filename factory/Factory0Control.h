@@ -48,8 +48,6 @@ public:
     glm::vec3 InitPos{6.6f, 0.4f, -17.17f};
 
     Factory0Control();
-    /// No asset-set fields.
-    void Load(const nlohmann::json& params);
     /// Finds the parts, loads the store and shows the hall's view (called by the factory manager).
     void OnStart();
     void Update() override;

@@ -1,7 +1,5 @@
 #include "factory/FactoryLockTrigger.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "factory/Factory0Control.h"
@@ -19,10 +17,6 @@ constexpr const char* kUnLock = "UnLock";
 
 FactoryLockTrigger::FactoryLockTrigger() {
     BindMethod(kUnLock, [this] { UnLock(); });
-}
-
-void FactoryLockTrigger::Load(const nlohmann::json& params) {
-    (void)params;
 }
 
 void FactoryLockTrigger::Start() {

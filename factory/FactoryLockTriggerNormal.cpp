@@ -1,7 +1,5 @@
 #include "factory/FactoryLockTriggerNormal.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Tween.h"
@@ -37,10 +35,6 @@ FactoryLockTriggerNormal::FactoryLockTriggerNormal() {
         LabelText::CountTo(UnlockText.Get(), FactoryMgr::Instance().FactoryLockMoney(), PayPad::LabelSeconds);
     };
     pad.Bind(*this, c, h);
-}
-
-void FactoryLockTriggerNormal::Load(const nlohmann::json& params) {
-    (void)params;
 }
 
 void FactoryLockTriggerNormal::Start() {

@@ -1,6 +1,4 @@
 #pragma once
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/core/Behaviour.h"
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
@@ -20,8 +18,6 @@ public:
     PayPad pad;
 
     FactoryLockTriggerNormal();
-    /// No asset-set fields.
-    void Load(const nlohmann::json& params);
     void Start() override;
     void OnTriggerEnter(engine::Node& other) override;
     void OnTriggerExit(engine::Node& other) override;

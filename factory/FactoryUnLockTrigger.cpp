@@ -1,17 +1,11 @@
 #include "factory/FactoryUnLockTrigger.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "factory/Factory0Control.h"
 #include "factory/FactoryUtil.h"
 
 CL_REGISTER_COMPONENT(FactoryUnLockTrigger);
-
-void FactoryUnLockTrigger::Load(const nlohmann::json& params) {
-    (void)params;
-}
 
 void FactoryUnLockTrigger::Awake() {
     engine::Node* hall = FactoryUtil::Ancestor(GetNode(), 2);

@@ -1,6 +1,4 @@
 #pragma once
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/core/Behaviour.h"
 #include "engine/core/LifeToken.h"
 
@@ -11,8 +9,6 @@ class FactoryUnLockTrigger : public engine::Behaviour {
 public:
     engine::Handle<Factory0Control> factory0Control;
 
-    /// No asset-set fields.
-    void Load(const nlohmann::json& params);
     void Awake() override;
     void OnTriggerEnter(engine::Node& other) override;
 };

@@ -1,6 +1,5 @@
 #include "factory/MoldControl.h"
 
-#include <nlohmann/json.hpp>
 #include "framework/Contact.h"
 
 #include <string>
@@ -20,10 +19,6 @@ CL_REGISTER_COMPONENT(MoldAniControl);
 
 namespace {
 constexpr const char* kOwner = "MoldControl";
-}
-
-void MoldControl::Load(const nlohmann::json& params) {
-    (void)params;
 }
 
 void MoldControl::Start() {

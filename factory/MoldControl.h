@@ -35,8 +35,6 @@ public:
     engine::Handle<engine::ParticleEffect> smokeFx;
     StaffLevel staff;
 
-    /// No asset-set fields.
-    void Load(const nlohmann::json& params);
     void Start() override;
     void Update() override;
     /// 0.15 x staff level: what the level adds to the line's container release rate.

@@ -1,6 +1,5 @@
 #include "factory/ProcessControl.h"
 
-#include <nlohmann/json.hpp>
 #include "framework/Contact.h"
 
 #include <string>
@@ -17,10 +16,6 @@ CL_REGISTER_COMPONENT(ProcessControl);
 
 namespace {
 constexpr const char* kOwner = "ProcessControl";
-}
-
-void ProcessControl::Load(const nlohmann::json& params) {
-    (void)params;
 }
 
 void ProcessControl::Start() {

@@ -1,6 +1,5 @@
 #include "factory/RoasterTrigger.h"
 
-#include <nlohmann/json.hpp>
 #include "framework/Contact.h"
 
 #include <string>
@@ -19,10 +18,6 @@ constexpr const char* kOwner = "RoasterTrigger";
 }
 
 RoasterTrigger::RoasterTrigger() = default;
-
-void RoasterTrigger::Load(const nlohmann::json& params) {
-    (void)params;
-}
 
 void RoasterTrigger::Start() {
     engine::Node* self = GetNode();
@@ -98,10 +93,6 @@ void RoasterTrigger::OnChocoExit(engine::Node& other) {
     if (num <= 0) return;  // a leave without its enter (started inside) changes nothing
     --num;
     if (num == 0) FxActive(false);
-}
-
-void roasterControl::Load(const nlohmann::json& params) {
-    (void)params;
 }
 
 void roasterControl::OnTriggerEnter(engine::Node& other) {

@@ -1,6 +1,4 @@
 #pragma once
-#include <nlohmann/json_fwd.hpp>
-
 #include <array>
 #include <vector>
 
@@ -31,8 +29,6 @@ public:
     StaffLevel staff;
 
     RoasterTrigger();
-    /// No asset-set fields.
-    void Load(const nlohmann::json& params);
     void Start() override;
     void Update() override;
     /// 0.8 x staff level: what the level adds to the hall's production rate.
@@ -60,7 +56,5 @@ private:
 /// A second roasting zone without effects: items entering turn roasted.
 class roasterControl : public engine::Behaviour {
 public:
-    /// No asset-set fields.
-    void Load(const nlohmann::json& params);
     void OnTriggerEnter(engine::Node& other) override;
 };

@@ -1,6 +1,5 @@
 #include "factory/corner0Control.h"
 
-#include <nlohmann/json.hpp>
 #include "framework/Contact.h"
 
 #include "engine/assets/ComponentRegistry.h"
@@ -10,10 +9,6 @@
 #include "factory/FactoryMgr.h"
 
 CL_REGISTER_COMPONENT(corner0Control);
-
-void corner0Control::Load(const nlohmann::json& params) {
-    (void)params;
-}
 
 void corner0Control::OnTriggerEnter(engine::Node& other) {
     if (other.tag != Contact::ChocolateTag) return;

@@ -1,7 +1,5 @@
 #include "factory/corner1Control.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/assets/ComponentRegistry.h"
 #include "factory/ChocolateControl.h"
 #include "factory/ConveyorMgr.h"
@@ -11,10 +9,6 @@
 #include "framework/Send.h"
 
 CL_REGISTER_COMPONENT(corner1Control);
-
-void corner1Control::Load(const nlohmann::json& params) {
-    (void)params;
-}
 
 void corner1Control::Start() {
     bh = LineEntryNumber(GetNode(), "corner1Control");

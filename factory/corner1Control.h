@@ -1,6 +1,4 @@
 #pragma once
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/core/Behaviour.h"
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
@@ -17,8 +15,6 @@ public:
     /// The last item entering was meant for this line.
     bool shunt = false;
 
-    /// No asset-set fields.
-    void Load(const nlohmann::json& params);
     void Start() override;
     void OnDestroy() override;
     void OnTriggerEnter(engine::Node& other) override;

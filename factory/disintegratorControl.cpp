@@ -1,7 +1,5 @@
 #include "factory/disintegratorControl.h"
 
-#include <nlohmann/json.hpp>
-
 #include <string>
 
 #include "engine/assets/ComponentRegistry.h"
@@ -9,10 +7,6 @@
 #include "framework/WorldKey.h"
 
 CL_REGISTER_COMPONENT(disintegratorControl);
-
-void disintegratorControl::Load(const nlohmann::json& params) {
-    (void)params;
-}
 
 void disintegratorControl::Start() {
     engine::Node* self = GetNode();

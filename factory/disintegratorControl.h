@@ -1,6 +1,4 @@
 #pragma once
-#include <nlohmann/json_fwd.hpp>
-
 #include <array>
 
 #include "engine/core/Behaviour.h"
@@ -16,8 +14,6 @@ public:
 
     StaffLevel staff;
 
-    /// No asset-set fields.
-    void Load(const nlohmann::json& params);
     void Start() override;
     void Update() override;
     void OnTriggerEnter(engine::Node& other) override;

@@ -1,6 +1,4 @@
 #pragma once
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/core/Behaviour.h"
 #include "engine/core/Node.h"
 #include "engine/core/Signal.h"
@@ -15,8 +13,6 @@ public:
     /// A body left the volume.
     engine::Signal<engine::Node&> Exited;
 
-    /// No asset-set fields.
-    void Load(const nlohmann::json& params);
     void OnTriggerEnter(engine::Node& other) override { Entered.Emit(other); }
     void OnTriggerExit(engine::Node& other) override { Exited.Emit(other); }
 };

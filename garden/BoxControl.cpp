@@ -1,7 +1,5 @@
 #include "garden/BoxControl.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 
 #include "engine/assets/ComponentRegistry.h"
@@ -17,10 +15,6 @@ bool IsFarmer(const engine::Node& n) {
     return n.tag == Contact::PlayerTag && n.layer == Contact::WorkerLayer;
 }
 }  // namespace
-
-void BoxControl::Load(const nlohmann::json& params) {
-    (void)params;
-}
 
 void BoxControl::Awake() {
     engine::Node* parent = GetNode()->Parent();

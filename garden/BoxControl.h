@@ -1,6 +1,4 @@
 #pragma once
-#include <nlohmann/json_fwd.hpp>
-
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -23,8 +21,6 @@ public:
     /// Set at every landing, cleared at a hand-over.
     bool BoxMoveOnce = true;
 
-    /// No asset-set fields.
-    void Load(const nlohmann::json& params);
     void Awake() override;
     void OnTriggerEnter(engine::Node& other) override;
     void OnTriggerExit(engine::Node& other) override;

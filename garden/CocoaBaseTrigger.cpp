@@ -1,17 +1,11 @@
 #include "garden/CocoaBaseTrigger.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "garden/cocoaControl.h"
 
 CL_REGISTER_COMPONENT(CocoaBaseTrigger);
-
-void CocoaBaseTrigger::Load(const nlohmann::json& params) {
-    (void)params;
-}
 
 void CocoaBaseTrigger::Awake() {
     engine::Node* parent = GetNode()->Parent();

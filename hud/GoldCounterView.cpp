@@ -44,10 +44,6 @@ engine::Image* AddImage(engine::Node* n, glm::vec2 size, glm::vec4 color) {
 
 }  // namespace
 
-void GoldCounterView::Load(const nlohmann::json& params) {
-    (void)params;
-}
-
 GoldCounterView* GoldCounterView::Active() {
     return Live().Get();
 }

@@ -36,8 +36,6 @@ public:
     /// Seconds the number takes to count up to a landing's new value.
     static constexpr float CountSeconds = 0.25f;
 
-    /// No asset-set fields.
-    void Load(const nlohmann::json& params);
     /// Finds the counters of both worlds under `hudRoot` ("SourceRoot/gold", "SourceRoot1/gold")
     /// and makes the coin layer; takes the income of CurrencyMgr from now on.
     void InitCtrl(engine::Node* hudRoot);

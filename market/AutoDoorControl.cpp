@@ -1,7 +1,5 @@
 #include "market/AutoDoorControl.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 
 #include "engine/assets/ComponentRegistry.h"
@@ -16,10 +14,6 @@ constexpr const char* kClose = "CloseDoor";
 
 AutoDoorControl::AutoDoorControl() {
     BindMethod(kClose, [this] { CloseDoor(); });
-}
-
-void AutoDoorControl::Load(const nlohmann::json& params) {
-    (void)params;
 }
 
 void AutoDoorControl::Awake() {

@@ -1,6 +1,4 @@
 #pragma once
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/core/Behaviour.h"
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
@@ -12,8 +10,6 @@ public:
     int num = 0;
 
     AutoDoorControl();
-    /// No asset-set fields.
-    void Load(const nlohmann::json& params);
     void Awake() override;
     void OnTriggerEnter(engine::Node& other) override;
     void OnTriggerExit(engine::Node& other) override;

@@ -1,7 +1,5 @@
 #include "market/BusControl.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -20,10 +18,6 @@ constexpr const char* kOnceAdd = "OnceAdd";
 
 BusControl::BusControl() {
     BindMethod(kOnceAdd, [this] { OnceAdd(); });
-}
-
-void BusControl::Load(const nlohmann::json& params) {
-    (void)params;
 }
 
 void BusControl::Awake() {

@@ -1,7 +1,5 @@
 #pragma once
 #include <glm/glm.hpp>
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/core/Behaviour.h"
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
@@ -30,8 +28,6 @@ public:
     float waited = 0.0f;
 
     BusControl();
-    /// No asset-set fields.
-    void Load(const nlohmann::json& params);
     void Awake() override;
     /// Starts a run.
     void OnStart();

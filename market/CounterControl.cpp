@@ -1,7 +1,5 @@
 #include "market/CounterControl.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 
 #include "engine/assets/ComponentRegistry.h"
@@ -11,10 +9,6 @@
 #include "market/MarketMgr.h"
 
 CL_REGISTER_COMPONENT(CounterControl);
-
-void CounterControl::Load(const nlohmann::json& params) {
-    (void)params;
-}
 
 void CounterControl::Awake() {
     Collect();

@@ -1,6 +1,4 @@
 #pragma once
-#include <nlohmann/json_fwd.hpp>
-
 #include <deque>
 #include <vector>
 
@@ -33,8 +31,6 @@ public:
     engine::Handle<engine::Node> WaitPos;
     static constexpr float WaitSetBack = 3.0f;
 
-    /// No asset-set fields.
-    void Load(const nlohmann::json& params);
     void Awake() override;
     void Start() override;
     /// Finds the counters, their queue spots and the entry (once).

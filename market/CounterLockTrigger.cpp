@@ -1,7 +1,5 @@
 #include "market/CounterLockTrigger.h"
 
-#include <nlohmann/json.hpp>
-
 #include <string>
 
 #include "engine/assets/ComponentRegistry.h"
@@ -12,10 +10,6 @@
 #include "market/MarketMgr.h"
 
 CL_REGISTER_COMPONENT(CounterLockTrigger);
-
-void CounterLockTrigger::Load(const nlohmann::json& params) {
-    (void)params;
-}
 
 void CounterLockTrigger::Collect() {
     if (collected_) return;

@@ -1,6 +1,4 @@
 #pragma once
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/core/LifeToken.h"
 #include "market/UnlockPadTrigger.h"
 
@@ -11,9 +9,6 @@ class CounterOne;
 class CounterLockTrigger : public UnlockPadTrigger {
 public:
     engine::Handle<CounterOne> counterOne;
-
-    /// No asset-set fields.
-    void Load(const nlohmann::json& params);
 
 protected:
     void Collect() override;

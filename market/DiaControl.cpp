@@ -1,7 +1,5 @@
 #include "market/DiaControl.h"
 
-#include <nlohmann/json.hpp>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/assets/ComponentRegistry.h"
@@ -11,10 +9,6 @@
 #include "player/PlayerControl.h"
 
 CL_REGISTER_COMPONENT(DiaControl);
-
-void DiaControl::Load(const nlohmann::json& params) {
-    (void)params;
-}
 
 void DiaControl::Awake() {
     // The bubble belongs to the character it stands on.

@@ -1,6 +1,4 @@
 #pragma once
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/core/Behaviour.h"
 #include "engine/core/LifeToken.h"
 #include "framework/MsgArgs.h"
@@ -18,8 +16,6 @@ public:
     float maxTime = 3.0f;
     float onceTime = 1.0f;
 
-    /// No asset-set fields.
-    void Load(const nlohmann::json& params);
     void Awake() override;
     void OnDestroy() override;
     void Update() override;

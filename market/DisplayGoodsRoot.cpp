@@ -1,7 +1,5 @@
 #include "market/DisplayGoodsRoot.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <string>
 
@@ -41,10 +39,6 @@ DisplayGoodsRoot::DisplayGoodsRoot() {
     BindMethod(kFromPlayer, [this] { DisplayChocolate(); });
     BindMethod(kFromPorter, [this] { DisplayChocolatePorter(); });
     BindMethod(kToCustomer, [this] { DisplayChocolateCustomer(); });
-}
-
-void DisplayGoodsRoot::Load(const nlohmann::json& params) {
-    (void)params;
 }
 
 void DisplayGoodsRoot::Awake() {

@@ -1,7 +1,5 @@
 #pragma once
 #include <glm/glm.hpp>
-#include <nlohmann/json_fwd.hpp>
-
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -36,8 +34,6 @@ public:
     std::vector<engine::Handle<engine::Node>> porterSum;
 
     DisplayGoodsRoot();
-    /// No asset-set fields.
-    void Load(const nlohmann::json& params);
     void Awake() override;
     void OnDisable() override;
     /// Finds the shelf and the slots (once; safe to call before the area is first shown).

@@ -1,7 +1,5 @@
 #include "market/DisplayGoodsSignTrigger.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "market/DisplayGoodsControl.h"
@@ -10,10 +8,6 @@
 #include "market/MarketPads.h"
 
 CL_REGISTER_COMPONENT(DisplayGoodsSignTrigger);
-
-void DisplayGoodsSignTrigger::Load(const nlohmann::json& params) {
-    (void)params;
-}
 
 void DisplayGoodsSignTrigger::Collect() {
     if (!collected_) {

@@ -1,6 +1,4 @@
 #pragma once
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/core/LifeToken.h"
 #include "market/UnlockPadTrigger.h"
 
@@ -13,9 +11,6 @@ public:
     int bh = 0;
     int num = 0;
     engine::Handle<DisplayGoodsControl> displayGoodsControl;
-
-    /// No asset-set fields.
-    void Load(const nlohmann::json& params);
 
 protected:
     void Collect() override;

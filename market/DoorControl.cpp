@@ -1,7 +1,5 @@
 #include "market/DoorControl.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 
 #include "engine/assets/ComponentRegistry.h"
@@ -21,10 +19,6 @@ bool Opens(const engine::Node& n) {
 
 DoorControl::DoorControl() {
     BindMethod(kClose, [this] { closeDoor(); });
-}
-
-void DoorControl::Load(const nlohmann::json& params) {
-    (void)params;
 }
 
 void DoorControl::Awake() {

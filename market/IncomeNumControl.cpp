@@ -1,7 +1,5 @@
 #include "market/IncomeNumControl.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -33,10 +31,6 @@ constexpr float kEdgeMargin = 0.03f;
 
 IncomeNumControl::IncomeNumControl() {
     BindMethod(kRecycle, [this] { RecycleDemo(); });
-}
-
-void IncomeNumControl::Load(const nlohmann::json& params) {
-    (void)params;
 }
 
 void IncomeNumControl::OnStart(int nowMoney, int rate) {

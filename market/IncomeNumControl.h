@@ -1,6 +1,4 @@
 #pragma once
-#include <nlohmann/json_fwd.hpp>
-
 #include <glm/glm.hpp>
 
 #include "engine/core/Behaviour.h"
@@ -18,8 +16,6 @@ public:
     static constexpr float FadeFrom = 0.6f;
 
     IncomeNumControl();
-    /// No asset-set fields.
-    void Load(const nlohmann::json& params);
     /// Shows "+" and `nowMoney`, with "×" and `rate` after it when the income multiplier is
     /// above 1; it rises (its animation), fades out over its last 0.4 s and slides inside the
     /// screen when its counter stands at the edge.

@@ -1,7 +1,5 @@
 #include "market/MarketControl.h"
 
-#include <nlohmann/json.hpp>
-
 #include <string>
 
 #include "engine/assets/ComponentRegistry.h"
@@ -12,10 +10,6 @@
 #include "market/MarketMgr.h"
 
 CL_REGISTER_COMPONENT(MarketControl);
-
-void MarketControl::Load(const nlohmann::json& params) {
-    (void)params;
-}
 
 void MarketControl::InitMarket() {
     const auto& num = MarketMgr::Instance().chocolateNum();

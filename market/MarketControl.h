@@ -1,6 +1,4 @@
 #pragma once
-#include <nlohmann/json_fwd.hpp>
-
 #include <array>
 #include <vector>
 
@@ -18,8 +16,6 @@ public:
     /// Shelves per kind: list i holds the shelves of kind i + 1 in child order.
     std::array<std::vector<engine::Handle<engine::Node>>, 5> Chocolate;
 
-    /// No asset-set fields.
-    void Load(const nlohmann::json& params);
     /// Collects the shelves and sets each one's kind and condition from the progress.
     void InitMarket();
     /// Every shelf redraws itself.

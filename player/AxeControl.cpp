@@ -1,17 +1,11 @@
 #include "player/AxeControl.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/assets/ComponentRegistry.h"
 #include "framework/Contact.h"
 #include "player/PlayerControl.h"
 #include "player/PlayerMgr.h"
 
 CL_REGISTER_COMPONENT(AxeControl);
-
-void AxeControl::Load(const nlohmann::json& params) {
-    (void)params;
-}
 
 PlayerControl* AxeControl::PlayerOf(engine::Node& other) {
     // Farmers are tagged "Player" too, but walk on the worker layer.

@@ -1,6 +1,4 @@
 #pragma once
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/core/Behaviour.h"
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
@@ -16,8 +14,6 @@ public:
     float endPos = 0.0f;
     engine::Handle<PlayerControl> playerControl;
 
-    /// No asset-set fields.
-    void Load(const nlohmann::json& params);
     void OnTriggerEnter(engine::Node& other) override;
     void OnTriggerExit(engine::Node& other) override;
 

@@ -22,10 +22,6 @@ constexpr float kWobbleRate = 9.0f;
 constexpr float kTopSpeed = 10.4f;
 }  // namespace
 
-void CarryStackView::Load(const nlohmann::json& params) {
-    (void)params;
-}
-
 void CarryStackView::CollectStack(const char* path) {
     engine::Node* root = GetNode()->Find(path);
     if (!root) return;  // PlayerControl logs a missing stack

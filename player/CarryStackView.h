@@ -25,8 +25,6 @@ public:
     /// Height of the bubble above the top shown slot, metres.
     static constexpr float BubbleGap = 0.75f;
 
-    /// No asset-set fields.
-    void Load(const nlohmann::json& params);
     void Start() override;
     void LateUpdate() override;
 

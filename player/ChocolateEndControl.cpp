@@ -1,15 +1,9 @@
 #include "player/ChocolateEndControl.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 
 CL_REGISTER_COMPONENT(ChocolateEndControl);
-
-void ChocolateEndControl::Load(const nlohmann::json& params) {
-    (void)params;
-}
 
 void ChocolateEndControl::Awake() {
     CollectModels();

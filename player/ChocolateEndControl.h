@@ -1,6 +1,4 @@
 #pragma once
-#include <nlohmann/json_fwd.hpp>
-
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -16,8 +14,6 @@ public:
     /// The per-code models (the node's children, in order).
     std::vector<engine::Handle<engine::Node>> condition;
 
-    /// No asset-set fields.
-    void Load(const nlohmann::json& params);
     void Awake() override;
     /// Remembers `code` and shows only child number `code`. The slot's own visibility is left
     /// alone. A code without a model hides every child (logged).

@@ -30,10 +30,6 @@ constexpr float kNod = 8.0f;
 constexpr float kNodRate = 7.0f;
 }  // namespace
 
-void EdgePointer::Load(const nlohmann::json& params) {
-    (void)params;
-}
-
 void EdgePointer::Awake() {
     pointer_ = GetNode()->Find("Pointer");
     tip_ = GetNode()->Find("Pointer/tip");

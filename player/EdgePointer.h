@@ -24,7 +24,6 @@ public:
     /// What the pointer shows now (null: nothing; it hides).
     engine::Handle<engine::Node> target;
 
-    void Load(const nlohmann::json& params);
     void Awake() override;
     void LateUpdate() override;
 

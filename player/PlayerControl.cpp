@@ -1,7 +1,5 @@
 #include "player/PlayerControl.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 
 #include "engine/assets/ComponentRegistry.h"
@@ -32,10 +30,6 @@ void Show(const engine::Handle<engine::Node>& n, bool active) {
 
 PlayerControl::PlayerControl() {
     BindMethod("JudgeAttrackTree", [this] { JudgeAttrackTree(); });
-}
-
-void PlayerControl::Load(const nlohmann::json& params) {
-    (void)params;
 }
 
 void PlayerControl::Awake() {

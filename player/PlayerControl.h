@@ -1,7 +1,5 @@
 #pragma once
 #include <glm/glm.hpp>
-#include <nlohmann/json_fwd.hpp>
-
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -47,8 +45,6 @@ public:
     engine::TweenHandle flybox;
 
     PlayerControl();
-    /// No asset-set fields.
-    void Load(const nlohmann::json& params);
     /// Finds the axe, the reach volume, the carried box and both stacks.
     void Awake() override;
     /// Collects the slots of both stacks again (hidden) and hides the roots.

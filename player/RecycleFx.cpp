@@ -1,7 +1,5 @@
 #include "player/RecycleFx.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/anim/ParticleEffect.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Node.h"
@@ -16,10 +14,6 @@ constexpr const char* kRecycle = "RecycleDemo";
 
 RecycleFx::RecycleFx() {
     BindMethod(kRecycle, [this] { RecycleDemo(); });
-}
-
-void RecycleFx::Load(const nlohmann::json& params) {
-    (void)params;
 }
 
 void RecycleFx::Start() {

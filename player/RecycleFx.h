@@ -1,6 +1,4 @@
 #pragma once
-#include <nlohmann/json_fwd.hpp>
-
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -21,8 +19,6 @@ public:
     std::vector<engine::Handle<engine::ParticleEffect>> particleSystems;
 
     RecycleFx();
-    /// No asset-set fields.
-    void Load(const nlohmann::json& params);
     void Start() override;
     void OnEnable() override;
     /// Returns the effect to the pool after `_time` seconds.

@@ -9,10 +9,6 @@
 
 CL_REGISTER_COMPONENT(SquashPop);
 
-void SquashPop::Load(const nlohmann::json& params) {
-    (void)params;
-}
-
 glm::vec3 SquashPop::Shape(float t, float strength) {
     t = std::clamp(t, 0.0f, 1.0f);
     // A damped swing between wide-and-flat and tall-and-thin, one and a half periods long.

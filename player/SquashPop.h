@@ -13,8 +13,6 @@ public:
     /// Seconds one pop lasts.
     static constexpr float Seconds = 0.35f;
 
-    /// No asset-set fields.
-    void Load(const nlohmann::json& params);
     /// Pops `node` (a null node does nothing). `strength` is the first squash as a share of the
     /// scale (0.3: 30 % wider and flatter); `grow` starts the pop from that share of the scale
     /// (1: no growth; an unlocked piece rises from 0.5).

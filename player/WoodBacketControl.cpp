@@ -1,15 +1,9 @@
 #include "player/WoodBacketControl.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 
 CL_REGISTER_COMPONENT(WoodBacketControl);
-
-void WoodBacketControl::Load(const nlohmann::json& params) {
-    (void)params;
-}
 
 void WoodBacketControl::Awake() {
     // A basket kept hidden wakes only when first shown, possibly after OnStart filled it.

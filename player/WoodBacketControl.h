@@ -1,6 +1,4 @@
 #pragma once
-#include <nlohmann/json_fwd.hpp>
-
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -15,8 +13,6 @@ public:
     /// The cocoa models, children of `cocoa` in order.
     std::vector<engine::Handle<engine::Node>> cocoas;
 
-    /// No asset-set fields.
-    void Load(const nlohmann::json& params);
     /// Finds the cocoa models and hides them all.
     void Awake() override;
     /// Shows the first `nowNum` cocoa (as many as the basket has) and hides the rest.

@@ -1,17 +1,11 @@
 #include "engine/physics/CharacterMover.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
-
-void CharacterMover::Load(const nlohmann::json& params) {
-    (void)params;
-}
 
 void CharacterMover::Move(const glm::vec3& displacement) {
     Node* node = GetNode();

@@ -1,7 +1,5 @@
 #pragma once
 #include <glm/glm.hpp>
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/core/Behaviour.h"
 
 namespace engine {
@@ -18,9 +16,6 @@ public:
 
     /// Whether a solid collider stopped or deflected the last Move.
     bool WasBlocked() const { return blocked_; }
-
-    /// Nothing to read: the shape comes from the node's colliders.
-    void Load(const nlohmann::json& params);
 
 private:
     bool blocked_ = false;

@@ -12,10 +12,6 @@ namespace engine {
 
 CL_REGISTER_COMPONENT(SafeArea);
 
-void SafeArea::Load(const nlohmann::json& params) {
-    (void)params;
-}
-
 void SafeArea::Update() {
     Scene* scene = GetScene();
     const auto* input = scene ? scene->GetSystem<InputState>() : nullptr;

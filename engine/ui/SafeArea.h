@@ -11,8 +11,6 @@ namespace engine {
 /// whenever the insets or the canvas scale change.
 class SafeArea : public Behaviour {
 public:
-    /// No parameters.
-    void Load(const nlohmann::json& params);
     void Update() override;
 
 private:
