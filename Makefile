@@ -7,7 +7,7 @@ FUZZ_BUILD ?= build-fuzz
 # Seconds each fuzz target runs (side by side); 0 runs them until stopped.
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build build-game run test bench fuzz clean format format-check web test-web serve-web bench-web market-shots market-two-hours idle-half-hour journey economy-report shots layout-pending soundscape music-check
+.PHONY: deps configure build build-game run test bench fuzz clean format format-check web test-web serve-web bench-web market-shots market-two-hours idle-half-hour journey economy-report shots layout-pending soundscape music-check models
 
 deps:
 	@scripts/install-deps
@@ -113,6 +113,15 @@ market-two-hours: build
 SEED ?= 1
 idle-half-hour: build
 	@cd $(BUILD) && COCOA_LONG_RUNS=1 COCOA_IDLE_SEED=$(SEED) tests/game_tests --gtest_filter='IdleHalfHour*'
+
+# Writes every model under assets/Models from the Blender scripts in tools/models (one per
+# family; modelkit.py is what they share). The .glb files are committed: only this needs Blender.
+models:
+	@scripts/install-blender
+	@set -e; for s in $$(ls tools/models/*.py | grep -v modelkit.py); do \
+	  blender -b --factory-startup -P $$s 2>&1 | grep -E '^(wrote|Error|Traceback)' || true; \
+	  test $${PIPESTATUS[0]:-0} -eq 0; \
+	done
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
