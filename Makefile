@@ -118,9 +118,11 @@ idle-half-hour: build
 # family; modelkit.py is what they share). The .glb files are committed: only this needs Blender.
 models:
 	@scripts/install-blender
+	@mkdir -p $(BUILD)
 	@set -e; for s in $$(ls tools/models/*.py | grep -v modelkit.py); do \
-	  blender -b --factory-startup -P $$s 2>&1 | grep -E '^(wrote|Error|Traceback)' || true; \
-	  test $${PIPESTATUS[0]:-0} -eq 0; \
+	  blender -b --factory-startup --python-exit-code 1 -P $$s > $(BUILD)/models.log 2>&1 \
+	    || { tail -30 $(BUILD)/models.log; echo "models: $$s failed"; exit 1; }; \
+	  grep '^wrote' $(BUILD)/models.log || true; \
 	done
 
 format:
