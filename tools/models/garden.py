@@ -165,26 +165,16 @@ def gcyl(radius, height, base, color, segments=8, tilt=(0, 0), top=None):
 
 
 def finish(name, parts=None):
-    """Joins the parts into one model whose faces and vertices stand in a fixed order (by
-    place, then facing): some of Blender's shapes come out in a different order on every run,
-    and the same script must write the same bytes."""
-    obj = mk.join(name, parts)
-    bm = bmesh.new()
-    bm.from_mesh(obj.data)
-    key = lambda v: tuple(round(c, 4) for c in v)  # noqa: E731
-    bm.faces.index_update()
-    rank = {f.index: i for i, f in enumerate(sorted(bm.faces, key=lambda f: key((*f.calc_center_median(), *f.normal))))}
-    bm.faces.sort(key=lambda f: rank[f.index])
-    bm.faces.index_update()
-    bm.verts.index_update()
-    order = {}
-    for f in bm.faces:
-        for v in f.verts:
-            order.setdefault(v.index, len(order))
-    bm.verts.sort(key=lambda v: order.get(v.index, len(order)))
-    bm.verts.index_update()
-    bm.to_mesh(obj.data)
-    bm.free()
+    """Joins the parts into one model (one draw)."""
+    return mk.join(name, parts)
+
+
+def to_node(obj, position, yaw=0.0):
+    """Moves a model built in its parent's frame into the frame of the node that will show it
+    (a node at `position`, turned `yaw` degrees about the vertical)."""
+    from mathutils import Matrix
+    node = Matrix.Translation(G(*position)) @ Matrix.Rotation(math.radians(yaw), 4, "Z")
+    obj.data.transform(node.inverted())
     return obj
 
 
@@ -412,10 +402,27 @@ def barrel(center, p, parts, radius=0.32, height=0.8):
         parts.append(gcyl(radius * 0.95 + 0.02, 0.05, (x, y + h, z), "#6f7b86", segments=9))
 
 
-def garden_props(w, p, parts):
-    """The south end of the garden, beyond the last row, and the fence sides: a work corner
-    and shrubs, so the garden is not a bare field."""
-    spots = [(-7.8, -6.0), (-7.8, 3.0), (7.8, -3.0), (7.8, 5.0), (-7.9, 8.6), (7.9, 8.6)]
+SHRUBS = [(-7.8, -6.0), (-7.8, 3.0), (-7.9, 8.6), (7.8, -3.0), (7.8, 5.0), (7.9, 8.6)]
+
+
+def shrubs(w, p, parts, side):
+    """Shrubs inside the fence of one side (-1 west, 1 east): round flowering bushes, or in
+    world 1 little banana plants."""
+    for i, (x, z) in enumerate(SHRUBS):
+        if (x > 0) != (side > 0):
+            continue
+        if w == 0:
+            parts.append(blob(0.55, (x, 0.35, z), p["leaf"][i % 4], scale=(1, 0.8, 1.3), seed=540 + i))
+            parts.append(blob(0.1, (x + 0.2, 0.8, z - 0.3), p["flowers"][i % 4], seed=560 + i, jitter=0.05))
+        else:
+            parts.append(gcyl(0.08, 0.6, (x, 0, z), p["bark"], segments=5))
+            for k in range(5):
+                parts.append(frond((x, 0.6, z), 72 * k + 20 * i, 0.9, 0.4, 0.25, [p["leaf"][k % 4]], segments=3))
+
+
+def work_corner(w, p, parts):
+    """The south end of the garden, beyond the last row: a work corner, so the soil is not a
+    bare field."""
     if w == 0:
         barrel((-7.2, 0, -9.4), p, parts)
         parts.append(gcyl(0.28, 0.5, (-6.5, 0, -9.6), "#3f7fd9", segments=9, top=0.3))
@@ -432,39 +439,30 @@ def garden_props(w, p, parts):
             parts.append(gcyl(0.42, 0.9, (x, 0.42, -9.9), "#e8c95a", segments=10, tilt=(0, 90)))
         for i, x in enumerate((3.6, 4.1)):
             parts.append(blob(0.3, (x, 0.28, -9.8), "#d8c29a", scale=(1, 1.1, 0.8), seed=520 + i, jitter=0.06))
-        for i, (x, z) in enumerate(spots):
-            parts.append(blob(0.55, (x, 0.35, z), p["leaf"][i % 4], scale=(1, 0.8, 1.3), seed=540 + i))
-            parts.append(blob(0.1, (x + 0.2, 0.8, z - 0.3), p["flowers"][i % 4], seed=560 + i, jitter=0.05))
     else:
-        # Coconuts, a dugout bowl, a barrel and tiki torches; banana shrubs along the fences.
+        # Coconuts, a dugout bowl, a barrel and tiki torches.
         for i in range(6):
             parts.append(mk.sphere(0.17, loc=G(-7.0 + 0.3 * (i % 3), 0.16 + 0.25 * (i // 3), -9.5 + 0.1 * (i % 2)),
                                    color="#6e4a2a", segments=7, rings=5))
         parts.append(lathe([(0.0, 0), (0.35, 0.1), (0.42, 0.3), (0.4, 0.38)], segments=10, base=(5.5, 0, -9.3),
                            color=p["box_dark"]))
         barrel((6.6, 0, -9.5), p, parts, radius=0.28, height=0.7)
-        for i, (x, z) in enumerate(spots):
-            parts.append(gcyl(0.08, 0.6, (x, 0, z), p["bark"], segments=5))
-            for k in range(5):
-                parts.append(frond((x, 0.6, z), 72 * k + 20 * i, 0.9, 0.4, 0.25, [p["leaf"][k % 4]], segments=3))
         for x in (-2.8, 2.6):
             parts.append(gcyl(0.06, 1.5, (x, 0, -9.9), p["bark"], segments=5))
             parts.append(lathe([(0.06, 0), (0.14, 0.25), (0, 0.5)], segments=6, base=(x, 1.5, -9.9), color="#f08a34"))
 
 
-def garden_scene(w):
-    p = WORLD[w]
-    parts = []
-    # The orchard floor inside the fences (world 0 mown lawn in stripes, world 1 light sand),
-    # packed soil paths in a # between the beds where the farmers walk, and the beds.
+def garden_ground(w, p, parts):
+    """The orchard floor inside the fences (world 0 mown lawn in stripes, world 1 light sand),
+    packed soil paths in a # between the beds where the farmers walk, and a bed of dark soil
+    in a ring of stones (world 1: shells and coral pebbles) at every place a tree can stand, so
+    empty plots read as "a tree goes here". Nothing in it stands higher than 0.15 m."""
     for i in range(6):
         z0 = -10.5 + i * (20.3 / 6)
         parts.append(gbox((17.0, 0.04, 20.3 / 6), (0.0, 0.02, z0 + 20.3 / 12), p["lawn"][i % 2]))
     parts.append(gbox((2.4, 0.02, 20.0), (0.0, 0.05, -0.5), p["path"]))
     for z in (3.12, -3.12, -9.2):
         parts.append(gbox((16.4, 0.02, 1.5), (0.0, 0.052, z), p["path"]))
-    # Plot beds: dark soil in a ring of stones (world 1: shells and coral pebbles) at every
-    # place a tree can stand, so empty plots read as "a tree goes here".
     rng = random.Random(7 + w)
     for gi, (gx, gz) in enumerate(GRID):
         parts.append(lathe([(1.45, 0.03), (1.4, 0.08), (0, 0.085)], segments=14, base=(gx, 0, gz),
@@ -477,14 +475,12 @@ def garden_scene(w):
             col = p["bed_edge"] if i % 3 else p["bed_edge2"]
             parts.append(blob(0.16 + 0.04 * rng.random(), c, col, scale=(1.2, 0.6, 1.0), seed=100 + gi * 20 + i,
                               jitter=0.15, subdivisions=1))
-    garden_props(w, p, parts)
-    # Fences (their colliders live on the prefab's fence nodes).
-    fence_run((-8.5, -10.5), (8.5, -10.5), p, w, parts)
-    fence_run((-8.5, -10.5), (-8.5, 9.8), p, w, parts)
-    fence_run((8.5, -10.5), (8.5, 9.8), p, w, parts)
-    fence_run((-8.5, 9.8), (-4.4, 9.8), p, w, parts)
-    fence_run((4.4, 9.8), (8.5, 9.8), p, w, parts)
-    # The axe gate: two posts, a beam, a board with a painted axe (the name is the prefab's label).
+
+
+def axe_gate(w, p, parts):
+    """The axe gate with the short fences beside it and flower rows at their feet: two posts,
+    a beam and a board with a painted axe at its west end (the name on the board is the
+    prefab's own label)."""
     for x in (-4.3, 4.3):
         if w == 0:
             parts.append(gbox((0.36, 2.8, 0.36), (x, 1.4, 9.8), p["gate_post"], bevel=0.05))
@@ -498,10 +494,10 @@ def garden_scene(w):
         parts.append(branch((-4.6, 2.7, 9.8), (4.6, 2.7, 9.8), 0.14, 0.14, p["gate"], 7))
     parts.append(gbox((3.8, 0.8, 0.12), (2.2, 2.45, 9.62), p["board"], bevel=0.05))
     parts.append(gbox((3.95, 0.9, 0.08), (2.2, 2.45, 9.7), p["gate"], bevel=0.04))
-    # The axe on the board's left end: a handle and a grey head.
     parts.append(gbox((0.08, 0.62, 0.04), (0.55, 2.45, 9.55), "#b07a4a", roll=-35))
     parts.append(gbox((0.26, 0.2, 0.05), (0.42, 2.66, 9.54), "#9aa3ad", roll=-35))
-    # Flower rows along the gate and the fence foot.
+    fence_run((-8.5, 9.8), (-4.4, 9.8), p, w, parts)
+    fence_run((4.4, 9.8), (8.5, 9.8), p, w, parts)
     for side in (-1, 1):
         for i in range(8):
             x = side * (5.3 + 0.4 * i)
@@ -510,7 +506,33 @@ def garden_scene(w):
             parts.append(blob(0.12, (x, 0.26, z), p["flowers"][(i + (side > 0)) % 4], scale=(1, 0.6, 1),
                               seed=200 + i + 10 * side, jitter=0.08, subdivisions=1))
         parts.append(blob(0.45, (side * 7.6, 0.25, 10.6), p["grass"], scale=(2.2, 0.6, 0.8), seed=300 + side))
-    finish("GardenScene", parts)
+
+
+def fence_south(w, p, parts):
+    fence_run((-8.5, -10.5), (8.5, -10.5), p, w, parts)
+    work_corner(w, p, parts)
+
+
+def fence_west(w, p, parts):
+    fence_run((-8.5, -10.5), (-8.5, 9.8), p, w, parts)
+    shrubs(w, p, parts, -1)
+
+
+def fence_east(w, p, parts):
+    fence_run((8.5, -10.5), (8.5, 9.8), p, w, parts)
+    shrubs(w, p, parts, 1)
+
+
+# The garden scene's pieces: each is built in the garden's frame and shown by the node named
+# in the garden prefab (its place x, z and turn), whose own bounds it keeps to: a model
+# holding the player within its bounds is faded, so the tall parts stay off the floor's.
+GARDEN_PIECES = [
+    ("GardenGround", (0.0, 0.0, 0.0), garden_ground),
+    ("AxeGate", (0.0, 9.8, 0.0), axe_gate),
+    ("GardenFenceS", (0.0, -10.5, 90.0), fence_south),
+    ("GardenFenceW", (-8.5, -0.35, 0.0), fence_west),
+    ("GardenFenceE", (8.5, -0.35, 0.0), fence_east),
+]
 
 
 BUILDERS = [
@@ -519,16 +541,22 @@ BUILDERS = [
     ("WoodBox", wood_box),
     ("BoxSign", box_sign),
     ("Sapling", sapling),
-    ("GardenScene", garden_scene),
 ]
 
 
 def main():
-    for name, build in BUILDERS:
-        for w in (0, 1):
+    for w in (0, 1):
+        suffix = "" if w == 0 else "_1"
+        for name, build in BUILDERS:
             mk.reset()
             build(w)
-            save("Models/Garden/%s%s.glb" % (name, "" if w == 0 else "_1"))
+            save("Models/Garden/%s%s.glb" % (name, suffix))
+        for name, (x, z, yaw), build in GARDEN_PIECES:
+            mk.reset()
+            parts = []
+            build(w, WORLD[w], parts)
+            to_node(finish(name, parts), (x, 0, z), yaw)
+            save("Models/Garden/%s%s.glb" % (name, suffix))
 
 
 if __name__ == "__main__":
