@@ -200,7 +200,7 @@ WORLD = [
         "fence": "#c9b06a", "fence_rail": "#a8903f", "gate": "#b07a45", "gate_post": "#c9b06a",
         "board": "#fff8e8", "flowers": ["#ff5a7a", "#ffb13b", "#ffffff", "#ff7ad0"],
         "box": "#d9b878", "box_dark": "#b8914f", "sprout": "#4fc47f", "stake": "#b89466",
-        "grass": "#7fbf6a", "lawn": ["#f1dcaa", "#ead29b"], "path": "#d2ad73", "bed_edge2": "#f7c7b0",
+        "grass": "#7fbf6a", "lawn": ["#9fd26a", "#94c95f"], "path": "#e3c48f", "bed_edge2": "#f7c7b0",
     },
 ]
 

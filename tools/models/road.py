@@ -190,6 +190,15 @@ def hay(w):
     finish("Hay", parts)
 
 
+def rock(w):
+    """A pair of boulders beyond the fences (world 0 grey granite, world 1 sandstone)."""
+    cols = ["#b9b4aa", "#9d988f"] if w == 0 else ["#d9b98a", "#cdbfae"]
+    parts = [blob(0.6, (0, 0.22, 0), cols[0], scale=(1.3, 0.65, 1.0), seed=1100 + w, jitter=0.18),
+             blob(0.35, (0.5, 0.16, 0.25), cols[1], scale=(1, 0.75, 1), seed=1110 + w, jitter=0.18)]
+    shadow(w, 0.8, parts)
+    finish("Rock", parts)
+
+
 def bench(w):
     """A park bench 1.6 m long facing -z (world 1: a beach lounger under a sunshade)."""
     p = WORLD[w]
@@ -346,7 +355,7 @@ def ground_cover(w):
             continue
         kind = rng.random()
         if kind < 0.6:
-            h = rng.uniform(0.18, 0.38)
+            h = rng.uniform(0.16, 0.3)
             for k in range(3):
                 a = 2 * math.pi * k / 3 + rng.random()
                 parts.append(lathe([(0.045, 0), (0, h * (0.7 + 0.3 * k / 2))], segments=3,
@@ -367,11 +376,40 @@ def ground_cover(w):
     finish("GroundCover", parts)
 
 
+# The floor's paths (centre x, z and size x, z), as the floor prefab lays them.
+PATHS = [(-19.0, -22.5, 5.0, 4.2), (-10.25, -19.0, 22.5, 2.6), (-1.5, -15.5, 2.6, 9.6), (9.0, -13.0, 26.0, 2.0),
+         (29.0, 0.0, 18.0, 3.2)]
+
+
+def boardwalk():
+    """World 1's paths as boardwalks: planks across each path's length, a beam along each edge,
+    no higher than 6 cm. One model at the floor's root."""
+    parts = []
+    for k, (cx, cz, sx, sz) in enumerate(PATHS):
+        along_x = sx >= sz
+        length, width = (sx, sz) if along_x else (sz, sx)
+        y = 0.03 + 0.004 * k
+        n = int(length / 0.3)
+        for i in range(n):
+            t = -length / 2 + (i + 0.5) * length / n
+            color = ["#c89a62", "#b8874f", "#d2a872"][i % 3]
+            if along_x:
+                parts.append(gbox((length / n - 0.04, 0.04, width), (cx + t, y, cz), color))
+            else:
+                parts.append(gbox((width, 0.04, length / n - 0.04), (cx, y, cz + t), color))
+        for side in (-1, 1):
+            if along_x:
+                parts.append(gbox((length, 0.06, 0.12), (cx, y + 0.01, cz + side * (width / 2 + 0.06)), "#8a5a32"))
+            else:
+                parts.append(gbox((0.12, 0.06, length), (cx + side * (width / 2 + 0.06), y + 0.01, cz), "#8a5a32"))
+    finish("Boardwalk", parts)
+
+
 def save(name, w):
     mk.export("Models/Road/%s%s.glb" % (name, "" if w == 0 else "_1"))
 
 
-MODELS = [("Tree", tree), ("Bush", bush), ("Hay", hay), ("Bench", bench), ("Planter", planter), ("Crates", crates),
+MODELS = [("Tree", tree), ("Bush", bush), ("Hay", hay), ("Rock", rock), ("Bench", bench), ("Planter", planter), ("Crates", crates),
           ("Lamp", lamp_model), ("Hill", hill), ("EastGate", east_gate), ("BusStop", bus_stop),
           ("GroundCover", ground_cover)]
 
@@ -390,6 +428,9 @@ def main():
         fence_model(w, "FenceWest", 52.96, hedge=-1, seed=3)
         fence_model(w, "FenceEast", 52.96, hedge=1, seed=4)
         fence_model(w, "FenceShort", 1.94, gap=1.94)
+    mk.reset()
+    boardwalk()
+    save("Boardwalk", 1)
 
 
 if __name__ == "__main__":
