@@ -48,9 +48,6 @@ def reset():
 
 
 def _paint(obj, color):
-    # Per vertex, not per face corner: Blender 3.4's glTF exporter reads a corner colour layer
-    # by vertex index, so every part after the first came out in another part's colour. A
-    # part's vertices are its own (joined parts share none), so one colour per vertex is exact.
     mesh = obj.data
     layer = mesh.color_attributes.new(name="Col", type="BYTE_COLOR", domain="POINT")
     value = rgba(color)
