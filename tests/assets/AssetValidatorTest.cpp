@@ -243,7 +243,9 @@ TEST_F(AssetValidatorTest, EveryPathTagLayerAndComponentABehaviourNeedsIsThere) 
             // anything else exactly once: a generator that appends to a file it read back
             // repeats what it added (a door once carried seven controls and animators).
             const std::string_view t = type;
-            const int count = CountComponents(*node, type);
+            // A piece that needs to be seen may show a model instead of unit shapes.
+            const int count = CountComponents(*node, type) +
+                              (t == "MeshRenderer" ? CountComponents(*node, "ModelRenderer") : 0);
             if (t == "MeshRenderer" || t.ends_with("Collider"))
                 EXPECT_GE(count, 1) << need.asset << " \"" << need.path << "\" lacks " << type;
             else

@@ -345,22 +345,21 @@ def box_sign(w):
 
 
 def sapling(w):
-    """A young tree in its planting hole, tied to a stake: the plot a player can buy next.
-    Its origin is the tree's place."""
+    """A young tree 1.5 m tall in its planting hole, tied to a stake: the plot a player can buy
+    next. Its origin is the tree's place."""
     p = WORLD[w]
-    parts = [lathe([(0.55, 0), (0.5, 0.05), (0.3, 0.08), (0, 0.09)], segments=10, color=p["soil_dark"]),
-             gcyl(0.035, 0.7, (0, 0.05, 0), p["bark"], segments=5),
-             gcyl(0.03, 1.0, (0.16, 0.0, 0.05), p["stake"], segments=4),
-             gbox((0.2, 0.04, 0.04), (0.08, 0.55, 0.03), "#e8d9a8")]
+    parts = [lathe([(0.6, 0), (0.55, 0.05), (0.3, 0.09), (0, 0.1)], segments=10, color=p["soil_dark"]),
+             gcyl(0.05, 1.1, (0, 0.05, 0), p["bark"], segments=5, top=0.03),
+             gcyl(0.035, 1.3, (0.2, 0.0, 0.05), p["stake"], segments=4),
+             gbox((0.24, 0.05, 0.05), (0.1, 0.7, 0.03), "#e8d9a8")]
     if w == 0:
-        leaves = [((0.14, 0.62, -0.02), 30), ((-0.14, 0.68, 0.0), -30), ((0.0, 0.8, -0.05), 0), ((0.08, 0.5, 0.02), 60)]
-        for i, (c, yaw) in enumerate(leaves):
-            parts.append(blob(0.13, c, p["leaf"][i % 3], scale=(1.4, 0.5, 0.8), seed=40 + i, jitter=0.05))
+        leaves = [(0.2, 0.95, -0.05), (-0.2, 1.05, 0.0), (0.0, 1.35, -0.05), (0.12, 0.8, 0.05), (-0.1, 1.25, 0.12),
+                  (0.15, 1.2, 0.1)]
+        for i, c in enumerate(leaves):
+            parts.append(blob(0.2, c, p["leaf"][i % 4], scale=(1.3, 0.6, 1.0), seed=40 + i, jitter=0.08))
     else:
-        for i in range(5):
-            a = 2 * math.pi * i / 5
-            parts.append(gbox((0.45, 0.03, 0.12), (0.2 * math.cos(a), 0.72, 0.2 * math.sin(a)), p["leaf"][i % 3],
-                              yaw=-math.degrees(a), roll=-25))
+        for i in range(6):
+            parts.append(frond((0, 1.15, 0), 60 * i + 15, 0.55, 0.22, 0.2, [p["leaf"][i % 4]], segments=3, rise=0.25))
     finish("Sapling", parts)
 
 
@@ -412,7 +411,8 @@ def shrubs(w, p, parts, side):
         if (x > 0) != (side > 0):
             continue
         if w == 0:
-            parts.append(blob(0.55, (x, 0.35, z), p["leaf"][i % 4], scale=(1, 0.8, 1.3), seed=540 + i))
+            parts.append(blob(0.55, (x, 0.35, z), p["leaf"][i % 4], scale=(1, 0.8, 1.3), seed=540 + i, jitter=0.08,
+                              subdivisions=2))
             parts.append(blob(0.1, (x + 0.2, 0.8, z - 0.3), p["flowers"][i % 4], seed=560 + i, jitter=0.05))
         else:
             parts.append(gcyl(0.08, 0.6, (x, 0, z), p["bark"], segments=5))
@@ -486,8 +486,10 @@ def axe_gate(w, p, parts):
             parts.append(gbox((0.36, 2.8, 0.36), (x, 1.4, 9.8), p["gate_post"], bevel=0.05))
             parts.append(gbox((0.46, 0.14, 0.46), (x, 2.82, 9.8), p["gate"]))
         else:
+            # A bamboo post under a little thatched hat.
             parts.append(gcyl(0.2, 3.0, (x, 0, 9.8), p["gate_post"], segments=7, top=0.16))
-            parts.append(blob(0.5, (x, 3.05, 9.8), p["leaf"][0], scale=(1.4, 0.35, 1.4), seed=60 + int(x)))
+            parts.append(lathe([(0.45, 0), (0.3, 0.12), (0, 0.45)], segments=8, base=(x, 2.95, 9.8),
+                               ribs=["#d9b878", "#c9a25e"]))
     if w == 0:
         parts.append(gbox((9.4, 0.3, 0.3), (0, 2.72, 9.8), p["gate"], bevel=0.06))
     else:
