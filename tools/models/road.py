@@ -405,6 +405,34 @@ def boardwalk():
     finish("Boardwalk", parts)
 
 
+def coast():
+    """World 1's shore north of the map, beyond the fence and the row of palms: a beach, a line
+    of surf, shallow and deep water, a pier and two boats. Flat but for the boats and the
+    pier (it lies outside the walkable floor). One model at the scenery's root."""
+    parts = [gbox((150.0, 0.01, 6.0), (2.5, 0.0, 16.5), "#f4e1b0"),
+             gbox((150.0, 0.012, 0.5), (2.5, 0.002, 19.7), "#ffffff"),
+             gbox((150.0, 0.01, 6.5), (2.5, -0.004, 23.2), "#7fe0d8"),
+             gbox((150.0, 0.01, 64.0), (2.5, -0.008, 58.5), "#2fb8c8")]
+    # The pier: planks on posts reaching into the water.
+    for i in range(24):
+        parts.append(gbox((2.0, 0.08, 0.42), (20.0, 0.45, 17.5 + 0.5 * i), ["#c89a62", "#b8874f"][i % 2]))
+    for z in range(18, 30, 3):
+        for x in (19.1, 20.9):
+            parts.append(gcyl(0.1, 0.9, (x, -0.3, z), "#8a5a32", segments=5))
+    # Boats: a hull, a mast and a sail.
+    for (x, z, yaw, sail) in ((12.0, 27.0, 20, "#ffffff"), (31.0, 31.0, -30, "#ff8a5c")):
+        hull = lathe([(0.0, 0.0), (0.8, 0.15), (1.0, 0.45), (0.95, 0.55)], segments=8, base=(x, -0.1, z),
+                     color=["#2b3f73", "#f5f1ea", "#e0473c"])
+        hull.scale = (2.2, 0.9, 1.0)
+        hull.rotation_euler = (0, 0, math.radians(yaw))
+        parts.append(hull)
+        parts.append(gcyl(0.06, 3.0, (x, 0.4, z), "#8a5a32", segments=5))
+        parts.append(lathe([(1.1, 0), (0, 2.4)], segments=3, base=(x + 0.3, 0.8, z), color=sail))
+    for i, (x, z) in enumerate(((-20.0, 24.0), (-8.0, 29.0), (40.0, 24.5), (-40.0, 27.0))):
+        parts.append(blob(0.9, (x, 0.0, z), "#cdbfae", scale=(1.4, 0.5, 1.0), seed=1300 + i, jitter=0.2))
+    finish("Coast", parts)
+
+
 def save(name, w):
     mk.export("Models/Road/%s%s.glb" % (name, "" if w == 0 else "_1"))
 
@@ -431,6 +459,9 @@ def main():
     mk.reset()
     boardwalk()
     save("Boardwalk", 1)
+    mk.reset()
+    coast()
+    save("Coast", 1)
 
 
 if __name__ == "__main__":
