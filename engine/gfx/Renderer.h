@@ -54,8 +54,6 @@ private:
     bool BuildProgram(Program& p, const std::string& header, const char* vs, const char* fs,
                       std::string& error);
     GpuMesh& MeshFor(const MeshKey& key);
-    /// Uploads a one-channel picture with its whole mipmap chain into the bound texture.
-    void UploadMipmapped(const std::vector<uint8_t>& pixels, int width, int height);
     void Upload(GlObject& buffer, size_t& capacity, const void* data, size_t bytes);
     void BindInstanceAttribs(GLuint firstLocation, int vec4Count, size_t stride, size_t offset);
     void DrawMeshes(const FrameDrawList& frame);
