@@ -1,4 +1,4 @@
-#include "app/Script.h"
+#include "devtools/Script.h"
 
 #include <fmt/format.h>
 
@@ -9,7 +9,7 @@
 #include "engine/core/FileBytes.h"
 #include "sdkbundle/AdManager.h"
 
-namespace app {
+namespace devtools {
 namespace {
 
 // Words split at spaces; a word in double quotes keeps its spaces (node names may end with
@@ -196,4 +196,4 @@ ScriptParse Script::Load(const std::string& path) {
     return Parse(*read.bytes);
 }
 
-}  // namespace app
+}  // namespace devtools

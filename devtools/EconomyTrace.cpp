@@ -1,4 +1,4 @@
-#include "app/EconomyTrace.h"
+#include "devtools/EconomyTrace.h"
 
 #include <nlohmann/json.hpp>
 
@@ -7,7 +7,7 @@
 #include "player/CurrencyMgr.h"
 #include "sdkbundle/SDKBundle.h"
 
-namespace app {
+namespace devtools {
 namespace {
 
 constexpr double MinuteSeconds = 60.0;
@@ -125,4 +125,4 @@ bool EconomyTrace::Finish() {
     return static_cast<bool>(file_);
 }
 
-}  // namespace app
+}  // namespace devtools

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "app/PathWalker.h"
-#include "app/Script.h"
+#include "devtools/PathWalker.h"
+#include "devtools/Script.h"
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
 
@@ -15,7 +15,7 @@ namespace engine {
 class Scene;
 }
 
-namespace app {
+namespace devtools {
 
 /// Plays a script into a scene one frame at a time, through the scene's InputState (the same
 /// way the platform delivers touches), before each Scene::Step.
@@ -116,4 +116,4 @@ private:
     std::string error_;
 };
 
-}  // namespace app
+}  // namespace devtools

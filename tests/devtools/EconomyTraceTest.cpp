@@ -9,7 +9,7 @@
 #include "support/CocoaloopRun.h"
 #include "support/TempFolder.h"
 
-namespace app {
+namespace devtools {
 namespace {
 
 using testing_support::ProgramRun;
@@ -65,4 +65,4 @@ TEST(EconomyTraceTest, ATraceThatCannotBeWrittenStopsTheRunBeforeItStarts) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace devtools

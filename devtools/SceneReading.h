@@ -4,7 +4,7 @@
 
 #include "engine/core/Node.h"
 
-namespace app {
+namespace devtools {
 
 /// Reading the scene as a player reads the screen: labels and what is on show. No writes.
 struct SceneReading {
@@ -24,4 +24,4 @@ struct SceneReading {
     }
 };
 
-}  // namespace app
+}  // namespace devtools

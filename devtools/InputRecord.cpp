@@ -1,4 +1,4 @@
-#include "app/InputRecord.h"
+#include "devtools/InputRecord.h"
 
 #include <fmt/format.h>
 
@@ -11,7 +11,7 @@
 #include "engine/core/InputState.h"
 #include "sdkbundle/AdManager.h"
 
-namespace app {
+namespace devtools {
 namespace {
 
 constexpr size_t KeyCount = static_cast<size_t>(engine::Key::Count);
@@ -262,4 +262,4 @@ double InputReplayer::Apply(const RecordedInput& in, engine::InputState& input, 
     return dt;
 }
 
-}  // namespace app
+}  // namespace devtools

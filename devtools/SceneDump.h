@@ -8,7 +8,7 @@ namespace engine {
 class Scene;
 }
 
-namespace app {
+namespace devtools {
 
 /// Snapshots for tests and tools, written at exit by --dump-scene and --dump-ui. Screen
 /// figures are pixels of a `screenSize` viewport, top-left origin, as the frame was drawn.
@@ -43,4 +43,4 @@ public:
     static bool Write(const nlohmann::json& json, const std::string& path);
 };
 
-}  // namespace app
+}  // namespace devtools

@@ -8,12 +8,12 @@
 #include <tuple>
 #include <vector>
 
-#include "app/InputRecord.h"
+#include "devtools/InputRecord.h"
 #include "engine/store/SqliteFileCheck.h"
 #include "support/CocoaloopRun.h"
 #include "support/TempFolder.h"
 
-namespace app {
+namespace devtools {
 namespace {
 
 /// Whether two saves hold the same bytes but for the number each save draws of its own (which
@@ -164,4 +164,4 @@ TEST_F(ReplayTest, ABadTruncatedOrOversizedRecordAFifoOrAnUsedSaveStopsTheReplay
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace devtools

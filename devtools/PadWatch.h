@@ -7,7 +7,7 @@ class Node;
 class Scene;
 }  // namespace engine
 
-namespace app {
+namespace devtools {
 
 /// The price pads on show in a scene, read as a player reads them: every active node named
 /// "Unlock" with a price label "num" (a pad that also shows a "free" sign costs nothing).
@@ -47,4 +47,4 @@ private:
     int world_ = 0;
 };
 
-}  // namespace app
+}  // namespace devtools

@@ -1,4 +1,4 @@
-#include "app/Script.h"
+#include "devtools/Script.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "support/TempFolder.h"
 
-namespace app {
+namespace devtools {
 namespace {
 
 using Kind = ScriptCommand::Kind;
@@ -187,4 +187,4 @@ TEST(ScriptTest, AFileLargerThanSixteenMegabytesOrOneThatIsNoRegularFileIsRefuse
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace devtools

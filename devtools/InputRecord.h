@@ -13,7 +13,7 @@ namespace engine {
 class InputState;
 }
 
-namespace app {
+namespace devtools {
 
 /// One input of a recorded run, given to the game before the step of frame `frame`.
 struct RecordedInput {
@@ -124,4 +124,4 @@ double InputReplayer::Frame(int64_t frame, engine::InputState& input, double fix
     return dt;
 }
 
-}  // namespace app
+}  // namespace devtools

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "app/PadWatch.h"
-#include "app/PathWalker.h"
+#include "devtools/PadWatch.h"
+#include "devtools/PathWalker.h"
 #include "engine/core/Node.h"
 
 namespace engine {
 class Scene;
 }
 
-namespace app {
+namespace devtools {
 
 /// The autoplay bot (--autoplay). It plays as a person would: it looks at the scene (where
 /// things stand, the labels on the pads, boxes, tables and the grinder, the chocolate shown on
@@ -182,4 +182,4 @@ private:
     std::vector<Purchase> purchases_;
 };
 
-}  // namespace app
+}  // namespace devtools

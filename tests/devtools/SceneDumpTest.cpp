@@ -1,4 +1,4 @@
-#include "app/SceneDump.h"
+#include "devtools/SceneDump.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "support/CocoaloopRun.h"
 
-namespace app {
+namespace devtools {
 namespace {
 
 using testing_support::DumpEntry;
@@ -113,4 +113,4 @@ TEST_F(SceneDumpTest, WhatStandsBetweenTheCameraAndThePlayerIsListedWithItsAlpha
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace devtools

@@ -1,4 +1,4 @@
-#include "app/ScriptRunner.h"
+#include "devtools/ScriptRunner.h"
 
 #include <fmt/format.h>
 
@@ -11,7 +11,7 @@
 #include "engine/ui/UiSystem.h"
 #include "hud/KeyboardJoystick.h"
 
-namespace app {
+namespace devtools {
 namespace {
 
 // Frame-time rounding: a wait of whole frames must not gain one more.
@@ -241,4 +241,4 @@ bool ScriptRunner::Continue(engine::Scene& scene, double frameSeconds) {
     return false;
 }
 
-}  // namespace app
+}  // namespace devtools

@@ -10,7 +10,7 @@ namespace engine {
 class Scene;
 }
 
-namespace app {
+namespace devtools {
 
 /// Steers the player along a navmesh path with joystick deflections: through the path's
 /// corners in order, then straight at the target itself (which may lie a little off the mesh,
@@ -63,4 +63,4 @@ private:
     float speedEstimate_ = AssumedTopSpeed;
 };
 
-}  // namespace app
+}  // namespace devtools

@@ -1,15 +1,15 @@
-#include "app/PadWatch.h"
+#include "devtools/PadWatch.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 
-#include "app/SceneReading.h"
+#include "devtools/SceneReading.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "framework/LevelMgr.h"
 
-namespace app {
+namespace devtools {
 namespace {
 
 /// The short name of a pad: its owners' names without the clone marks, and its place (pads of
@@ -63,4 +63,4 @@ std::vector<PadWatch::Gone> PadWatch::Look(engine::Scene& scene) {
     return gone;
 }
 
-}  // namespace app
+}  // namespace devtools

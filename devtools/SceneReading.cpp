@@ -1,11 +1,11 @@
-#include "app/SceneReading.h"
+#include "devtools/SceneReading.h"
 
 #include <charconv>
 
 #include "engine/gfx/WorldText.h"
 #include "engine/ui/Text.h"
 
-namespace app {
+namespace devtools {
 
 std::string SceneReading::Label(const engine::Node* node) {
     if (!node || !node->ActiveInHierarchy()) return {};
@@ -22,4 +22,4 @@ std::optional<int> SceneReading::Number(const std::string& text) {
     return value;
 }
 
-}  // namespace app
+}  // namespace devtools

@@ -1,11 +1,11 @@
-#include "app/PathWalker.h"
+#include "devtools/PathWalker.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/Scene.h"
 
-namespace app {
+namespace devtools {
 namespace {
 
 float GroundDistance(glm::vec3 a, glm::vec3 b) {
@@ -97,4 +97,4 @@ glm::vec2 PathWalker::Steer(engine::Scene& scene, glm::vec3 player, float frameS
     return deflection;
 }
 
-}  // namespace app
+}  // namespace devtools

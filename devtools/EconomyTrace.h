@@ -2,14 +2,14 @@
 #include <fstream>
 #include <string>
 
-#include "app/PadWatch.h"
+#include "devtools/PadWatch.h"
 #include "framework/EventMgr.h"
 
 namespace engine {
 class Scene;
 }
 
-namespace app {
+namespace devtools {
 
 /// The economy of a run as JSON lines (--trace FILE), read by tools/economy-report:
 /// - {"type":"start", "t", "world", "gold"} once the game is set up;
@@ -53,4 +53,4 @@ private:
     double nextPadLook_ = 0.0;
 };
 
-}  // namespace app
+}  // namespace devtools

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace app {
+namespace devtools {
 
 /// A scene node named in a script: the `index`-th node (0-based, depth first from the scene
 /// root, inactive nodes included) whose name is exactly `name`, then `childPath` below it.
@@ -69,4 +69,4 @@ struct ScriptParse {
     std::string error;             ///< why
 };
 
-}  // namespace app
+}  // namespace devtools

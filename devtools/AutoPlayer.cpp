@@ -1,4 +1,4 @@
-#include "app/AutoPlayer.h"
+#include "devtools/AutoPlayer.h"
 
 #include <fmt/format.h>
 
@@ -6,8 +6,8 @@
 #include <array>
 #include <ostream>
 
-#include "app/SceneReading.h"
-#include "app/ScriptRunner.h"
+#include "devtools/SceneReading.h"
+#include "devtools/ScriptRunner.h"
 #include "engine/core/InputState.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -16,7 +16,7 @@
 #include "player/CurrencyMgr.h"
 #include "player/PlayerMgr.h"
 
-namespace app {
+namespace devtools {
 namespace {
 
 const std::string Hud = "UIRoot/normalCanvas/Win_BattleWindow/";
@@ -985,4 +985,4 @@ void AutoPlayer::PrintSummary(engine::Scene& scene) const {
     for (const Purchase& p : purchases_) out_ << fmt::format("  {} {}", Clock(p.t), p.what) << std::endl;
 }
 
-}  // namespace app
+}  // namespace devtools

@@ -1,5 +1,5 @@
 // The bot plays the real program from a fresh save through the joystick and the HUD.
-#include "app/AutoPlayer.h"
+#include "devtools/AutoPlayer.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "support/CocoaloopRun.h"
 #include "support/TempFolder.h"
 
-namespace app {
+namespace devtools {
 namespace {
 
 using testing_support::ProgramRun;
@@ -97,4 +97,4 @@ TEST(AutoPlayerTest, AShortJourneyEarnsTheFirstCounterGoldAndHiresTheFirstWorker
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace devtools

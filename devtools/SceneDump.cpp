@@ -1,4 +1,4 @@
-#include "app/SceneDump.h"
+#include "devtools/SceneDump.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,7 +23,7 @@
 #include "engine/ui/UiSystem.h"
 #include "framework/Contact.h"
 
-namespace app {
+namespace devtools {
 namespace {
 
 /// The font the renderer lays text out with, loaded once for measuring (null when there is
@@ -342,4 +342,4 @@ bool SceneDump::Write(const nlohmann::json& json, const std::string& path) {
     return true;
 }
 
-}  // namespace app
+}  // namespace devtools

@@ -1,4 +1,4 @@
-#include "app/ScriptRunner.h"
+#include "devtools/ScriptRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "engine/nav/NavObstacle.h"
 #include "engine/nav/NavSurface.h"
 
-namespace app {
+namespace devtools {
 namespace {
 
 using engine::PointerEvent;
@@ -339,4 +339,4 @@ TEST_F(ScriptRunnerTest, QuitEndsTheRunAndReleasesAHeldTouch) {
 }
 
 }  // namespace
-}  // namespace app
+}  // namespace devtools
