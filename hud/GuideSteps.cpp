@@ -1,4 +1,4 @@
-#include "app/GuideSteps.h"
+#include "hud/GuideSteps.h"
 
 #include "factory/FactoryMgr.h"
 #include "garden/GardenMgr.h"

@@ -1,6 +1,9 @@
 #pragma once
 
-/// The guide arrow's step conditions, read across the garden, the factory and the market.
+/// The guide arrow's step conditions, read across the garden, the factory and the market. The
+/// guide (player/ArrowMgr) may not see those folders, and they reach each other only where one
+/// calls into another, so the conditions live in the HUD, the first folder above the guide that
+/// reads them all; the game's composition hands them to the guide.
 class GuideSteps {
 public:
     /// Whether the condition to pass on from step `reached` (0..4) holds now:
