@@ -13,12 +13,12 @@
 
 #include "app/FrameStats.h"
 #include "app/WindowLoop.h"
-#include "devtools/AutoPlayer.h"
 #include "devtools/EconomyTrace.h"
 #include "devtools/InputRecord.h"
 #include "devtools/SceneDump.h"
 #include "devtools/Script.h"
 #include "devtools/ScriptRunner.h"
+#include "devtools/bot/AutoPlayer.h"
 #include "engine/audio/AudioRecorder.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/InputState.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "BenchGame.h"
-#include "devtools/AutoPlayer.h"
+#include "devtools/bot/AutoPlayer.h"
 #include "engine/store/MemoryStore.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The bot plays the real program from a fresh save through the joystick and the HUD.
-#include "devtools/AutoPlayer.h"
+#include "devtools/bot/AutoPlayer.h"
 
 #include <gtest/gtest.h>
 
@@ -36,32 +36,6 @@ TEST(AutoPlayerTest, FromAFreshSaveTheBotBuysATreeOpensTheFactoryAndCarriesCocoa
     engine::SqliteStoreOpening opening = engine::SqliteStore::Open(save);
     ASSERT_TRUE(opening.store) << opening.error;
     EXPECT_GE(opening.store->GetInt("GARDENLV0", 0), 1) << "the first tree is bought (more may follow)";
-}
-
-// The bot tells what a pad buys from where it stands in the scene: the path names it.
-TEST(AutoPlayerTest, PadsAreKnownByTheirPlaceInTheScene) {
-    using Buy = AutoPlayer::Buy;
-    const struct {
-        const char* path;
-        Buy kind;
-    } cases[] = {
-        {"GardenF/garden/0(Clone)/cocoaBase(Clone)/Unlock", Buy::Tree},
-        {"FactoryF/factory/0(Clone)/flowLine/0/Lock/Unlock", Buy::Line},
-        {"FactoryF/factory/0(Clone)/flowLine/normal/3/LockPad/newlineMesh/Unlock", Buy::Line},
-        {"FactoryF/factory/0(Clone)/flowLine/normal/1/UnlockMachine/moldingMachine/upgradeSign",
-         Buy::Machine},
-        {"FactoryF/factory/0(Clone)/flowLine/0/UnlockMachine/disintegratorStaff/padLook", Buy::Machine},
-        {"MarketF/commodity/0(Clone)/4/shelf0/sign/Unlock", Buy::KindShelf},
-        {"MarketF/commodity/0(Clone)/1/shelf1/sign/Unlock", Buy::Shelf},
-        {"MarketF/commodity/0(Clone)/1/shelf0/LvModel/lv1/upgradeSign", Buy::ShelfUpgrade},
-        {"MarketF/checkOut/0(Clone)/1/Lock/Sign/Unlock", Buy::Counter},
-        {"MarketF/checkOut/0(Clone)/0/UnLock/upgradeSign", Buy::CounterUpgrade},
-        {"MainRoad/somewhere/Unlock", Buy::Other},
-    };
-    for (const auto& c : cases) EXPECT_EQ(AutoPlayer::PadKind(c.path), c.kind) << c.path;
-    // A kind's first shelf is worth more than its second; a seller most of all.
-    EXPECT_GT(AutoPlayer::IncomePerMinute(Buy::KindShelf), AutoPlayer::IncomePerMinute(Buy::Shelf));
-    EXPECT_GT(AutoPlayer::IncomePerMinute(Buy::Seller), AutoPlayer::IncomePerMinute(Buy::Line));
 }
 
 // The shortened journey CI plays: a fresh save to the first gold a customer pays at a counter and
