@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
+
 #include "engine/core/Scene.h"
 #include "framework/LevelMgr.h"
 #include "player/CurrencyMgr.h"
@@ -18,6 +20,12 @@ EconomyTrace* g_trace = nullptr;
 
 int CurrentWorld() {
     return LevelMgr::HasInstance() ? LevelMgr::Instance().level() : 0;
+}
+
+/// The world whose pads are on show, or nothing while the world switches.
+std::optional<int> PadWorld() {
+    if (LevelMgr::HasInstance() && LevelMgr::Instance().IsSwitching()) return std::nullopt;
+    return CurrentWorld();
 }
 
 int CurrentGold() {
@@ -95,7 +103,7 @@ void EconomyTrace::AfterFrame(engine::Scene& scene) {
     gold_ = gold;
     if (time_ >= nextPadLook_) {
         nextPadLook_ = time_ + PadLookSeconds;
-        for (const PadWatch::Gone& gone : pads_.Look(scene))
+        for (const PadWatch::Gone& gone : pads_.Look(scene, PadWorld()))
             Write(nlohmann::ordered_json{{"type", "purchase"},
                                          {"t", time_},
                                          {"world", world},

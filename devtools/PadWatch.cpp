@@ -7,7 +7,6 @@
 #include "devtools/SceneReading.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
-#include "framework/LevelMgr.h"
 
 namespace devtools {
 namespace {
@@ -36,16 +35,13 @@ std::vector<PadWatch::Pad> PadWatch::Visible(engine::Scene& scene) {
     return pads;
 }
 
-std::vector<PadWatch::Gone> PadWatch::Look(engine::Scene& scene) {
-    if (LevelMgr::HasInstance()) {
-        const LevelMgr& level = LevelMgr::Instance();
-        if (level.IsSwitching()) {
-            looked_ = false;
-            return {};
-        }
-        if (level.level() != world_) looked_ = false;
-        world_ = level.level();
+std::vector<PadWatch::Gone> PadWatch::Look(engine::Scene& scene, std::optional<int> world) {
+    if (!world) {
+        looked_ = false;
+        return {};
     }
+    if (*world != world_) looked_ = false;
+    world_ = *world;
     std::vector<Seen> now;
     for (const Pad& pad : Visible(scene)) now.push_back({pad.what, pad.price});
     std::sort(now.begin(), now.end(), [](const Seen& a, const Seen& b) { return a.what < b.what; });

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,10 +33,10 @@ public:
 
     /// Every pad on show now.
     static std::vector<Pad> Visible(engine::Scene& scene);
-    /// Looks at the scene again: the pads that have gone since the last look (none at the
-    /// first). While the world switches nothing is looked at, and the first look in the new
-    /// world starts afresh: a closed world's pads were not bought.
-    std::vector<Gone> Look(engine::Scene& scene);
+    /// Looks at the scene of world `world` again: the pads that have gone since the last look
+    /// (none at the first). Without a world (it is switching) nothing is looked at, and the
+    /// first look in a new world starts afresh: a closed world's pads were not bought.
+    std::vector<Gone> Look(engine::Scene& scene, std::optional<int> world);
 
 private:
     struct Seen {

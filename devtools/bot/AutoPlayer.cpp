@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <optional>
+
 #include "devtools/bot/BotFrame.h"
 #include "devtools/bot/BotScreen.h"
 #include "devtools/bot/BotSight.h"
@@ -39,8 +41,9 @@ AutoPlayer::~AutoPlayer() = default;
 
 bool AutoPlayer::BeforeFrame(engine::Scene& scene, double frameSeconds) {
     time_ += frameSeconds;
-    engine::Node* playerNode = BotScreen::Player(scene);
-    if (!playerNode) return true;  // between worlds
+    if (!player_) player_ = BotScreen::FindPlayer(scene);
+    engine::Node* playerNode = player_.Get();
+    if (!playerNode) return true;  // before the world is built
     BotFrame frame{scene, playerNode->Position(), frameSeconds, time_, hands_, glance_, journal_, choice_};
     if (time_ >= nextStatus_) {
         nextStatus_ += StatusEverySeconds;
@@ -156,7 +159,9 @@ std::unique_ptr<BotErrand> AutoPlayer::Choose(engine::Scene& scene, glm::vec3 pl
 }
 
 void AutoPlayer::NoticePurchases(engine::Scene& scene) {
-    for (const PadWatch::Gone& gone : pads_.Look(scene)) {
+    const std::optional<int> world =
+        BotScreen::Covered(scene) ? std::nullopt : std::optional<int>(BotScreen::World(scene));
+    for (const PadWatch::Gone& gone : pads_.Look(scene, world)) {
         journal_.Bought(time_, gone.what);
         journal_.Note(time_, BotScreen::Gold(scene), fmt::format("bought {} for {}", gone.what, gone.price));
     }

@@ -8,9 +8,6 @@
 #include "devtools/SceneReading.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
-#include "framework/LevelMgr.h"
-#include "player/CurrencyMgr.h"
-#include "player/PlayerMgr.h"
 
 namespace devtools {
 namespace {
@@ -29,19 +26,32 @@ const std::string BotScreen::FlyButton = Hud + "FlyReward/Button";
 const std::string BotScreen::StaffButton = Hud + "WorkerBtn";
 const std::string BotScreen::StaffPanel = Hud + "employUI";
 
-int BotScreen::Gold(engine::Scene& scene) {
-    (void)scene;
-    return CurrencyMgr::HasInstance() ? CurrencyMgr::Instance().Gold() : 0;
-}
-
 int BotScreen::World(engine::Scene& scene) {
-    (void)scene;
-    return LevelMgr::HasInstance() ? LevelMgr::Instance().level() : 0;
+    // Each world has its own row of counters; the HUD shows the current world's.
+    return Shown(scene, Hud + "SourceRoot1") ? 1 : 0;
 }
 
-engine::Node* BotScreen::Player(engine::Scene& scene) {
-    (void)scene;
-    return PlayerMgr::HasInstance() ? PlayerMgr::Instance().Player.Get() : nullptr;
+std::string BotScreen::CounterRow(engine::Scene& scene) {
+    return Hud + (World(scene) == 1 ? "SourceRoot1/" : "SourceRoot/");
+}
+
+int BotScreen::Gold(engine::Scene& scene) {
+    return LabelNumber(scene.Root().Find(CounterRow(scene) + "gold/num"));
+}
+
+bool BotScreen::Covered(engine::Scene& scene) {
+    return Shown(scene, Hud + "shady");
+}
+
+engine::Node* BotScreen::FindPlayer(engine::Scene& scene) {
+    // The character the joystick walks: the player's body (tag "Player" on layer 11, where
+    // workers are on layer 7) under the player's root.
+    engine::Node* root = scene.Root().Find("PlayerF");
+    if (!root || !root->ActiveInHierarchy()) return nullptr;
+    for (const auto& child : root->Children())
+        if (child->ActiveInHierarchy() && child->tag == "Player" && child->layer == PlayerLayer)
+            return child.get();
+    return nullptr;
 }
 
 int BotScreen::LabelNumber(const engine::Node* node) {
@@ -58,11 +68,11 @@ float BotScreen::GroundDistance(glm::vec3 a, glm::vec3 b) {
 }
 
 int BotScreen::Carried(engine::Scene& scene) {
-    return LabelNumber(scene.Root().Find(Hud + "SourceRoot/cocoa/num"));
+    return LabelNumber(scene.Root().Find(CounterRow(scene) + "cocoa/num"));
 }
 
 int BotScreen::ChocolateCarried(engine::Scene& scene, int kind) {
-    return LabelNumber(scene.Root().Find(fmt::format("{}SourceRoot/chocolate{}/num", Hud, kind)));
+    return LabelNumber(scene.Root().Find(fmt::format("{}chocolate{}/num", CounterRow(scene), kind)));
 }
 
 int BotScreen::ChocolateCarried(engine::Scene& scene) {

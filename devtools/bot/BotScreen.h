@@ -27,12 +27,18 @@ public:
     /// Kinds of chocolate the HUD counts on the player's back ("SourceRoot/chocolate1" to 5).
     static constexpr int ChocolateKinds = 5;
 
-    /// The gold the HUD shows.
+    /// The player's body is on this layer (workers on 7).
+    static constexpr int PlayerLayer = 11;
+
+    /// The gold the HUD's counter shows (while coins fly to it, less than the balance).
     static int Gold(engine::Scene& scene);
-    /// The world on show, 0 or 1.
+    /// The world on show, 0 or 1 (by the HUD's row of counters).
     static int World(engine::Scene& scene);
-    /// The player's character, or null (between worlds).
-    static engine::Node* Player(engine::Scene& scene);
+    /// The HUD's dark cover is up: a world switch is under way.
+    static bool Covered(engine::Scene& scene);
+    /// The player's character in the scene, or null (before the world is built). A search of
+    /// the player's root: keep the handle.
+    static engine::Node* FindPlayer(engine::Scene& scene);
     /// Cocoa carried, as the HUD shows it (0 when hidden).
     static int Carried(engine::Scene& scene);
     /// Chocolate of kind `kind` (1..5) carried, as the HUD shows it.
@@ -45,6 +51,9 @@ public:
     static bool AdShowing(engine::Scene& scene);
     /// Whether the HUD control at `path` is on show.
     static bool Shown(engine::Scene& scene, const std::string& path);
+    /// The path of the HUD's row of counters on show ("SourceRoot/" in world 0), with the
+    /// window's path before it.
+    static std::string CounterRow(engine::Scene& scene);
 
     /// The upgrade panel of the pad the player stands on, as shown.
     struct UpgradePanel {
