@@ -49,7 +49,7 @@ def reset():
 
 def _paint(obj, color):
     mesh = obj.data
-    layer = mesh.color_attributes.new(name="Col", type="BYTE_COLOR", domain="CORNER")
+    layer = mesh.color_attributes.new(name="Col", type="BYTE_COLOR", domain="POINT")
     value = rgba(color)
     for item in layer.data:
         item.color = value
