@@ -24,10 +24,10 @@ import modelkit as mk  # noqa: E402
 # The factory's two looks, as the factory's prefabs colour their pads and labels: world 0 cool
 # greys and teal, world 1 terracotta and gold.
 LOOKS = [
-    dict(floor="#cfd8de", floorEdge="#b7c2ca", seam="#bcc7cf", wall="#8fa3b3", wallTop="#6f8597",
+    dict(world=0, floor="#cfd8de", floorEdge="#b7c2ca", seam="#bcc7cf", wall="#8fa3b3", wallTop="#6f8597",
          accent="#2bb3a3", accent2="#1f8f83", metal="#b8c2cc", dark="#46505c", belt="#3a414b",
          rail="#c7cfd6", table="#c58b57", tableTop="#e0ad78", crate="#d7a868", hazard="#ffc83d"),
-    dict(floor="#eedcc0", floorEdge="#d9c19e", seam="#dcc7a6", wall="#c9825a", wallTop="#a7613e",
+    dict(world=1, floor="#eedcc0", floorEdge="#d9c19e", seam="#dcc7a6", wall="#c9825a", wallTop="#a7613e",
          accent="#e0a526", accent2="#b97f12", metal="#d8c3a5", dark="#5a3d2c", belt="#4a3a31",
          rail="#e2ccb0", table="#9c5b37", tableTop="#c98a5c", crate="#c9955a", hazard="#f2d04a"),
 ]
@@ -94,6 +94,14 @@ def quad(w, d, loc, color, yaw=0.0, up=True):
     return _poly_object("quad", pts, faces, color)
 
 
+def diamond(w, d, loc, color, yaw=0.0):
+    """A flat rhombus lying face up, `w` across x and `d` along z before `yaw`: a leaf, a seal."""
+    c, s = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
+    pts = [(loc[0] + x * c + z * s, loc[1], loc[2] - x * s + z * c)
+           for x, z in ((-w / 2, 0), (0, -d / 2), (w / 2, 0), (0, d / 2))]
+    return _poly_object("diamond", pts, [(0, 3, 2, 1)], color)
+
+
 def disc(r, loc, color, segments=8, up=True):
     """A flat polygon (face up, or facing the camera)."""
     pts = [loc]
@@ -143,7 +151,10 @@ def triangulate(obj):
     bmesh.ops.triangulate(bm, faces=bm.faces[:], quad_method="FIXED", ngon_method="EAR_CLIP")
     # Faces in a fixed order (by place, then facing): some shapes come out of Blender's
     # operators in a different order on every run.
-    bm.faces.sort(key=lambda f: tuple(round(v, 4) for v in (*f.calc_center_median(), *f.normal)))
+    bm.faces.index_update()
+    place = {f.index: tuple(round(v, 4) for v in (*f.calc_center_median(), *f.normal)) for f in bm.faces}
+    rank = {i: r for r, i in enumerate(sorted(place, key=lambda i: (place[i], i)))}
+    bm.faces.sort(key=lambda f: rank[f.index])
     bm.faces.index_update()
     bm.to_mesh(obj.data)
     bm.free()
@@ -483,8 +494,7 @@ def bar(kind, foil):
         parts += [quad(0.05, 0.36, (cx, top, 0), k["mark"], yaw=35),
                   disc(0.05, (cx + 0.02, top + 0.001, 0.02), k["label"], 6)]
     else:            # mint: a white leaf label and a light zigzag of three chevrons
-        parts += [quad(0.05, 0.14, (cx, top + 0.001, 0), k["label"], yaw=45),
-                  quad(0.05, 0.14, (cx, top + 0.001, 0), k["label"], yaw=-45)]
+        parts += [diamond(0.07, 0.16, (cx, top + 0.001, -0.01), k["label"], yaw=30)]
         parts += [quad(0.03, 0.03, (cx + dx, top, 0.11), k["mark"], yaw=45) for dx in (-0.08, 0, 0.08)]
     # the label's word on the front of the wrapper, a thin stroke the camera sees
     parts.append(quad(0.16, 0.03, (cx, 0.07, -0.146), k["label"], up=False))
@@ -492,7 +502,7 @@ def bar(kind, foil):
 
 
 def bars(look):
-    foil = "#e9edf2" if look is LOOKS[0] else "#f3c74f"
+    foil = "#f3c74f" if look["world"] else "#e9edf2"
     return {"Bar%d" % (i + 1): bar(i, foil) for i in range(5)}
 
 
@@ -500,8 +510,9 @@ def cocoa_lumps(look):
     """The items before a line: "Fresh" a lump of cocoa mass from the grinder, "Roasted" the
     same after the roaster (0.3 x 0.16 x 0.24)."""
     def lump(color, nib):
-        return [gbox((0.3, 0.14, 0.24), (0, 0.07, 0), color, bevel=0.05),
-                [gsphere(0.035, (x, 0.145, z), nib, segments=6, rings=3) for x, z in ((-0.07, -0.04), (0.05, 0.05), (0.08, -0.06))]]
+        return [gbox((0.3, 0.12, 0.24), (0, 0.06, 0), color),
+                gbox((0.24, 0.04, 0.18), (0, 0.14, 0), color),
+                [gbox((0.05, 0.03, 0.05), (x, 0.17, z), nib, yaw=30) for x, z in ((-0.07, -0.04), (0.05, 0.05))]]
     return {"Fresh": lump("#d9b48a", "#b8875a"), "Roasted": lump("#5a3420", "#7a4a2a")}
 
 
