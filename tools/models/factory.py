@@ -143,21 +143,15 @@ def model(name, build, family="Factory", worlds=(0, 1)):
 def triangulate(obj):
     """Welds coincident corners (a bevel wider than its box leaves some), drops the faces that
     leaves without area and splits the rest into triangles, so that the exporter has nothing
-    left to decide."""
+    left to decide; then puts the mesh back in modelkit's fixed order."""
     bm = bmesh.new()
     bm.from_mesh(obj.data)
     bmesh.ops.remove_doubles(bm, verts=bm.verts[:], dist=1e-5)
     bmesh.ops.dissolve_degenerate(bm, edges=bm.edges[:], dist=1e-5)
     bmesh.ops.triangulate(bm, faces=bm.faces[:], quad_method="FIXED", ngon_method="EAR_CLIP")
-    # Faces in a fixed order (by place, then facing): some shapes come out of Blender's
-    # operators in a different order on every run.
-    bm.faces.index_update()
-    place = {f.index: tuple(round(v, 4) for v in (*f.calc_center_median(), *f.normal)) for f in bm.faces}
-    rank = {i: r for r, i in enumerate(sorted(place, key=lambda i: (place[i], i)))}
-    bm.faces.sort(key=lambda f: rank[f.index])
-    bm.faces.index_update()
     bm.to_mesh(obj.data)
     bm.free()
+    mk.canonical(obj)
 
 
 def flat(parts):
