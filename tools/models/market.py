@@ -13,7 +13,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from factory import diamond, disc, g, gbox, gcone, gcyl, gsphere, model, quad  # noqa: E402
+from factory import diamond, g, gbox, gcyl, gsphere, model, quad  # noqa: E402
 
 import modelkit as mk  # noqa: E402
 
@@ -122,7 +122,7 @@ def staff_door(look):
     leaf = [gbox((0.95, 2.0, 0.08), (0, 1.05, 0), "#f5f1ea", bevel=0.02),
             gbox((0.95, 0.12, 0.1), (0, 2.05, 0), "#ff7b5c"),
             gbox((0.95, 0.25, 0.1), (0, 0.18, 0), "#d9cfc0"),
-            disc(0.18, (0, 1.45, -0.045), "#bfe9ff", 8, up=False),
+            gcyl(0.18, 0.1, (0, 1.45, 0), "#bfe9ff", axis="z", segments=8),   # porthole, both sides
             gbox((0.06, 0.2, 0.06), (0.36, 1.05, -0.06), "#9a9a9a")]
     return {"Frame": frame, "Leaf": leaf}
 
