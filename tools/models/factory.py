@@ -500,14 +500,12 @@ def bars(look):
     return {"Bar%d" % (i + 1): bar(i, foil) for i in range(5)}
 
 
-def cocoa_lumps(look):
-    """The items before a line: "Fresh" a lump of cocoa mass from the grinder, "Roasted" the
-    same after the roaster (0.3 x 0.16 x 0.24)."""
-    def lump(color, nib):
-        return [gbox((0.3, 0.12, 0.24), (0, 0.06, 0), color),
-                gbox((0.24, 0.04, 0.18), (0, 0.14, 0), color),
-                [gbox((0.05, 0.03, 0.05), (x, 0.17, z), nib, yaw=30) for x, z in ((-0.07, -0.04), (0.05, 0.05))]]
-    return {"Fresh": lump("#d9b48a", "#b8875a"), "Roasted": lump("#5a3420", "#7a4a2a")}
+def cocoa_lump(look):
+    """The items before a line (0.3 x 0.16 x 0.24): a lump of cocoa mass with nibs on top, in
+    light greys that the prefab tints, pale fresh from the grinder, dark once roasted."""
+    return {"Lump": [gbox((0.3, 0.12, 0.24), (0, 0.06, 0), "#ffffff"),
+                     gbox((0.24, 0.04, 0.18), (0, 0.14, 0), "#ffffff"),
+                     [gbox((0.05, 0.03, 0.05), (x, 0.17, z), "#c8c8c8", yaw=30) for x, z in ((-0.07, -0.04), (0.05, 0.05))]]}
 
 
 def main():
@@ -525,7 +523,7 @@ def main():
     model("Sign", sign_board)
     model("HallDecor", hall_decor)
     model("Bars", bars)
-    model("Cocoa", cocoa_lumps, worlds=(0,))
+    model("Cocoa", cocoa_lump, worlds=(0,))
 
 
 if __name__ == "__main__":
