@@ -116,19 +116,6 @@ def disc(r, loc, color, segments=8, up=True):
     return _poly_object("disc", pts, faces, color)
 
 
-def gear(radius, thickness, loc, color, teeth=8):
-    """A spur gear with square teeth, its axle along z (its face towards the camera)."""
-    parts = [gcyl(radius * 0.82, thickness, loc, color, axis="z", segments=teeth * 2)]
-    for i in range(teeth):
-        a = 360.0 * i / teeth
-        r = radius * 0.9
-        ca, sa = math.cos(math.radians(a)), math.sin(math.radians(a))
-        t = gbox((radius * 0.28, radius * 0.3, thickness), (loc[0] + r * ca, loc[1] + r * sa, loc[2]), color)
-        t.rotation_euler = (0, math.radians(-a), 0)  # about Blender's y, the game's z
-        parts.append(t)
-    return parts
-
-
 def model(name, build, family="Factory", worlds=(0, 1)):
     """Builds `build(look) -> {mesh name: [parts]}` once per world and writes it: world 0 as
     <name>.glb, world 1 as <name>_1.glb (a model the same in both worlds passes one world)."""
@@ -169,8 +156,8 @@ def legs(xs, zs, top, color, size=0.09):
 # ---------------------------------------------------------------- grinder
 def grinder(look):
     """The first hall's grinder ("disintegrator", 2.4 x 2.2 on the ground). "body" stands on the
-    node's origin; "hopper" is the rocking funnel with its outlet tube, round "Mech_1_root"
-    (1.52 up); "gear" turns about its own centre on the front, round node "gear"."""
+    node's origin, with the hub the prefab's gear turns on; "hopper" is the rocking funnel with
+    its outlet tube, round "Mech_1_root" (1.52 up)."""
     wall, top, acc, dark, metal = look["wall"], look["wallTop"], look["accent"], look["dark"], look["metal"]
     body = [
         gbox((2.3, 1.25, 2.1), (0, 0.72, 0), wall, bevel=0.12),
@@ -190,6 +177,8 @@ def grinder(look):
         [gsphere(0.04, (x, 0.42, -1.09), metal, segments=6, rings=3) for x in (-0.95, -0.3, 0.3, 0.95)],
         # the hub the gear turns on
         gcyl(0.09, 0.1, (-0.75, 0.97, -1.1), metal, axis="z", segments=8),
+        # the stock sign in front (node "sign", whose label shows the store)
+        sign_board(look, (-0.2, 0, -1.35)),
     ]
     hopper = [
         gcone(0.95, 0.35, 0.8, (-0.3, 0.45, 0), metal, segments=12, flip=True),
@@ -205,15 +194,13 @@ def grinder(look):
         gcyl(0.2, 0.22, (2.0, -0.95, 0), dark, axis="x", segments=10),
         gcyl(0.23, 0.05, (2.1, -0.95, 0), acc, axis="x", segments=10),
     ]
-    return {"body": body, "hopper": hopper, "gear": gear(0.3, 0.08, (0, 0, -0.02), look["accent2"], teeth=8)
-            + [gcyl(0.1, 0.1, (0, 0, -0.05), metal, axis="z", segments=8),
-               gbox((0.5, 0.06, 0.04), (0, 0, -0.07), "#f5f1ea")]}
+    return {"body": body, "hopper": hopper}
 
 
 # ---------------------------------------------------------------- roaster
 def roaster(look):
     """The roaster over spline 0's belt (footprint 1.75 x 1.55): a drum oven on four legs with a
-    chimney; "glow" is its heater, shown with the node "light" (1.2 up) while items pass."""
+    chimney. Its heater's glow, shown while items pass, is the prefab's light effect."""
     dark, metal, acc = look["dark"], look["metal"], look["accent"]
     body = [
         legs((-0.75, 0.75), (-0.62, 0.62), 1.3, metal, 0.12),
@@ -232,9 +219,7 @@ def roaster(look):
         gbox((1.7, 0.12, 0.06), (0, 0.62, -0.4), metal),
         gbox((1.7, 0.12, 0.06), (0, 0.62, 0.4), metal),
     ]
-    glow = [gbox((1.4, 0.05, 1.1), (0, 0, 0), "#ff9a3c"),
-            [gbox((1.3, 0.04, 0.08), (0, -0.04, z), "#ffe07a") for z in (-0.36, -0.12, 0.12, 0.36)]]
-    return {"body": body, "glow": glow}
+    return {"body": body}
 
 
 # ---------------------------------------------------------------- mold and packer
@@ -400,20 +385,22 @@ def line_floor(look):
     return {"LineFloor": parts}
 
 
-def sign_board(look):
-    """The grinder's stock sign: a post and a cream board (node "sign", board 1.9 up)."""
-    return {"Sign": [gcyl(0.05, 1.55, (0, 0.78, 0), look["dark"], segments=8),
-                     gbox((1.35, 0.62, 0.06), (0, 1.9, 0), "#fff6df", bevel=0.1),
-                     gbox((1.43, 0.7, 0.04), (0, 1.9, 0.03), look["accent"], bevel=0.1),
-                     gsphere(0.09, (-0.47, 1.9, -0.05), "#7a4a2a", scale=(1, 1.3, 0.6), segments=6, rings=4)]}
+def sign_board(look, at):
+    """The grinder's stock sign standing at `at`: a post and a cream board 1.9 up with a cocoa
+    bean beside where the count is written."""
+    x, _, z = at
+    return [gcyl(0.05, 1.55, (x, 0.78, z), look["dark"], segments=8),
+            gbox((1.35, 0.62, 0.06), (x, 1.9, z), "#fff6df", bevel=0.1),
+            gbox((1.43, 0.7, 0.04), (x, 1.9, z + 0.03), look["accent"], bevel=0.1),
+            gsphere(0.09, (x - 0.47, 1.9, z - 0.05), "#7a4a2a", scale=(1, 1.3, 0.6), segments=6, rings=4)]
 
 
 def hall_decor(look):
-    """The first hall's dressing in one model (node "decor" at the world origin, so these are
-    world places): cocoa crates, a pallet of sacks, barrels, the hand rail along the south side,
-    a potted plant."""
-    crate, acc, acc2, dark, metal = look["crate"], look["accent"], look["accent2"], look["dark"], look["metal"]
-    parts = []
+    """The first hall's dressing along its south side, as world places (node "decor" stands at
+    the world origin): "West" cocoa crates and a pallet of sacks, "East" sacks, barrels and a
+    potted plant. Two clusters, each turning see-through only for a player right behind it;
+    the west one clear of where the player starts (0, -21)."""
+    crate, acc, acc2, dark = look["crate"], look["accent"], look["accent2"], look["dark"]
 
     def cocoa_box(x, z, s, yaw=0.0, y=0.0):
         out = [gbox((s, s * 0.85, s), (x, y + s * 0.425, z), crate, bevel=0.03, yaw=yaw)]
@@ -423,28 +410,20 @@ def hall_decor(look):
                 for dx, dz, c in ((-0.2, -0.1, "#e07b2a"), (0.15, 0.1, "#f2b53a"), (0.1, -0.2, "#9ccc3c"))]
         return out
 
-    parts += cocoa_box(0.6, -20.6, 0.7)
-    parts += cocoa_box(0.8, -20.55, 0.6, yaw=20, y=0.6)
-    parts += cocoa_box(-0.2, -20.7, 0.55, yaw=-10)
-    # the pallet of sacks
-    parts += [gbox((1.6, 0.14, 1.1), (3.2, 0.07, -21.6), crate)]
-    parts += [gsphere(0.34, (3.2 + dx, 0.4 + dy, -21.6 + dz), c, scale=(1.2, 0.75, 0.9), segments=8, rings=5)
-              for dx, dy, dz, c in ((-0.4, 0, -0.1, "#b8925f"), (0.35, 0, 0.05, "#c9a36b"), (0, 0.38, 0, "#b8925f"))]
-    parts += [gsphere(0.4, (8.8, 0.35, -21.6), "#b8925f", scale=(1, 0.8, 0.8), segments=8, rings=5),
-              gsphere(0.33, (9.35, 0.3, -21.5), "#c9a36b", scale=(1, 0.8, 0.8), segments=8, rings=5)]
-    # barrels with hoops
+    west = cocoa_box(1.9, -20.7, 0.7) + cocoa_box(2.1, -20.65, 0.6, yaw=20, y=0.6) + cocoa_box(1.2, -20.8, 0.55, yaw=-10)
+    west += [gbox((1.6, 0.14, 1.1), (3.2, 0.07, -21.6), crate)]
+    west += [gsphere(0.34, (3.2 + dx, 0.4 + dy, -21.6 + dz), c, scale=(1.2, 0.75, 0.9), segments=8, rings=5)
+             for dx, dy, dz, c in ((-0.4, 0, -0.1, "#b8925f"), (0.35, 0, 0.05, "#c9a36b"), (0, 0.38, 0, "#b8925f"))]
+    east = [gsphere(0.4, (8.8, 0.35, -21.6), "#b8925f", scale=(1, 0.8, 0.8), segments=8, rings=5),
+            gsphere(0.33, (9.35, 0.3, -21.5), "#c9a36b", scale=(1, 0.8, 0.8), segments=8, rings=5)]
     for x, z, c in ((10.6, -21.6, acc2), (11.28, -21.5, acc)):
-        parts += [gcyl(0.3, 0.8, (x, 0.4, z), c, segments=12),
-                  gcyl(0.315, 0.05, (x, 0.2, z), dark, segments=12),
-                  gcyl(0.315, 0.05, (x, 0.62, z), dark, segments=12)]
-    # the hand rail
-    parts += [gbox((12.6, 0.08, 0.08), (6.5, 0.45, -21.25), acc)]
-    parts += [gbox((0.08, 0.45, 0.08), (6.5 + x, 0.22, -21.25), metal) for x in (-6.2, -3.1, 0, 3.1, 6.2)]
-    # the plant by the hall's north-east corner
-    parts += [gcone(0.25, 0.3, 0.4, (12.4, 0.2, -14.9), look["wallTop"], segments=10),
-              mk.ico(0.38, g((12.4, 0.7, -14.9)), "#4caf50", scale=(1, 1, 1.1)),
-              mk.ico(0.22, g((12.55, 1.0, -14.8)), "#6cc04f")]
-    return {"HallDecor": parts}
+        east += [gcyl(0.3, 0.8, (x, 0.4, z), c, segments=12),
+                 gcyl(0.315, 0.05, (x, 0.2, z), dark, segments=12),
+                 gcyl(0.315, 0.05, (x, 0.62, z), dark, segments=12)]
+    plant = [gcone(0.25, 0.3, 0.4, (12.3, 0.2, -20.7), look["wallTop"], segments=10),
+             mk.ico(0.38, g((12.3, 0.7, -20.7)), "#4caf50", scale=(1, 1, 1.1)),
+             mk.ico(0.22, g((12.45, 1.0, -20.6)), "#6cc04f")]
+    return {"West": west, "East": east + plant}
 
 
 # ---------------------------------------------------------------- chocolate items
@@ -520,7 +499,6 @@ def main():
     model("Tarp", tarp, worlds=(0,))
     model("HallFloor", hall_floor)
     model("LineFloor", line_floor)
-    model("Sign", sign_board)
     model("HallDecor", hall_decor)
     model("Bars", bars)
     model("Cocoa", cocoa_lump, worlds=(0,))

@@ -1,5 +1,5 @@
 """The market's models: the shelf stands of the three display levels, the cashier counter with
-its till, the queue mat and the divider planter of the checkout, the staff door and the east
+its till, the divider planter of the checkout, the staff door and the east
 doorway, the customer bus.
 
     blender -b --factory-startup -P tools/models/market.py
@@ -13,7 +13,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from factory import diamond, g, gbox, gcyl, gsphere, model, quad  # noqa: E402
+from factory import g, gbox, gcyl, gsphere, model, quad  # noqa: E402
 
 import modelkit as mk  # noqa: E402
 
@@ -66,50 +66,55 @@ def shelves(look):
     return out
 
 
-def counter(look):
-    """A cashier counter (its node at the cashier's spot; the desk 0.9 x 2.4 stands 1.2 west of
-    it, the customers' side beyond). "Desk" is the body in white for the level's tint; "Till"
-    the worktop with the register, its screen towards the customers, a card reader, the bag
-    rack and the kick plate, in their own colours."""
+# The counter's desk colour per upgrade level (the till and worktop are the same at every level).
+COUNTER_BODY = [["#5fa8d3", "#4c8fc2", "#e06c9f", "#4caf7a", "#e0a000"],
+                ["#8f7fd8", "#7766c8", "#d86c6c", "#3fa39a", "#e0a000"]]
+
+
+def counters(look):
+    """A cashier counter per upgrade level, "Counter1".."Counter5" (its node at the cashier's
+    spot; the desk 0.9 x 2.4 stands 1.2 west of it, the customers' side beyond): the desk in the
+    level's colour with its front panels and kick plate, the worktop with the register (its
+    screen towards the customers), a card reader and paper bags."""
     x = -1.2
-    desk = [
-        gbox((0.9, 0.92, 2.4), (x, 0.54, 0), "#ffffff", bevel=0.06),
-        [gbox((0.02, 0.6, 0.5), (x - 0.455, 0.55, z), "#e2e2e2") for z in (-0.75, 0, 0.75)],   # front panels
-    ]
-    till = [
-        gbox((0.96, 0.1, 2.46), (x, 0.05, 0), "#3d4450"),                      # kick plate
-        gbox((1.05, 0.08, 2.55), (x, 1.04, 0), "#f6f1e7", bevel=0.02),
-        gbox((0.45, 0.18, 0.5), (x + 0.1, 1.17, -0.5), "#3d4450", bevel=0.03),  # the register
-        gbox((0.3, 0.04, 0.4), (x + 0.18, 1.28, -0.5), "#596273"),               # keys
-        [gbox((0.05, 0.02, 0.05), (x + 0.1 + 0.08 * i, 1.31, -0.62 + 0.08 * j), "#f5f1ea") for i in range(3) for j in range(3)],
-        gbox((0.06, 0.26, 0.38), (x - 0.12, 1.38, -0.5), "#3d4450"),              # screen post and face
-        gbox((0.02, 0.2, 0.32), (x - 0.155, 1.4, -0.5), "#7fe0ff"),
-        gbox((0.5, 0.06, 0.44), (x + 0.1, 1.05, -0.5), "#e0a000"),               # cash drawer
-        gbox((0.14, 0.05, 0.2), (x - 0.25, 1.1, 0.25), "#2a2422", bevel=0.01),     # card reader
-        gbox((0.02, 0.05, 0.08), (x - 0.32, 1.12, 0.25), "#7cc04f"),
-        # paper bags ready on the worktop
-        gbox((0.24, 0.3, 0.18), (x + 0.1, 1.23, 0.75), "#d7a86e"),
-        gbox((0.22, 0.26, 0.16), (x + 0.1, 1.21, 0.95), "#c9955a", yaw=15),
-    ]
-    return {"Desk": desk, "Till": till}
+
+    def till():
+        return [
+            gbox((0.96, 0.1, 2.46), (x, 0.05, 0), "#3d4450"),                      # kick plate
+            gbox((1.05, 0.08, 2.55), (x, 1.04, 0), "#f6f1e7", bevel=0.02),
+            gbox((0.45, 0.18, 0.5), (x + 0.1, 1.17, -0.5), "#3d4450", bevel=0.03),  # the register
+            gbox((0.3, 0.04, 0.4), (x + 0.18, 1.28, -0.5), "#596273"),               # keys
+            [gbox((0.05, 0.02, 0.05), (x + 0.1 + 0.08 * i, 1.31, -0.62 + 0.08 * j), "#f5f1ea") for i in range(3) for j in range(3)],
+            gbox((0.06, 0.26, 0.38), (x - 0.12, 1.38, -0.5), "#3d4450"),              # screen post and face
+            gbox((0.02, 0.2, 0.32), (x - 0.155, 1.4, -0.5), "#7fe0ff"),
+            gbox((0.5, 0.06, 0.44), (x + 0.1, 1.05, -0.5), "#e0a000"),               # cash drawer
+            gbox((0.14, 0.05, 0.2), (x - 0.25, 1.1, 0.25), "#2a2422", bevel=0.01),     # card reader
+            gbox((0.02, 0.05, 0.08), (x - 0.32, 1.12, 0.25), "#7cc04f"),
+            # paper bags ready on the worktop
+            gbox((0.24, 0.3, 0.18), (x + 0.1, 1.23, 0.75), "#d7a86e"),
+            gbox((0.22, 0.26, 0.16), (x + 0.1, 1.21, 0.95), "#c9955a", yaw=15),
+        ]
+
+    out = {}
+    for level, body in enumerate(COUNTER_BODY[look["world"]]):
+        out["Counter%d" % (level + 1)] = [
+            gbox((0.9, 0.92, 2.4), (x, 0.54, 0), body, bevel=0.06),
+            [gbox((0.02, 0.6, 0.5), (x - 0.455, 0.55, z), "white") for z in (-0.75, 0, 0.75)],   # front panels
+            # one gold stud on the desk's side per level above the first
+            [gsphere(0.07, (x - 0.46, 0.9, -1.0 + 0.25 * s), "#ffd54a", segments=6, rings=3) for s in range(level)],
+            till(),
+        ]
+    return out
 
 
-def checkout_pieces(look):
-    """The checkout's floor pieces: "QueueMat" (3.3 x 1.1) with footprints where the queue
-    stands, "Divider" the planter between the two desks (0.8 x 1.45)."""
-    mat = [gbox((3.3, 0.02, 1.1), (0, 0.01, 0), "#ffe9b8", bevel=0.008),
-           quad(3.1, 0.9, (0, 0.021, 0), "#ffdf9a")]
-    for i in range(3):
-        px = 1.0 - 1.0 * i
-        mat += [diamond(0.14, 0.26, (px - 0.08, 0.022, -0.1), "#e0a75a"),
-                diamond(0.14, 0.26, (px + 0.08, 0.022, 0.12), "#e0a75a")]
-    divider = [gbox((0.8, 0.6, 1.45), (0, 0.3, 0), "#8b5a3c", bevel=0.06),
-               gbox((0.7, 0.04, 1.35), (0, 0.61, 0), "#5a341f"),
-               mk.ico(0.42, g((0, 0.85, -0.3)), "#52b555", scale=(1, 1, 0.8)),
-               mk.ico(0.36, g((0.05, 0.8, 0.35)), "#4a9e4a", scale=(1, 1, 0.8)),
-               gsphere(0.07, (0.15, 1.1, -0.3), "#f08bb0", segments=6, rings=3),
-               gsphere(0.07, (-0.18, 1.0, 0.3), "#f7c948", segments=6, rings=3)]
-    return {"QueueMat": mat, "Divider": divider}
+def divider(look):
+    """The planter between the checkout's two desks (0.8 x 1.45), with a bush in flower."""
+    return {"Divider": [gbox((0.8, 0.6, 1.45), (0, 0.3, 0), "#8b5a3c", bevel=0.06),
+                        gbox((0.7, 0.04, 1.35), (0, 0.61, 0), "#5a341f"),
+                        mk.ico(0.42, g((0, 0.85, -0.3)), "#52b555", scale=(1, 1, 0.8)),
+                        mk.ico(0.36, g((0.05, 0.8, 0.35)), "#4a9e4a", scale=(1, 1, 0.8)),
+                        gsphere(0.07, (0.15, 1.1, -0.3), "#f08bb0", segments=6, rings=3),
+                        gsphere(0.07, (-0.18, 1.0, 0.3), "#f7c948", segments=6, rings=3)]}
 
 
 def staff_door(look):
@@ -180,8 +185,8 @@ def bus(look):
 
 def main():
     model("Shelf", shelves, family="Market")
-    model("Counter", counter, family="Market", worlds=(0,))
-    model("Checkout", checkout_pieces, family="Market", worlds=(0,))
+    model("Counter", counters, family="Market")
+    model("Divider", divider, family="Market", worlds=(0,))
     model("StaffDoor", staff_door, family="Market", worlds=(0,))
     model("Doorway", doorway, family="Market", worlds=(0,))
     model("Bus", bus, family="Market", worlds=(0,))
