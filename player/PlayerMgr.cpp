@@ -10,7 +10,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Tween.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/TouchArea.h"
 #include "framework/EMath.h"
 #include "framework/LevelMgr.h"
 #include "framework/LocalSave.h"
@@ -98,15 +97,14 @@ void PlayerMgr::InitPlayer() {
 }
 
 void PlayerMgr::InitMsg() {
-    Send::RegisterMsg(SendType::CtrlUp, BroadcastCallBack(this, &PlayerMgr::OnCtrlUp));
-    Send::RegisterMsg(SendType::CtrlDown, BroadcastCallBack(this, &PlayerMgr::OnCtrlDown));
-    Send::RegisterMsg(SendType::CtrlDrag, BroadcastCallBack(this, &PlayerMgr::OnCtrlDrag));
+    if (!busListeners_.empty()) return;  // heard once however often the world is built
+    busListeners_.push_back(Send::Listen<SendType::CtrlUp>([this](const auto& p) { OnCtrlUp(p); }));
+    busListeners_.push_back(Send::Listen<SendType::CtrlDown>([this](const auto& p) { OnCtrlDown(p); }));
+    busListeners_.push_back(Send::Listen<SendType::CtrlDrag>([this](const auto& p) { OnCtrlDrag(p); }));
 }
 
 void PlayerMgr::ClearMsg() {
-    Send::UnregisterMsg(SendType::CtrlUp, BroadcastCallBack(this, &PlayerMgr::OnCtrlUp));
-    Send::UnregisterMsg(SendType::CtrlDown, BroadcastCallBack(this, &PlayerMgr::OnCtrlDown));
-    Send::UnregisterMsg(SendType::CtrlDrag, BroadcastCallBack(this, &PlayerMgr::OnCtrlDrag));
+    busListeners_.clear();
 }
 
 void PlayerMgr::Clear() {
@@ -123,31 +121,13 @@ void PlayerMgr::Clear() {
 
 // ---------------------------------------------------------------- joystick
 
-bool PlayerMgr::ReadPointer(const MsgArgs& payload, glm::vec3& out) {
-    if (payload.empty()) {
-        engine::Log::Warning("PlayerMgr: a joystick message without a pointer event");
-        return false;
-    }
-    glm::vec2 pos;
-    if (const auto* d = std::any_cast<engine::PointerEventData>(&payload[0]))
-        pos = d->position;  // the HUD's joystick area relays its touch events as they are
-    else if (const auto* e = std::any_cast<engine::PointerEvent>(&payload[0]))
-        pos = e->position;
-    else if (const auto* ep = std::any_cast<const engine::PointerEvent*>(&payload[0]); ep && *ep)
-        pos = (*ep)->position;
-    else if (const auto* v = std::any_cast<glm::vec2>(&payload[0]))
-        pos = *v;
-    else {
-        engine::Log::Warning("PlayerMgr: a joystick message whose element 0 is not a pointer event");
-        return false;
-    }
+glm::vec3 PlayerMgr::JoystickPoint(glm::vec2 pointer) {
     // Pointer events count y downwards from the top; the joystick works with y up.
-    out = glm::vec3(pos.x, ScreenSize().y - pos.y, 0.0f);
-    return true;
+    return glm::vec3(pointer.x, ScreenSize().y - pointer.y, 0.0f);
 }
 
-void PlayerMgr::OnCtrlDown(const MsgArgs& payload) {
-    if (!ReadPointer(payload, MouseEnter)) return;
+void PlayerMgr::OnCtrlDown(const SendPayload<SendType::CtrlDown>& payload) {
+    MouseEnter = JoystickPoint(payload.position);
     keepFacing = true;
     if (engine::Node* root = MouseControl.Get()) root->SetActive(true);
     const glm::vec2 screen = ScreenSize();
@@ -157,8 +137,8 @@ void PlayerMgr::OnCtrlDown(const MsgArgs& payload) {
     }
 }
 
-void PlayerMgr::OnCtrlDrag(const MsgArgs& payload) {
-    if (!ReadPointer(payload, MouseDrag)) return;
+void PlayerMgr::OnCtrlDrag(const SendPayload<SendType::CtrlDrag>& payload) {
+    MouseDrag = JoystickPoint(payload.position);
     const glm::vec3 d = MouseDrag - MouseEnter;
     const float len = glm::length(d);
     nowDirection = len < JoystickRadius ? d : d / len * JoystickRadius;
@@ -183,8 +163,7 @@ float PlayerMgr::BaseRadius() const {
     return rect ? std::min(rect->LayoutSize().x, rect->LayoutSize().y) * 0.5f : 0.0f;
 }
 
-void PlayerMgr::OnCtrlUp(const MsgArgs& payload) {
-    (void)payload;
+void PlayerMgr::OnCtrlUp(const SendPayload<SendType::CtrlUp>&) {
     nowDirection = glm::vec3(0.0f);
     if (engine::Node* root = MouseControl.Get()) root->SetActive(false);
 }
