@@ -172,7 +172,7 @@ void PlayerMgr::OnCtrlUp(const SendPayload<SendType::CtrlUp>&) {
 
 void PlayerMgr::MoveCharacter(engine::Node& character, const glm::vec3& delta) {
 #ifdef COCOA_HAS_CHARACTER_MOVER
-    if (auto* mover = mover_.Get(&character)) {
+    if (auto* mover = character.GetComponent<engine::CharacterMover>()) {
         mover->Move(delta);
         return;
     }
@@ -188,8 +188,8 @@ void PlayerMgr::OnUpdate() {
     const float a = glm::dot(nowDirection, nowDirection) / (JoystickRadius * JoystickRadius);
     PlayerControl* pc = playerControl.Get();
     engine::Node* animator = pc ? pc->AnimatorNode() : nullptr;
-    AnimatorParams::SetFloat(animator_, animator, "speed", a);
-    AnimatorParams::SetFloat(animator_, animator, "movespeed", a * speed * 5.0f);
+    AnimatorParams::SetFloat(animator, "speed", a);
+    AnimatorParams::SetFloat(animator, "movespeed", a * speed * 5.0f);
     const bool moving = a > MoveThreshold;
     playerMoveCondition = moving ? PlayerMoveCondition::Move : PlayerMoveCondition::Idle;
     if (AttrackControl* reach = attrackControl.Get()) reach->IsMove = moving;
@@ -208,18 +208,13 @@ void PlayerMgr::OnUpdate() {
     const glm::vec3 u = len > 0.0f ? drag / len : glm::vec3(0.0f);
     const float theta = std::acos(std::clamp(u.y, -1.0f, 1.0f));
     const float yaw = MouseDrag.x > MouseEnter.x ? theta * 57.29578f : theta * -57.29578f;
-    if (character == facingNode_ && yaw == facingYaw_ && character->LocalRotation() == facingRotation_)
-        return;
     character->SetLocalEulerAngles(glm::vec3(0.0f, yaw, 0.0f));
-    facingNode_ = character;
-    facingYaw_ = yaw;
-    facingRotation_ = character->LocalRotation();
 }
 
 void PlayerMgr::Footsteps(engine::Node& character, engine::Node* animatorNode) {
     // A foot lands at the start and the middle of the walk clip: the steps keep time with the
     // legs at any speed.
-    engine::Animator* a = animator_.Get(animatorNode);
+    engine::Animator* a = animatorNode ? animatorNode->GetComponent<engine::Animator>() : nullptr;
     const engine::AnimatorStateInfo state = a ? a->GetCurrentState(0) : engine::AnimatorStateInfo{};
     if (playerMoveCondition != PlayerMoveCondition::Move || !state.IsName("walk")) {
         stepsTaken_ = -1;

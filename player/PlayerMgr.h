@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ComponentCache.h"
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
 #include "engine/core/Signal.h"
@@ -15,10 +14,6 @@
 
 class AttrackControl;
 class PlayerControl;
-namespace engine {
-class Animator;
-class CharacterMover;
-}  // namespace engine
 
 /// The player character: spawning, the floating joystick, walking and facing, the two upgrade
 /// tracks (capacity and speed), and the coin flights of pay-in pads.
@@ -121,15 +116,7 @@ private:
     int m_PowerMoney = 0;
     int m_SpeedLv = 0;
     int m_SpeedMoney = 0;
-    // Per-frame lookups kept between frames (see ComponentCache).
-    engine::ComponentCache<engine::Animator> animator_;
-    engine::ComponentCache<engine::CharacterMover> mover_;
-    /// The facing last written and the rotation it made: a facing that stands still on a
-    /// character nobody turned since costs no conversion every frame.
-    float facingYaw_ = 0.0f;
     int stepsTaken_ = -1;  // footfalls of the walk cycle heard so far (two a cycle); -1 standing
-    glm::quat facingRotation_{0.0f, 0.0f, 0.0f, 0.0f};
-    const engine::Node* facingNode_ = nullptr;
     /// The joystick messages heard while a world is built.
     std::vector<engine::Connection> busListeners_;
 };
