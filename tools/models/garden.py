@@ -130,19 +130,19 @@ def frond(root, heading, length, width, droop, colors, fold=0.06, segments=4, ri
         right = bm.verts.new(G(cx - px * half, y + fold * (half > 0), cz - pz * half))
         rows.append((left, mid, right))
     colours = []
-    for k in range(segments):
-        (l0, m0, r0), (l1, m1, r1) = rows[k], rows[k + 1]
-        for quad, side in (([l0, m0, m1, l1], 0), ([m0, r0, r1, m1], 1)):
-            verts = [v for i, v in enumerate(quad) if v not in quad[:i]]
-            if len(set(verts)) < 3:
-                continue
-            try:
+    # Each half twice, the second on its own vertices wound the other way: a leaf seen from
+    # below must not vanish (faces are drawn from their front only).
+    for back in (False, True):
+        for k in range(segments):
+            (l0, m0, r0), (l1, m1, r1) = rows[k], rows[k + 1]
+            for quad, side in (([l0, m0, m1, l1], 0), ([m0, r0, r1, m1], 1)):
+                verts = [v for i, v in enumerate(quad) if v not in quad[:i]]
+                if len(verts) < 3:
+                    continue
+                if back:
+                    verts = [bm.verts.new(v.co) for v in reversed(verts)]
                 bm.faces.new(verts)
                 colours.append(colors[side % len(colors)])
-                bm.faces.new(list(reversed(verts)))
-                colours.append(colors[side % len(colors)])
-            except ValueError:
-                pass
     obj = _object("frond", bm)
     _paint_faces(obj, colours)
     return obj
