@@ -55,11 +55,12 @@ def _paint_faces(obj, colors):
 
 
 def lathe(profile, segments=8, base=(0, 0, 0), color="wood", ribs=None, twist=0.0, tilt=(0, 0),
-          yaw=0.0, name="lathe"):
+          yaw=0.0, name="lathe", bottom=True):
     """A solid of revolution around the game's y axis: `profile` is [(radius, height), ...]
     from the bottom up (a radius of 0 closes that end to a point). `ribs` alternates face
     colours around (a pod's grooves); `tilt` leans the axis (degrees about game x, z);
-    `twist` turns each ring by that many degrees more than the one below."""
+    `twist` turns each ring by that many degrees more than the one below; `bottom` False
+    leaves the underside open (a thing standing on the ground never shows it)."""
     bm = bmesh.new()
     rings = []
     for k, (r, h) in enumerate(profile):
@@ -86,7 +87,7 @@ def lathe(profile, segments=8, base=(0, 0, 0), color="wood", ribs=None, twist=0.
             bm.faces.new(f)
             colors.append(ribs[i % len(ribs)] if ribs else (color[k] if isinstance(color, list) else color))
     for ring, up in ((rings[0], False), (rings[-1], True)):
-        if len(ring) > 2:
+        if len(ring) > 2 and (up or bottom):
             bm.faces.new(ring if up else list(reversed(ring)))
             colors.append(ribs[0] if ribs else (color[0 if not up else -1] if isinstance(color, list) else color))
     bmesh.ops.recalc_face_normals(bm, faces=bm.faces)

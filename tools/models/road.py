@@ -18,7 +18,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import modelkit as mk  # noqa: E402
-from garden import G, barrel, blob, branch, finish, frond, gbox, gcyl, lathe  # noqa: E402
+import bmesh  # noqa: E402
+from garden import G, _object, _paint_faces, barrel, blob, branch, finish, frond, gbox, gcyl, lathe  # noqa: E402
 
 WORLD = [
     {   # 0: green farmland
@@ -336,9 +337,30 @@ KEEP_CLEAR = [(-12.3, -12.3, 20.3, 5.3), (-0.3, -30.3, 30.3, -13.7), (-50, 5.2, 
               (-3.0, -20.5, 0.0, -10.5), (-4.2, -14.3, 22.2, -11.7), (19.8, -1.9, 38.2, 1.9)]
 
 
+# Meadow patches (centre x, z and radius) on greens beside the walks.
+MEADOWS = [(-3.2, -24.8, 2.4), (-8.6, -22.0, 1.6), (-7.5, -34.0, 2.4), (-26.0, -15.0, 3.0), (-21.0, -9.0, 2.6), (-14.0, -1.0, 2.2),
+           (25.0, -7.5, 2.6), (33.0, -40.0, 3.0), (12.0, -38.0, 2.8)]
+
+
 def clear(x, z, margin=0.0):
     return all(not (x0 - margin <= x <= x1 + margin and z0 - margin <= z <= z1 + margin)
                for x0, z0, x1, z1 in KEEP_CLEAR)
+
+
+def blade(at, angle, height, color, parts, width=0.11, lean=0.07):
+    """A blade of grass: one thin triangle seen from both sides, its tip leaning out from `at`
+    towards `angle` (radians)."""
+    x, z = at
+    dx, dz = math.cos(angle), math.sin(angle)
+    bm = bmesh.new()
+    for back in (False, True):
+        pts = [(x - dz * width / 2, 0.0, z + dx * width / 2), (x + dz * width / 2, 0.0, z - dx * width / 2),
+               (x + dx * lean, height, z + dz * lean)]
+        verts = [bm.verts.new(G(*q)) for q in pts]
+        bm.faces.new(list(reversed(verts)) if back else verts)
+    obj = _object("blade", bm)
+    _paint_faces(obj, color)
+    parts.append(obj)
 
 
 def ground_cover(w):
@@ -348,31 +370,48 @@ def ground_cover(w):
     rng = random.Random(1200 + w)
     parts = []
     placed = 0
-    while placed < 260:
+    while placed < 420:
         x = rng.uniform(FLOOR[0], FLOOR[2])
         z = rng.uniform(FLOOR[1], FLOOR[3])
         if not clear(x, z, 0.4):
             continue
+        # Thicker where the camera looks most: within a few metres of the lots and paths.
+        if clear(x, z, 6.0) and rng.random() < 0.6:
+            continue
         kind = rng.random()
-        if kind < 0.6:
+        if kind < 0.7:
             h = rng.uniform(0.16, 0.3)
             for k in range(3):
                 a = 2 * math.pi * k / 3 + rng.random()
-                parts.append(lathe([(0.045, 0), (0, h * (0.7 + 0.3 * k / 2))], segments=3,
-                                   base=(x + 0.06 * math.cos(a), 0, z + 0.06 * math.sin(a)),
-                                   color=p["tuft"][k % 2], tilt=(rng.uniform(-15, 15), rng.uniform(-15, 15))))
-        elif kind < 0.82:
+                blade((x, z), a, h * (0.7 + 0.15 * k), p["tuft"][k % 2], parts)
+        elif kind < 0.87:
             c = p["flowers"][rng.randrange(4)]
             for k in range(2):
                 fx, fz = x + rng.uniform(-0.2, 0.2), z + rng.uniform(-0.2, 0.2)
-                parts.append(lathe([(0.015, 0), (0.015, 0.22)], segments=3, base=(fx, 0, fz), color=p["tuft"][0]))
-                parts.append(lathe([(0.02, 0), (0.08, 0.04), (0, 0.07)], segments=4, base=(fx, 0.21, fz), color=c))
+                blade((fx, fz), rng.uniform(0, 6.3), 0.22, p["tuft"][0], parts, width=0.03, lean=0.02)
+                parts.append(lathe([(0.02, 0), (0.08, 0.04), (0, 0.07)], segments=4, base=(fx, 0.21, fz), color=c,
+                                   bottom=False))
         else:
             for k in range(rng.randrange(1, 3)):
                 r = rng.uniform(0.08, 0.18)
                 parts.append(lathe([(r, 0), (r * 0.7, r * 0.4), (0, r * 0.55)], segments=5,
-                                   base=(x + 0.25 * k, 0, z + rng.uniform(-0.2, 0.2)), color=p["pebble"]))
+                                   base=(x + 0.25 * k, 0, z + rng.uniform(-0.2, 0.2)), color=p["pebble"],
+                                   bottom=False))
         placed += 1
+    # Meadows: thick patches of flowers and grass on the greens the camera passes most.
+    for mx, mz, r in MEADOWS:
+        for k in range(46):
+            a, d = rng.uniform(0, 2 * math.pi), r * math.sqrt(rng.random())
+            x, z = mx + d * math.cos(a), mz + d * math.sin(a)
+            if not clear(x, z, 0.3):
+                continue
+            if k % 3:
+                blade((x, z), rng.uniform(0, 6.3), rng.uniform(0.18, 0.3), p["tuft"][k % 2], parts)
+                blade((x, z), rng.uniform(0, 6.3), rng.uniform(0.14, 0.26), p["tuft"][(k + 1) % 2], parts)
+            else:
+                blade((x, z), rng.uniform(0, 6.3), 0.24, p["tuft"][0], parts, width=0.03, lean=0.02)
+                parts.append(lathe([(0.02, 0), (0.09, 0.04), (0, 0.08)], segments=4, base=(x, 0.23, z),
+                                   color=p["flowers"][(k // 3) % 4], bottom=False))
     finish("GroundCover", parts)
 
 
