@@ -136,13 +136,12 @@ def tree(w):
                                [p["crown"][i % 4], p["crown"][(i + 1) % 4]]))
         for x, z in ((0.22, 0.12), (0.45, -0.1), (0.3, -0.18)):
             parts.append(mk.sphere(0.1, loc=G(x, top[1] - 0.18, z), color="#6e4a2a", segments=6, rings=4))
-    shadow(w, 1.1, parts)
     finish("Tree", parts)
 
 
 def shadow(w, radius, parts, at=(0, 0)):
-    """A patch of shaded ground under a thing: the dressing draws no shadow blob of its own
-    (a combined model's blob would cover its whole area), so its shade is painted on."""
+    """A patch of shaded ground under a thing that casts no shadow blob of its own (the
+    lamps, benches, planters and crates; the trees, shrubs, bales and rocks cast theirs)."""
     parts.append(lathe([(radius, 0.004), (radius * 0.98, 0.012), (0, 0.014)], segments=10, base=(at[0], 0, at[1]),
                        color=WORLD[w]["shade"]))
 
@@ -164,7 +163,6 @@ def bush(w):
             parts.append(lathe([(0.11, 0), (0.11, h1 - h0), (0, h1 - h0 + 0.1)], segments=6, base=(0.32 * sx, h0, 0),
                                ribs=["#5aa55a", "#4a944a"]))
         parts.append(blob(0.09, (0, 1.5, 0), "#ff7aa8", seed=820, jitter=0.05))
-    shadow(w, 0.7, parts)
     finish("Bush", parts)
 
 
@@ -187,7 +185,6 @@ def hay(w):
         parts.append(lathe([(0.21, 0), (0, 0.02)], segments=10, base=(0, 0.94, 0), color="#6a4028"))
         for i in range(4):
             parts.append(frond((0, 0.95, 0), 90 * i + 30, 0.6, 0.25, 0.1, [p["crown"][i % 4]], segments=3, rise=0.4))
-    shadow(w, 0.6, parts)
     finish("Hay", parts)
 
 
@@ -196,7 +193,6 @@ def rock(w):
     cols = ["#b9b4aa", "#9d988f"] if w == 0 else ["#d9b98a", "#cdbfae"]
     parts = [blob(0.6, (0, 0.22, 0), cols[0], scale=(1.3, 0.65, 1.0), seed=1100 + w, jitter=0.18),
              blob(0.35, (0.5, 0.16, 0.25), cols[1], scale=(1, 0.75, 1), seed=1110 + w, jitter=0.18)]
-    shadow(w, 0.8, parts)
     finish("Rock", parts)
 
 
