@@ -511,24 +511,26 @@ def axe_gate(w, p, parts):
         parts.append(blob(0.45, (side * 7.6, 0.25, 10.6), p["grass"], scale=(2.2, 0.6, 0.8), seed=300 + side))
 
 
-def fence_south(w, p, parts):
+def fence_south(w, p, parts, extras):
     fence_run((-8.5, -10.5), (8.5, -10.5), p, w, parts)
-    work_corner(w, p, parts)
+    work_corner(w, p, extras)
 
 
-def fence_west(w, p, parts):
+def fence_west(w, p, parts, extras):
     fence_run((-8.5, -10.5), (-8.5, 9.8), p, w, parts)
-    shrubs(w, p, parts, -1)
+    shrubs(w, p, extras, -1)
 
 
-def fence_east(w, p, parts):
+def fence_east(w, p, parts, extras):
     fence_run((8.5, -10.5), (8.5, 9.8), p, w, parts)
-    shrubs(w, p, parts, 1)
+    shrubs(w, p, extras, 1)
 
 
 # The garden scene's pieces: each is built in the garden's frame and shown by the node named
 # in the garden prefab (its place x, z and turn), whose own bounds it keeps to: a model
-# holding the player within its bounds is faded, so the tall parts stay off the floor's.
+# holding the player within its bounds is faded, so the tall parts stay off the floor's. A
+# fence's file holds the fence (mesh "Fence", on the node with the wall's collider, which it
+# matches) and what stands inside it (mesh "Extras", on a child node).
 GARDEN_PIECES = [
     ("GardenGround", (0.0, 0.0, 0.0), garden_ground),
     ("AxeGate", (0.0, 9.8, 0.0), axe_gate),
@@ -556,9 +558,15 @@ def main():
             save("Models/Garden/%s%s.glb" % (name, suffix))
         for name, (x, z, yaw), build in GARDEN_PIECES:
             mk.reset()
-            parts = []
-            build(w, WORLD[w], parts)
-            to_node(finish(name, parts), (x, 0, z), yaw)
+            if name.startswith("GardenFence"):
+                parts, extras = [], []
+                build(w, WORLD[w], parts, extras)
+                to_node(finish("Fence", parts), (x, 0, z), yaw)
+                to_node(finish("Extras", extras), (x, 0, z), yaw)
+            else:
+                parts = []
+                build(w, WORLD[w], parts)
+                to_node(finish(name, parts), (x, 0, z), yaw)
             save("Models/Garden/%s%s.glb" % (name, suffix))
 
 

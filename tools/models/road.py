@@ -44,9 +44,11 @@ WORLD = [
 # ---------------------------------------------------------------------------------------------
 # Fences (along the fence node's local z; the node carries the collider)
 
-def fence(w, length, parts, gap=2.0, hedge=0, lamps=0, seed=0):
-    """A fence of `length` metres centred on the origin along z, with a hedge of shrubs on its
-    outer side when `hedge` is 1 (+x) or -1 (-x), and lamps every `lamps` posts."""
+def fence(w, length, parts, extras, gap=2.0, hedge=0, lamps=0, seed=0):
+    """A fence of `length` metres centred on the origin along z, with lamps every `lamps`
+    posts, into `parts`; into `extras` the grass strip at its foot and, when `hedge` is 1 (+x)
+    or -1 (-x), a hedge of shrubs on its outer side (they overhang the fence's wall, so they
+    are a piece of their own)."""
     p = WORLD[w]
     rng = random.Random(seed)
     n = max(1, round(length / gap))
@@ -65,15 +67,16 @@ def fence(w, length, parts, gap=2.0, hedge=0, lamps=0, seed=0):
             parts.append(gbox((0.07, 0.11, length), (0, y, 0), "#f7f1e6"))
         else:
             parts.append(gbox((0.09, 0.09, length), (0, y, 0), p["post"]))
-    parts.append(gbox((1.2, 0.012, length), (0, 0.006, 0), p["strip"]))
+    if extras is not None:
+        extras.append(gbox((1.2, 0.012, length), (0, 0.006, 0), p["strip"]))
     if hedge:
         z = -length / 2 + 0.8
         k = 0
         while z < length / 2 - 0.6:
             r = 0.55 + 0.2 * rng.random()
-            parts.append(blob(r, (0.9 * hedge, r * 0.55, z), p["hedge"][k % 3], scale=(1.0, 0.9, 1.3), seed=seed * 1000 + k))
+            extras.append(blob(r, (0.9 * hedge, r * 0.55, z), p["hedge"][k % 3], scale=(1.0, 0.9, 1.3), seed=seed * 1000 + k))
             if k % 4 == 1:
-                parts.append(blob(0.09, (0.75 * hedge, r * 1.05, z - 0.2), p["flowers"][k % 4], seed=seed * 1000 + 500 + k,
+                extras.append(blob(0.09, (0.75 * hedge, r * 1.05, z - 0.2), p["flowers"][k % 4], seed=seed * 1000 + 500 + k,
                                   jitter=0.05))
             z += r * 2.6
             k += 1
@@ -97,11 +100,15 @@ def lamp(w, base, parts, height=2.4):
                            color="#ffb13b"))
 
 
-def fence_model(w, name, length, **kw):
+def fence_model(w, name, length, strip=True, **kw):
+    """One file per fence side holding the fence itself (mesh "Fence", shown by the node with
+    the wall's collider) and its strip and hedge (mesh "Hedge", shown by a child node)."""
     mk.reset()
-    parts = []
-    fence(w, length, parts, **kw)
-    finish(name, parts)
+    parts, extras = [], []
+    fence(w, length, parts, extras if strip else None, **kw)
+    finish("Fence", parts)
+    if extras:
+        finish("Hedge", extras)
     save(name, w)
 
 
@@ -366,7 +373,7 @@ def ground_cover(w):
     rng = random.Random(1200 + w)
     parts = []
     placed = 0
-    while placed < 420:
+    while placed < 370:
         x = rng.uniform(FLOOR[0], FLOOR[2])
         z = rng.uniform(FLOOR[1], FLOOR[3])
         if not clear(x, z, 0.4):
@@ -490,7 +497,7 @@ def main():
         fence_model(w, "FenceSouth", 71.0, hedge=1, seed=2)
         fence_model(w, "FenceWest", 52.96, hedge=-1, seed=3)
         fence_model(w, "FenceEast", 52.96, hedge=1, seed=4)
-        fence_model(w, "FenceShort", 1.94, gap=1.94)
+        fence_model(w, "FenceShort", 1.94, strip=False, gap=1.94)
     mk.reset()
     boardwalk()
     save("Boardwalk", 1)
