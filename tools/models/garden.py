@@ -27,7 +27,7 @@ def G(x, y, z):
     return (x, -z, y)
 
 
-def _object(name, bm):
+def mesh_object(name, bm):
     mesh = bpy.data.meshes.new(name)
     bm.to_mesh(mesh)
     bm.free()
@@ -36,7 +36,7 @@ def _object(name, bm):
     return obj
 
 
-def _paint_faces(obj, colors):
+def paint_faces(obj, colors):
     """One colour per face (`colors[i]` for polygon i, or one colour for all). Faces get their
     own vertices (the model is flat shaded anyway) so the colour can live on the vertices, as
     modelkit's shapes carry theirs."""
@@ -91,8 +91,8 @@ def lathe(profile, segments=8, base=(0, 0, 0), color="wood", ribs=None, twist=0.
             bm.faces.new(ring if up else list(reversed(ring)))
             colors.append(ribs[0] if ribs else (color[0 if not up else -1] if isinstance(color, list) else color))
     bmesh.ops.recalc_face_normals(bm, faces=bm.faces)
-    obj = _object(name, bm)
-    _paint_faces(obj, colors)
+    obj = mesh_object(name, bm)
+    paint_faces(obj, colors)
     obj.rotation_euler = (math.radians(-tilt[0]), math.radians(-tilt[1]), 0)
     obj.location = G(*base)
     return obj
@@ -144,8 +144,8 @@ def frond(root, heading, length, width, droop, colors, fold=0.06, segments=4, ri
                     verts = [bm.verts.new(v.co) for v in reversed(verts)]
                 bm.faces.new(verts)
                 colours.append(colors[side % len(colors)])
-    obj = _object("frond", bm)
-    _paint_faces(obj, colours)
+    obj = mesh_object("frond", bm)
+    paint_faces(obj, colours)
     return obj
 
 

@@ -19,7 +19,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import modelkit as mk  # noqa: E402
 import bmesh  # noqa: E402
-from garden import G, _object, _paint_faces, barrel, blob, branch, finish, frond, gbox, gcyl, lathe  # noqa: E402
+from garden import (G, barrel, blob, branch, finish, frond, gbox, gcyl, lathe, mesh_object,  # noqa: E402
+                    paint_faces)
 
 WORLD = [
     {   # 0: green farmland
@@ -361,8 +362,8 @@ def blade(at, angle, height, color, parts, width=0.11, lean=0.07):
                (x + dx * lean, height, z + dz * lean)]
         verts = [bm.verts.new(G(*q)) for q in pts]
         bm.faces.new(list(reversed(verts)) if back else verts)
-    obj = _object("blade", bm)
-    _paint_faces(obj, color)
+    obj = mesh_object("blade", bm)
+    paint_faces(obj, color)
     parts.append(obj)
 
 
