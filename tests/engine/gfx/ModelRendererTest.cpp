@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -31,6 +32,7 @@ protected:
     ModelRendererTest() {
         assets.Write("Models/Test/Demo.glb", Fixture("Demo.glb"));
         assets.Write("Models/Test/Rig.glb", Fixture("Rig.glb"));
+        assets.Write("Models/Test/Blob.glb", Fixture("Blob.glb"));
         Node* cam = scene.CreateNode("Camera");
         cam->SetPosition({0, 11, -45});
         cam->LookAt({0, 0, -8});
@@ -127,6 +129,26 @@ TEST_F(ModelRendererTest, AFadedModelIsDrawnBackToFrontAmongFadedPrimitives) {
     std::vector<MeshDraw> draws;
     GroupMeshDraws(frame, draws);
     EXPECT_EQ(draws.size(), 3u);
+}
+
+TEST_F(ModelRendererTest, FarCopiesAreDrawnAtACoarserLevelUnlessLevelsAreOff) {
+    Add("near", {0, 0, -25}, R"({"model": "Models/Test/Blob.glb"})");
+    Add("far", {0, 0, 60}, R"({"model": "Models/Test/Blob.glb"})");
+    Add("far crowd member", {3, 0, 60}, R"({"model": "Models/Test/Blob.glb", "detailTolerance": 8})");
+    Build();
+    std::vector<uint8_t> levels;
+    for (const MeshBatch& b : frame.opaque)
+        if (b.model)
+            for (size_t i = 0; i < b.instances.size(); ++i) levels.push_back(b.level);
+    ASSERT_EQ(levels.size(), 3u);
+    std::sort(levels.begin(), levels.end());
+    EXPECT_EQ(levels[0], 0);
+    EXPECT_LT(levels[1], levels[2]);  // a looser tolerance, a coarser level
+    const size_t fewer = frame.TriangleCount();
+    builder.SetOptions({.levelOfDetail = false});
+    Build();
+    EXPECT_EQ(frame.TriangleCount(), 3u * 348u);
+    EXPECT_LT(fewer, frame.TriangleCount());
 }
 
 TEST_F(ModelRendererTest, ACasterLaysABlobUnderItsFootprint) {
