@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -546,6 +547,9 @@ std::shared_ptr<const ModelAsset> ModelAsset::FromGlb(std::string_view bytes, st
     } catch (const std::exception& e) {
         err = e.what();
     }
+    // The library's messages end in a full stop and a line break; the caller's line goes on.
+    while (!err.empty() && (err.back() == '.' || std::isspace(static_cast<unsigned char>(err.back()))))
+        err.pop_back();
     if (!ok) return fail(err.empty() ? "it cannot be parsed" : err);
     auto asset = std::make_shared<ModelAsset>();
     if (!Reader(model, *asset).Read(why)) return fail(why);
