@@ -242,7 +242,7 @@ void DrawListBuilder::AddModel(const ModelRenderer& r) {
             AddModelInstance(mesh, level, instance, nearDepth);
         }
     }
-    if (r.castShadow) AddShadow(place.boundsMin, place.boundsMax, r.color.w);
+    if (r.castShadow) AddShadow(place.restMin, place.restMax, r.color.w);
 }
 
 void DrawListBuilder::AddShadow(const glm::vec3& lo, const glm::vec3& hi, float alpha) {

@@ -118,7 +118,7 @@ std::optional<std::string> FootprintFault(const engine::ModelRenderer& r) {
         colliders = SolidFootprint(*n);
     if (colliders.Empty() || !r.Model() || r.Pieces().empty()) return std::nullopt;
     const engine::ModelRenderer::Placement& at = r.WorldPlacement();
-    const Footprint model{{at.boundsMin.x, at.boundsMin.z}, {at.boundsMax.x, at.boundsMax.z}};
+    const Footprint model{{at.restMin.x, at.restMin.z}, {at.restMax.x, at.restMax.z}};
     const glm::vec2 extent = colliders.max - colliders.min;
     const glm::vec2 slack = glm::max(glm::vec2(kFootprintSlack), extent * kFootprintShare);
     const glm::vec2 low = glm::abs(model.min - colliders.min);
@@ -173,7 +173,7 @@ TEST_F(ModelAssetsTest, EveryModelAPrefabNamesLoadsAndStaysWithinItsFamilysBudge
             EXPECT_LE(triangles, budget->second) << where;
         }
         const engine::ModelRenderer::Placement& at = r.WorldPlacement();
-        const glm::vec3 size = at.boundsMax - at.boundsMin;
+        const glm::vec3 size = at.restMax - at.restMin;
         if (std::max(size.x, size.z) < kSmallPiece) {
             EXPECT_LE(triangles, kSmallPieceBudget) << where << ": small piece";
         }

@@ -242,6 +242,16 @@ TEST_F(SkinnedModelTest, ARigBuiltAgainIsFoundAgain) {
     ExpectNear(Skinned({0.15f, 2.0f, 0.15f}), {0.15f, 4.0f, -9.85f});
 }
 
+TEST_F(SkinnedModelTest, ItIsCulledByARoomierBoxThanTheShadowItCasts) {
+    column->castShadow = true;
+    const ModelRenderer::Placement& at = column->WorldPlacement();
+    EXPECT_LT(at.boundsMin.x, at.restMin.x);  // limbs may swing out of the rest pose
+    EXPECT_GT(at.boundsMax.y, at.restMax.y);
+    Build();
+    ASSERT_EQ(frame.shadows.size(), 1u);
+    EXPECT_NEAR(frame.shadows[0].centerRadiusX.w, 0.15f * 1.45f, 1e-4f);  // the column's half width, spread
+}
+
 TEST_F(SkinnedModelTest, EachCopyHasItsOwnPoseInOneBatch) {
     ModelRenderer* other = Add("Other", {3, 0, -10}, R"({"model": "Models/Test/Rig.glb"})");
     Node* armature = scene.CreateNode("Armature", other->GetNode());
