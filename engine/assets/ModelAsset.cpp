@@ -26,13 +26,18 @@ constexpr size_t kMaxJoints = 255;
 
 std::atomic<uint64_t> nextMeshId{1};
 
-// Levels of detail: meshes with fewer triangles than this draw whole at any size (a level
-// would save less than its own bookkeeping); each level aims at this share of the one before
-// and is kept only if it comes out at most kKeepShare of it.
+// Levels of detail pay for skinned meshes only: characters come by the dozen and stand small
+// on screen, while the static dressing is large on screen and drawn once, so its levels were
+// never chosen and only cost start time and draw calls (measured in the peak business view at
+// 540x960: levels for every mesh 40.4k triangles, 55-57 draw calls, first frame +20 ms; for
+// skinned meshes only, one level at 30 %: 45.4k, 49 draw calls, +5 ms; none: 74.6k, 47).
+// Meshes with fewer triangles than kMinTrianglesForLevels draw whole at any size; a level aims
+// at kLevelShare of the one before and is kept only if it comes out at most kKeepShare of it.
+// One coarse level keeps a crowd to two draws per look.
 constexpr size_t kMinTrianglesForLevels = 240;
-constexpr float kLevelShare = 0.5f;
+constexpr float kLevelShare = 0.3f;
 constexpr float kKeepShare = 0.8f;
-constexpr int kMaxLevels = 3;  // below full detail
+constexpr int kMaxLevels = 1;  // below full detail
 // Widest error a level may have, as a share of the mesh's size: beyond it the level would be
 // chosen only for meshes a few pixels high, where the coarsest one already fits.
 constexpr float kMaxLevelError = 0.08f;
@@ -413,7 +418,7 @@ private:
                                         out.vertices.data(), out.vertices.size(), sizeof(ModelVertex));
         out.vertices.resize(used);
         out.levels.push_back({0, static_cast<uint32_t>(out.indices.size()), 0.0f});
-        AddLevels(out);
+        if (out.skin >= 0) AddLevels(out);
         glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
         for (const ModelVertex& v : out.vertices) {
             lo = glm::min(lo, v.position);

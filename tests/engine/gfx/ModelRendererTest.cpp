@@ -142,8 +142,8 @@ TEST_F(ModelRendererTest, FarCopiesAreDrawnAtACoarserLevelUnlessLevelsAreOff) {
             for (size_t i = 0; i < b.instances.size(); ++i) levels.push_back(b.level);
     ASSERT_EQ(levels.size(), 3u);
     std::sort(levels.begin(), levels.end());
-    EXPECT_EQ(levels[0], 0);
-    EXPECT_LT(levels[1], levels[2]);  // a looser tolerance, a coarser level
+    EXPECT_EQ(levels[0], 0);  // near
+    EXPECT_EQ(levels[2], 1);  // far, with a crowd's looser tolerance
     const size_t fewer = frame.TriangleCount();
     builder.SetOptions({.levelOfDetail = false});
     Build();

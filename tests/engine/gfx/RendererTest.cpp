@@ -421,6 +421,7 @@ TEST_P(ModelDrawingTest, AFarModelIsDrawnFromItsCoarserLevel) {
     blob->SetModel("models/Blob.glb");
     blob->detailTolerance = 16.0f;
     n->SetLocalScale(glm::vec3(0.8f));
+    scene_.CreateNode("Root", scene_.CreateNode("Armature", n));  // its one joint
     const Picture img = RenderFrame();
     int level = -1;
     for (const MeshBatch& b : frame_.opaque)
