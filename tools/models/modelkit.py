@@ -113,7 +113,8 @@ def ico(radius, loc=(0, 0, 0), color="leaf", scale=(1, 1, 1), subdivisions=1, na
 
 def join(name, parts=None):
     """Joins `parts` (default: every mesh in the scene) into one object named `name`, flat
-    shaded, transforms applied, with one material that reads the vertex colours."""
+    shaded, transforms applied, with one material that reads the vertex colours, in the
+    canonical order (see `canonical`)."""
     parts = parts or [o for o in bpy.context.scene.objects if o.type == "MESH"]
     bpy.ops.object.select_all(action="DESELECT")
     for o in parts:
@@ -129,7 +130,7 @@ def join(name, parts=None):
         poly.use_smooth = False
     obj.data.materials.clear()
     obj.data.materials.append(_vertex_colour_material())
-    return obj
+    return canonical(obj)
 
 
 def canonical(obj):
