@@ -503,7 +503,7 @@ def character(name, look):
     arms(look)
     look["extras"](look)
     parts = [o for o in bpy.context.scene.objects if o not in before and o.type == "MESH"]
-    obj = mk.canonical(mk.join(name, parts))
+    obj = mk.join(name, parts)
     obj.parent = ARMATURE
     mod = obj.modifiers.new("Armature", "ARMATURE")
     mod.object = ARMATURE
@@ -519,7 +519,186 @@ def axe():
     mk.box((0.06, 0.24, 0.2), loc=B((0, -0.4, 0.12)), color="#cfd8dc", bevel=0.015)
     mk.box((0.012, 0.25, 0.17), loc=B((0, -0.4, 0.135)), color="white")
     mk.box((0.075, 0.05, 0.22), loc=B((0, -0.4, -0.02)), color="red", bevel=0.01)
-    return mk.canonical(mk.join("Axe"))
+    return mk.join("Axe")
+
+
+# ---------------------------------------------------------------- animation clips
+# The clips the characters' controllers play (assets/anim/<name>.json), posed on the rig's
+# joints as local Euler angles in degrees (the engine's yaw-pitch-roll order) and the hips'
+# local position. +x on a limb swings it backwards, -x forwards; +z turns a hanging arm to
+# the character's left (+x side outwards for the right arm). A clip of the Base layer keys
+# every joint any Base clip moves, so that a state never inherits a pose from the one before;
+# the Carry layer keys only the arms. Lengths and event times of the game's clips are what
+# the game waits on (the chop's hit, the walk's footsteps at its start and middle) and stay.
+BODY = ["Hips", "Spine", "Neck", "Head", "LeftUpLeg", "LeftLeg", "RightUpLeg", "RightLeg",
+        "LeftArm", "LeftForeArm", "RightArm", "RightForeArm"]
+ARMS = ["LeftArm", "LeftForeArm", "RightArm", "RightForeArm"]
+REST = {"LeftArm": (0, 0, -6), "RightArm": (0, 0, 6)}
+HIPS_Y = 0.6
+
+
+def joint_path(name):
+    path = {}
+    for joint, parent, _ in JOINTS:
+        path[joint] = (path[parent] + "/" if parent else "Armature/") + joint
+    return path[name]
+
+
+def clip(length, poses, loop=True, joints=BODY, events=None, hips=None, ease=True):
+    """A clip from `poses`: [(time, {joint: angles})], a joint left out of a pose keeping its
+    rest angles there; `hips` [(time, y)] moves the hips up and down. With `ease` every stretch
+    between two poses gets in-between keys on a smooth curve (the engine blends keys
+    linearly)."""
+    tracks = []
+    times = [t for t, _ in poses]
+
+    def keyed(values):
+        keys = []
+        for i, (t, v) in enumerate(values):
+            keys.append({"time": round(t, 4), "value": [round(c, 3) for c in v]})
+            if ease and i + 1 < len(values):
+                t2, v2 = values[i + 1]
+                if v2 != v:
+                    for f in (0.25, 0.5, 0.75):
+                        w = f * f * (3 - 2 * f)
+                        keys.append({"time": round(t + (t2 - t) * f, 4),
+                                     "value": [round(a + (b - a) * w, 3) for a, b in zip(v, v2)]})
+        return keys
+
+    for joint in joints:
+        values = [(t, pose.get(joint, REST.get(joint, (0, 0, 0)))) for t, pose in poses]
+        tracks.append({"path": joint_path(joint), "property": "rotation", "keys": keyed(values)})
+    if "Hips" in joints:
+        ys = hips or [(times[0], HIPS_Y)]
+        tracks.append({"path": joint_path("Hips"), "property": "position",
+                       "keys": keyed([(t, (0, y, 0)) for t, y in ys])})
+    out = {"length": length, "loop": loop, "tracks": tracks}
+    if events:
+        out["events"] = [{"time": t, "function": f} for t, f in events]
+    return out
+
+
+def arm(side, x, z=0.0, y=0.0):
+    """A side's arm angles with `z` outwards (mirrored for the left arm)."""
+    rest = REST[side + "Arm"][2]
+    return (x, y if side == "Right" else -y, rest + (z if side == "Right" else -z))
+
+
+def mirror(pose):
+    """A pose with left and right swapped (yaw and roll turned the other way)."""
+    out = {}
+    for joint, (x, y, z) in pose.items():
+        other = joint.replace("Left", "#").replace("Right", "Left").replace("#", "Right")
+        out[other] = (x, -y, -z)
+    return out
+
+
+def clips():
+    c = {}
+    # Standing: breathing, the arms swaying out a little, the head turning now and then.
+    calm = {"LeftForeArm": (-8, 0, 0), "RightForeArm": (-8, 0, 0)}
+    c["player_idle"] = clip(2.0, [
+        (0.0, {**calm}),
+        (1.0, {**calm, "Spine": (3, 0, 0), "Neck": (-3, 0, 0), "Head": (0, 0, 3),
+               "LeftArm": arm("Left", 0, 4), "RightArm": arm("Right", 0, 4)}),
+        (2.0, {**calm})], hips=[(0.0, 0.6), (1.0, 0.588), (2.0, 0.6)])
+    # Shoppers look about them while they wait, shifting their weight.
+    c["customer_idle"] = clip(3.2, [
+        (0.0, {**calm}),
+        (0.8, {**calm, "Hips": (0, 0, 2), "Spine": (2, 0, 0), "Neck": (0, 25, 0), "Head": (4, 8, 0),
+               "LeftArm": arm("Left", 0, 3), "LeftUpLeg": (0, 0, 3), "RightUpLeg": (0, 0, 3)}),
+        (1.6, {**calm, "Spine": (3, 0, 0)}),
+        (2.4, {**calm, "Hips": (0, 0, -2), "Neck": (0, -25, 0), "Head": (-4, -8, 0),
+               "RightArm": arm("Right", 0, 3), "LeftUpLeg": (0, 0, -3), "RightUpLeg": (0, 0, -3)}),
+        (3.2, {**calm})], hips=[(0.0, 0.6), (0.8, 0.592), (1.6, 0.6), (2.4, 0.592), (3.2, 0.6)])
+    # Walking: a foot lands at the start and the middle; the hips bob and swing, the arms
+    # swing against the legs, the head keeps looking ahead.
+    step = {"LeftUpLeg": (-34, 0, 0), "LeftLeg": (8, 0, 0), "RightUpLeg": (30, 0, 0), "RightLeg": (20, 0, 0),
+            "LeftArm": arm("Left", 30, 2), "LeftForeArm": (-25, 0, 0),
+            "RightArm": arm("Right", -32, 2), "RightForeArm": (-35, 0, 0),
+            "Hips": (0, -6, 0), "Spine": (7, 5, 0), "Neck": (-3, 0, 0), "Head": (0, 1, 0)}
+    passing = {"LeftUpLeg": (0, 0, 0), "LeftLeg": (5, 0, 0), "RightUpLeg": (-5, 0, 0), "RightLeg": (60, 0, 0),
+               "LeftArm": arm("Left", 0, 4), "LeftForeArm": (-28, 0, 0),
+               "RightArm": arm("Right", 0, 4), "RightForeArm": (-28, 0, 0),
+               "Spine": (7, 0, 0), "Neck": (-3, 0, 0)}
+    c["player_walk"] = clip(0.6, [(0.0, step), (0.15, passing), (0.3, mirror(step)), (0.45, mirror(passing)),
+                                  (0.6, step)],
+                            hips=[(0.0, 0.585), (0.15, 0.655), (0.3, 0.585), (0.45, 0.655), (0.6, 0.585)])
+    # The axe: wind up over the right shoulder, strike (the hit at 0.24 s), follow through.
+    stance = {"LeftUpLeg": (-14, 0, -4), "LeftLeg": (10, 0, 0), "RightUpLeg": (8, 0, 4), "RightLeg": (8, 0, 0)}
+    c["player_chop"] = clip(0.42, [
+        (0.0, {}),
+        (0.14, {**stance, "Spine": (-12, 20, 0), "Neck": (6, -10, 0), "RightArm": arm("Right", -172, 8),
+                "RightForeArm": (-35, 0, 0), "LeftArm": arm("Left", -45, 10), "LeftForeArm": (-30, 0, 0)}),
+        (0.24, {**stance, "Spine": (18, -10, 0), "Neck": (-8, 6, 0), "RightArm": arm("Right", -72, 0),
+                "RightForeArm": (-5, 0, 0), "LeftArm": arm("Left", -25, 6), "LeftForeArm": (-20, 0, 0)}),
+        (0.3, {**stance, "Spine": (14, -8, 0), "RightArm": arm("Right", -58, 0), "LeftArm": arm("Left", -20, 6)}),
+        (0.42, {})], loop=False, events=[(0.24, "JudgeAttrackTree")],
+        hips=[(0.0, 0.6), (0.14, 0.585), (0.24, 0.55), (0.3, 0.56), (0.42, 0.6)])
+    # A slap to wake a sleeper: the right hand swings out and across, the body turning with it.
+    c["player_slap"] = clip(0.45, [
+        (0.0, {}),
+        (0.12, {"Spine": (0, 22, 0), "RightArm": arm("Right", -80, 70), "RightForeArm": (-20, 0, 0),
+                "LeftArm": arm("Left", -10, 20), "Head": (0, -10, 0)}),
+        (0.25, {"Spine": (4, -22, 0), "RightArm": arm("Right", -88, -20), "RightForeArm": (-5, 0, 0),
+                "LeftArm": arm("Left", 10, 25), "Head": (0, 10, 0), "LeftUpLeg": (-10, 0, 0)}),
+        (0.45, {})], loop=False)
+    # The farmer naps sitting on the ground, legs out, head on its chest, breathing slowly.
+    sit = {"LeftUpLeg": (-86, 0, -10), "RightUpLeg": (-86, 0, 10), "LeftLeg": (-6, 0, 0), "RightLeg": (-6, 0, 0),
+           "LeftArm": arm("Left", -40, 14), "RightArm": arm("Right", -40, 14),
+           "LeftForeArm": (-45, 0, 0), "RightForeArm": (-45, 0, 0)}
+    c["farmer_sleep"] = clip(3.0, [
+        (0.0, {**sit, "Spine": (30, 0, -3), "Neck": (28, 0, 0), "Head": (0, 0, 12)}),
+        (1.5, {**sit, "Spine": (36, 0, 3), "Neck": (36, 0, 0), "Head": (4, 0, 8)}),
+        (3.0, {**sit, "Spine": (30, 0, -3), "Neck": (28, 0, 0), "Head": (0, 0, 12)})],
+        hips=[(0.0, 0.16), (1.5, 0.15), (3.0, 0.16)])
+    # The porter dozes standing, still holding its load, swaying and nodding.
+    doze = {"LeftLeg": (8, 0, 0), "RightLeg": (8, 0, 0), "LeftUpLeg": (-6, 0, 0), "RightUpLeg": (-6, 0, 0)}
+    c["porter_sleep"] = clip(3.0, [
+        (0.0, {**doze, "Hips": (0, 0, -2), "Spine": (10, 0, 0), "Neck": (34, 0, -6), "Head": (0, 0, -8)}),
+        (1.5, {**doze, "Hips": (0, 0, 2), "Spine": (14, 0, 0), "Neck": (42, 0, 6), "Head": (0, 0, 8)}),
+        (3.0, {**doze, "Hips": (0, 0, -2), "Spine": (10, 0, 0), "Neck": (34, 0, -6), "Head": (0, 0, -8)})],
+        hips=[(0.0, 0.585), (1.5, 0.575), (3.0, 0.585)])
+    # The seller at the till: takes the goods, scans them across, nods, waves the customer off.
+    till = {"LeftArm": arm("Left", -32, 4), "RightArm": arm("Right", -32, 4),
+            "LeftForeArm": (-45, 0, 0), "RightForeArm": (-45, 0, 0)}
+    c["seller_serve"] = clip(2.4, [
+        (0.0, {**till}),
+        (0.4, {**till, "Spine": (6, 16, 0), "RightArm": arm("Right", -80, 22), "RightForeArm": (-10, 0, 0)}),
+        (0.8, {**till, "Spine": (6, -12, 0), "RightArm": arm("Right", -62, -22), "RightForeArm": (-35, 0, 0),
+               "Head": (8, -10, 0)}),
+        (1.2, {**till, "Neck": (14, 0, 0)}),
+        (1.5, {**till, "Neck": (-4, 0, 0)}),
+        (1.9, {**till, "LeftArm": arm("Left", -165, 22), "LeftForeArm": (-25, 0, 0), "Head": (0, 0, -6)}),
+        (2.1, {**till, "LeftArm": arm("Left", -165, 8), "LeftForeArm": (-5, 0, 0), "Head": (0, 0, -6)}),
+        (2.4, {**till})], hips=[(0.0, 0.6), (1.2, 0.58), (1.5, 0.615), (1.8, 0.6), (2.4, 0.6)])
+    # Carrying (the Carry layer, arms only): the player holds the tall stack up at the chest,
+    # shoppers and porters their few bars low in front, the farmer the straps of the basket on
+    # its back.
+    c["player_carry"] = clip(0.5, [
+        (0.0, {"LeftArm": arm("Left", -78, -14), "RightArm": arm("Right", -78, -14),
+               "LeftForeArm": (-14, 0, 0), "RightForeArm": (-14, 0, 0)}),
+        (0.25, {"LeftArm": arm("Left", -74, -14), "RightArm": arm("Right", -74, -14),
+                "LeftForeArm": (-18, 0, 0), "RightForeArm": (-18, 0, 0)}),
+        (0.5, {"LeftArm": arm("Left", -78, -14), "RightArm": arm("Right", -78, -14),
+               "LeftForeArm": (-14, 0, 0), "RightForeArm": (-14, 0, 0)})], joints=ARMS)
+    c["hold_low"] = clip(0.5, [
+        (0.0, {"LeftArm": arm("Left", -50, -14), "RightArm": arm("Right", -50, -14),
+               "LeftForeArm": (-32, 0, 0), "RightForeArm": (-32, 0, 0)}),
+        (0.25, {"LeftArm": arm("Left", -47, -14), "RightArm": arm("Right", -47, -14),
+                "LeftForeArm": (-36, 0, 0), "RightForeArm": (-36, 0, 0)}),
+        (0.5, {"LeftArm": arm("Left", -50, -14), "RightArm": arm("Right", -50, -14),
+               "LeftForeArm": (-32, 0, 0), "RightForeArm": (-32, 0, 0)})], joints=ARMS)
+    c["farmer_carry"] = clip(0.5, [
+        (0.0, {"LeftArm": arm("Left", -18, 22), "RightArm": arm("Right", -18, 22),
+               "LeftForeArm": (-120, 0, 0), "RightForeArm": (-120, 0, 0)}),
+        (0.5, {"LeftArm": arm("Left", -18, 22), "RightArm": arm("Right", -18, 22),
+               "LeftForeArm": (-120, 0, 0), "RightForeArm": (-120, 0, 0)})], joints=ARMS)
+    for name, data in c.items():
+        path = os.path.join(mk.ASSETS, "anim", name + ".json")
+        with open(path, "w") as f:
+            f.write(json.dumps(data, separators=(",", ":")) + "\n")
+        print("wrote", "anim/" + name + ".json")
 
 
 def main():
@@ -535,6 +714,7 @@ def main():
     mk.export("Models/Characters/Customers.glb", [ARMATURE] + looks)
     mk.reset()
     mk.export("Models/Characters/Axe.glb", [axe()])
+    clips()
 
 
 ARMATURE = None
