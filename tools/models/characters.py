@@ -477,14 +477,14 @@ CUSTOMERS = [
     dict(skin="skin_3", shirt="#f5f1ea", paint=[stripes("#3f7fd9", "#f5f1ea", 0.07)], pants="#c9b48a",
          shoes="#7a4e2c", extras=lambda L: cap("#4f9a3c", "#2f6e2a", "#f5f1ea", backwards=True)
          + bowl("#2a2422", back=0.05, up=0.0)),
-    dict(skin="skin_4", shirt="#f7c948", pants="#6f7b86", shoes="#2a2422", girth=1.12,
+    dict(skin="skin_4", shirt="#c0405a", pants="#6f7b86", shoes="#2a2422", girth=1.12,
          extras=lambda L: hair_afro("#2a1a12")),
     dict(skin="skin_2", shirt="#f08bb0", sleeve="long", pants="#f5f1ea", shoes="#e0473c",
          extras=lambda L: hair_bun("#4a2a1a") + glasses("#2a2422")),
     dict(skin="skin_1", shirt="#2bb3a3", pants="#4a2a1a", shoes="#2a2422", girth=0.94,
          extras=lambda L: beanie("#e0473c", "#f5f1ea", "#f5f1ea") + bowl("#b07a4a", back=0.06, up=-0.02)
          + scarf("#f7c948")),
-    dict(skin="skin_3", shirt="#e07b2a", sleeve="long", pants="#3d6fa8", shoes="#f5f1ea", soles="#e0473c",
+    dict(skin="skin_3", shirt="#3f7fd9", sleeve="long", pants="#2b3f73", shoes="#f5f1ea", soles="#e0473c",
          extras=lambda L: hair_pigtails("#d96a9a", "#f7c948") + backpack("#8a5cc7", "#f08bb0")),
     dict(skin="skin_2", shirt="#9a9a9a", sleeve="long", pants="#2a2422", shoes="#7a4e2c", girth=1.08,
          extras=lambda L: sun_hat("#f3e3c3", "#3f7fd9") + bowl("#d9d9d9", back=0.08, up=-0.04)
