@@ -139,6 +139,7 @@ const ModelRenderer::Placement& ModelRenderer::WorldPlacement() const {
 void ModelRenderer::BindJoints() const {
     jointsBound_ = true;
     joints_.assign(model_ ? model_->skins.size() : 0, {});
+    jointsFound_.assign(joints_.size(), 0);
     // One report per model and joint name, however many characters wear the model.
     static std::set<std::pair<std::string, std::string>> reported;
     for (size_t s = 0; s < joints_.size(); ++s)
@@ -150,6 +151,7 @@ void ModelRenderer::BindJoints() const {
                     "follows the renderer's node",
                     path_, name, GetNode()->Name());
             joints_[s].emplace_back(node);
+            jointsFound_[s] += node != nullptr;
         }
 }
 
@@ -161,10 +163,13 @@ void ModelRenderer::AppendSkinMatrices(int skin, std::vector<glm::mat4>& out) co
     // Joint poses relative to this node: the renderer's own offset, rotation and scale then
     // place the posed skin as they place a rigid model.
     const glm::mat4 toNode = glm::inverse(GetNode()->WorldMatrix());
+    size_t alive = 0;
     for (size_t j = 0; j < s.inverseBind.size(); ++j) {
         const Node* joint = nodes[j].Get();
+        alive += joint != nullptr;
         out.push_back(joint ? toNode * joint->WorldMatrix() * s.inverseBind[j] : glm::mat4(1.0f));
     }
+    if (alive < jointsFound_[static_cast<size_t>(skin)]) jointsBound_ = false;
 }
 
 }  // namespace engine

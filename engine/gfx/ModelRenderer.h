@@ -79,6 +79,8 @@ private:
     std::vector<uint32_t> pieces_;
     /// Per skin of the model, the node of each joint (empty handle: follows this node).
     mutable std::vector<std::vector<Handle<Node>>> joints_;
+    /// Per skin, the joints found when bound: one of them gone (its rig rebuilt) binds again.
+    mutable std::vector<size_t> jointsFound_;
     mutable bool jointsBound_ = false;
     mutable Placement placement_;
     mutable uint64_t placedVersion_ = 0;

@@ -136,5 +136,105 @@ TEST_F(ModelRendererTest, ACasterLaysABlobUnderItsFootprint) {
     EXPECT_NEAR(frame.shadows[0].centerRadiusX.x, 0.15f, 1e-4f);  // the box runs -0.5..0.8
 }
 
+// The two-bone column (Root 0..1 m, Tip 1..2 m) on a rig of nodes as a prefab would give it.
+class SkinnedModelTest : public ModelRendererTest {
+protected:
+    SkinnedModelTest() {
+        column = Add("Column", {0, 0, -10}, R"({"model": "Models/Test/Rig.glb"})");
+        Node* armature = scene.CreateNode("Armature", column->GetNode());
+        root = scene.CreateNode("Root", armature);
+        tip = scene.CreateNode("Tip", root);
+        tip->SetLocalPosition({0, 1, 0});
+    }
+    /// Where the vertex nearest `rest` (column space) is drawn in the world, blended from the
+    /// frame's joint matrices as the vertex shader blends them.
+    glm::vec3 Skinned(glm::vec3 rest) {
+        Build();
+        const MeshBatch* batch = nullptr;
+        for (const MeshBatch& b : frame.opaque)
+            if (b.model) batch = &b;
+        if (!batch || batch->instances.size() != 1) return glm::vec3(NAN);
+        const MeshInstance& instance = batch->instances[0];
+        const ModelVertex* nearest = nullptr;
+        for (const ModelVertex& v : batch->model->vertices)
+            if (!nearest || glm::distance(v.position, rest) < glm::distance(nearest->position, rest))
+                nearest = &v;
+        glm::mat4 skin(0.0f);
+        for (int k = 0; k < 4; ++k) {
+            const size_t first = static_cast<size_t>(instance.skinBase) + nearest->joints[k] * 3u;
+            glm::mat4 joint(1.0f);
+            for (int row = 0; row < 3; ++row)
+                for (int col = 0; col < 4; ++col)
+                    joint[col][row] = frame.skinTexels[first + static_cast<size_t>(row)][col];
+            skin += joint * (nearest->weights[k] / 255.0f);
+        }
+        return glm::vec3(instance.model * skin * glm::vec4(nearest->position, 1.0f));
+    }
+    static void ExpectNear(glm::vec3 a, glm::vec3 b) {
+        EXPECT_NEAR(a.x, b.x, 1e-3f);
+        EXPECT_NEAR(a.y, b.y, 1e-3f);
+        EXPECT_NEAR(a.z, b.z, 1e-3f);
+    }
+    ModelRenderer* column = nullptr;
+    Node* root = nullptr;
+    Node* tip = nullptr;
+};
+
+TEST_F(SkinnedModelTest, AtRestTheColumnStandsWhereItsNodeIs) {
+    ExpectNear(Skinned({0.15f, 2.0f, 0.15f}), {0.15f, 2.0f, -9.85f});
+    ExpectNear(Skinned({0.15f, 0.0f, 0.15f}), {0.15f, 0.0f, -9.85f});
+}
+
+TEST_F(SkinnedModelTest, AVertexFollowsItsJointAndTheJointBetweenBonesBlendsBoth) {
+    // The tip bent a quarter turn about x: its top swings from 1 m above the joint to 1 m
+    // along +z; the ring at the joint, half on each bone, stays at the joint's height.
+    tip->SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
+    ExpectNear(Skinned({0.15f, 2.0f, 0.15f}), {0.15f, 0.85f, -9.0f});
+    ExpectNear(Skinned({0.15f, 0.0f, 0.15f}), {0.15f, 0.0f, -9.85f});
+    // The whole rig moved by its root: everything follows.
+    root->SetLocalPosition({1, 0, 0});
+    tip->SetLocalRotation(glm::quat(1, 0, 0, 0));
+    ExpectNear(Skinned({0.15f, 2.0f, 0.15f}), {1.15f, 2.0f, -9.85f});
+}
+
+TEST_F(SkinnedModelTest, TheRenderersOwnScalePlacesThePosedSkinAsItPlacesARigidModel) {
+    column->scale = glm::vec3(2.0f);
+    ExpectNear(Skinned({0.15f, 2.0f, 0.15f}), {0.3f, 4.0f, -9.7f});
+}
+
+TEST_F(SkinnedModelTest, AJointWithNoNodeIsLoggedOnceAndFollowsTheRenderer) {
+    tip->SetName("Elsewhere");
+    Log::Ring().Clear();
+    ExpectNear(Skinned({0.15f, 2.0f, 0.15f}), {0.15f, 2.0f, -9.85f});
+    EXPECT_TRUE(Log::Ring().Contains("joint \"Tip\""));
+}
+
+TEST_F(SkinnedModelTest, ARigBuiltAgainIsFoundAgain) {
+    Skinned({0.15f, 2.0f, 0.15f});
+    Node* armature = root->Parent();
+    root->Destroy();
+    scene.FlushDestroyed();
+    Node* again = scene.CreateNode("Tip", scene.CreateNode("Root", armature));
+    again->SetLocalPosition({0, 3, 0});
+    Skinned({0.15f, 2.0f, 0.15f});  // notices the lost joints
+    ExpectNear(Skinned({0.15f, 2.0f, 0.15f}), {0.15f, 4.0f, -9.85f});
+}
+
+TEST_F(SkinnedModelTest, EachCopyHasItsOwnPoseInOneBatch) {
+    ModelRenderer* other = Add("Other", {3, 0, -10}, R"({"model": "Models/Test/Rig.glb"})");
+    Node* armature = scene.CreateNode("Armature", other->GetNode());
+    scene.CreateNode("Tip", scene.CreateNode("Root", armature))->SetLocalPosition({0, 1, 0});
+    Build();
+    size_t batches = 0;
+    for (const MeshBatch& b : frame.opaque)
+        if (b.model) {
+            ++batches;
+            ASSERT_EQ(b.instances.size(), 2u);
+            EXPECT_NE(b.instances[0].skinBase, b.instances[1].skinBase);
+        }
+    EXPECT_EQ(batches, 1u);
+    EXPECT_EQ(frame.skinTexels.size(), 2u * 2u * 3u);  // two copies, two joints, three rows
+}
+
 }  // namespace
 }  // namespace engine

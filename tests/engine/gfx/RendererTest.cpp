@@ -389,6 +389,30 @@ TEST_P(ModelDrawingTest, AFadedModelBlendsWithWhatIsBehindIt) {
     EXPECT_GT(faded.y, solid.y + 0.1f);  // the green ground shows through
 }
 
+// The vertex shader blends the joint matrices the frame carries: a bent joint bends the skin.
+TEST_P(ModelDrawingTest, ASkinnedColumnBendsWithItsJointNode) {
+    Node* n = scene_.CreateNode("Column");
+    n->SetLocalPosition({1.8f, 0.0f, -17.0f});
+    n->AddComponent<ModelRenderer>()->SetModel("models/Rig.glb");
+    Node* tip = scene_.CreateNode("Tip", scene_.CreateNode("Root", scene_.CreateNode("Armature", n)));
+    tip->SetLocalPosition({0, 1, 0});
+    const glm::vec4 teal{0x2b / 255.0f, 0xb3 / 255.0f, 0xa3 / 255.0f, 1.0f};
+    auto seen = [&](const Picture& img, glm::vec3 world) {
+        const glm::vec3 s = camera_->WorldToScreen(world, {img.width, img.height});
+        return ToColor(img.At(static_cast<int>(s.x), static_cast<int>(s.y)));
+    };
+    const glm::vec3 straightTop{1.8f, 1.9f, -17.0f};
+    const glm::vec3 bentTop{2.6f, 1.0f, -17.0f};
+    Picture img = RenderFrame();
+    EXPECT_LT(ColorDistance(seen(img, straightTop), teal), 0.35f);
+    EXPECT_GT(ColorDistance(seen(img, bentTop), teal), 0.35f);
+    // A quarter turn towards +x.
+    tip->SetLocalRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 0, 1)));
+    img = RenderFrame();
+    EXPECT_GT(ColorDistance(seen(img, straightTop), teal), 0.35f);
+    EXPECT_LT(ColorDistance(seen(img, bentTop), teal), 0.35f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, ModelDrawingTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "DesktopGl" : "Gles";
