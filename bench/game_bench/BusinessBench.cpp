@@ -6,12 +6,15 @@
 // game logic, physics and navigation, without drawing. BM_BusinessDrawnFrame: one iteration is a
 // whole drawn frame at the phone's 540x960 offscreen (logic, interface and draw lists, GL submit
 // and the driver's drawing, waited for), drawn whole (argument 0: no culling, no ordering, full
-// detail, as frames were drawn before those savings) or lean (1: the game's own options).
+// detail, as frames were drawn before those savings) or lean (1: the game's own options); 2 is the
+// lean frame with its text left out (world labels and interface glyphs), so that 1 less 2 is
+// what the text costs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "BenchGame.h"
 #include "engine/gfx/DrawListBuilder.h"
@@ -104,6 +107,17 @@ void BM_BusinessFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BusinessFrame)->Unit(benchmark::kMicrosecond);
 
+/// Takes the world labels and the interface's glyphs out of a built frame; the interface's
+/// panels stay, drawn in one call as before.
+void LeaveOutText(engine::FrameDrawList& frame) {
+    frame.worldGlyphs.clear();
+    std::erase_if(frame.ui, [](const engine::UiInstance& u) {
+        return static_cast<int>(u.params.x + 0.5f) != static_cast<int>(engine::UiInstanceKind::RoundedRect);
+    });
+    frame.uiBatches.clear();
+    if (!frame.ui.empty()) frame.uiBatches.push_back({0, frame.ui.size()});
+}
+
 void BM_BusinessDrawnFrame(benchmark::State& state) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) engine::Window::UseOffscreenDriver();
     engine::WindowOptions options;
@@ -134,6 +148,7 @@ void BM_BusinessDrawnFrame(benchmark::State& state) {
         ui.clear();
         game.Scene().GetOrAddSystem<engine::UiSystem>().BuildDrawList(ui, size);
         builder.Build(game.Scene(), size, ui, frame);
+        if (state.range(0) == 2) LeaveOutText(frame);
         renderer->Draw(frame, viewport, drawable);
         window->Gl().Finish();
         drawCalls += static_cast<double>(renderer->LastDrawCalls());
@@ -148,6 +163,6 @@ void BM_BusinessDrawnFrame(benchmark::State& state) {
     state.counters["triangles"] = triangles / std::max(frames, 1);
     state.counters["customers"] = Business::Customers();
 }
-BENCHMARK(BM_BusinessDrawnFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusinessDrawnFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
