@@ -33,7 +33,7 @@ struct LabelRules {
 struct DrawOptions {
     bool cull = true;               ///< leave out meshes and shadows wholly outside the view
     bool frontToBack = true;        ///< opaque batches, and instances in each, nearest first
-    bool levelOfDetail = true;      ///< round shapes with fewer triangles when small on screen
+    bool levelOfDetail = true;      ///< round shapes and models with fewer triangles when small on screen
     float detailTolerance = 0.25f;  ///< pixels
 };
 

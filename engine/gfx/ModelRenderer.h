@@ -32,6 +32,8 @@ public:
         glm::mat4 model{1.0f};      ///< node world matrix times the model's own
         glm::vec3 boundsMin{0.0f};  ///< world box around the pieces shown (skins: with room to move)
         glm::vec3 boundsMax{0.0f};
+        glm::vec3 restMin{0.0f};  ///< world box of the pieces as they stand in the file (shadows)
+        glm::vec3 restMax{0.0f};
         float unitScale = 1.0f;  ///< world units per model unit along the longest axis
     };
 

@@ -2,7 +2,8 @@
 
 Demo.glb: a wooden block with a red nose at its front (+Z in the game), a blue marker on its
 +X side and a green cone on top, so a picture shows at once whether the model stands up,
-faces the right way and keeps its palette colours. Rig.glb: a column of two bones, Root
+faces the right way and keeps its palette colours. Blob.glb: a faceted ball (348 triangles with its stand)
+dense enough to be simplified into levels of detail. Rig.glb: a column of two bones, Root
 (0..1 m) and Tip (1..2 m), its vertices weighted to one bone or, at the joint, to both."""
 import os
 import sys
@@ -25,6 +26,14 @@ def demo():
     mk.cone(0.4, 0.0, 0.6, loc=(0, 0, 0.8), color="leaf", segments=8)
     mk.join("Demo")
     mk.export(os.path.abspath(os.path.join(OUT, "Demo.glb")))
+
+
+def blob():
+    mk.reset()
+    mk.ico(0.5, loc=(0, 0, 0.9), color="leaf", subdivisions=3)
+    mk.cylinder(0.1, 0.4, loc=(0, 0, 0.2), color="bark", segments=8)
+    mk.join("Blob")
+    mk.export(os.path.abspath(os.path.join(OUT, "Blob.glb")))
 
 
 def rig():
@@ -76,4 +85,5 @@ def rig():
 
 
 demo()
+blob()
 rig()

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -31,6 +32,7 @@ protected:
     ModelRendererTest() {
         assets.Write("Models/Test/Demo.glb", Fixture("Demo.glb"));
         assets.Write("Models/Test/Rig.glb", Fixture("Rig.glb"));
+        assets.Write("Models/Test/Blob.glb", Fixture("Blob.glb"));
         Node* cam = scene.CreateNode("Camera");
         cam->SetPosition({0, 11, -45});
         cam->LookAt({0, 0, -8});
@@ -129,6 +131,26 @@ TEST_F(ModelRendererTest, AFadedModelIsDrawnBackToFrontAmongFadedPrimitives) {
     EXPECT_EQ(draws.size(), 3u);
 }
 
+TEST_F(ModelRendererTest, FarCopiesAreDrawnAtACoarserLevelUnlessLevelsAreOff) {
+    Add("near", {0, 0, -25}, R"({"model": "Models/Test/Blob.glb"})");
+    Add("far", {0, 0, 60}, R"({"model": "Models/Test/Blob.glb"})");
+    Add("far crowd member", {3, 0, 60}, R"({"model": "Models/Test/Blob.glb", "detailTolerance": 8})");
+    Build();
+    std::vector<uint8_t> levels;
+    for (const MeshBatch& b : frame.opaque)
+        if (b.model)
+            for (size_t i = 0; i < b.instances.size(); ++i) levels.push_back(b.level);
+    ASSERT_EQ(levels.size(), 3u);
+    std::sort(levels.begin(), levels.end());
+    EXPECT_EQ(levels[0], 0);
+    EXPECT_LT(levels[1], levels[2]);  // a looser tolerance, a coarser level
+    const size_t fewer = frame.TriangleCount();
+    builder.SetOptions({.levelOfDetail = false});
+    Build();
+    EXPECT_EQ(frame.TriangleCount(), 3u * 348u);
+    EXPECT_LT(fewer, frame.TriangleCount());
+}
+
 TEST_F(ModelRendererTest, ACasterLaysABlobUnderItsFootprint) {
     Add("demo", {0, 0, -10}, R"({"model": "Models/Test/Demo.glb", "castShadow": true})");
     Build();
@@ -218,6 +240,16 @@ TEST_F(SkinnedModelTest, ARigBuiltAgainIsFoundAgain) {
     again->SetLocalPosition({0, 3, 0});
     Skinned({0.15f, 2.0f, 0.15f});  // notices the lost joints
     ExpectNear(Skinned({0.15f, 2.0f, 0.15f}), {0.15f, 4.0f, -9.85f});
+}
+
+TEST_F(SkinnedModelTest, ItIsCulledByARoomierBoxThanTheShadowItCasts) {
+    column->castShadow = true;
+    const ModelRenderer::Placement& at = column->WorldPlacement();
+    EXPECT_LT(at.boundsMin.x, at.restMin.x);  // limbs may swing out of the rest pose
+    EXPECT_GT(at.boundsMax.y, at.restMax.y);
+    Build();
+    ASSERT_EQ(frame.shadows.size(), 1u);
+    EXPECT_NEAR(frame.shadows[0].centerRadiusX.w, 0.15f * 1.45f, 1e-4f);  // the column's half width, spread
 }
 
 TEST_F(SkinnedModelTest, EachCopyHasItsOwnPoseInOneBatch) {
