@@ -371,9 +371,9 @@ def bare_rig(n):
 # their bodies take coarser levels by size on screen (the player's own, which the eye
 # follows, keeps the frame's tolerance).
 CROWD_DETAIL_TOLERANCE = 8
-# The shoppers' looks in Models/Characters/Customers.glb; the bus brings its own.
-STREET_LOOKS = ["Customer_0", "Customer_1", "Customer_2", "Customer_3", "Customer_4", "Customer_6", "Customer_7"]
-BUS_LOOK = "Customer_5"
+# The shoppers' eight looks in Models/Characters/Customers.glb: each shopper the pool builds
+# wears the next one (ModelRenderer's "mesh" list), walking in or off the bus alike.
+LOOKS = [f"Customer_{i}" for i in range(8)]
 
 
 def drop(n, names):
@@ -434,7 +434,7 @@ def customer(bus):
     comps = [
         {"type": "CircleCollider", "isTrigger": True, "radius": 0.35},
         {"type": "NavAgent", "speed": 3.5, "acceleration": 10, "stoppingDistance": 0.15, "radius": 0.4, "height": 2},
-        {"type": "ModelRenderer", "model": "Models/Characters/Customers.glb", "mesh": BUS_LOOK if bus else STREET_LOOKS[0],
+        {"type": "ModelRenderer", "model": "Models/Characters/Customers.glb", "mesh": LOOKS,
          "castShadow": True, "detailTolerance": CROWD_DETAIL_TOLERANCE},
         {"type": "Animator", "controller": "customer"},
         {"type": "CustomerControl", "customerBus": 1 if bus else 0},

@@ -76,7 +76,7 @@ const std::vector<Need>& Needs() {
              11,
              {"CircleCollider", "CharacterMover", "Animator", "PlayerControl"},
              -1},
-            {"Prefab/Player/Char", PlayerControl::AxePath, "", -1, {"ModelRenderer"}, -1},
+            {"Prefab/Player/Char", PlayerControl::AxePath, "", -1, {"MeshRenderer"}, -1},
             {"Prefab/Player/Char", "AttrackPos", "Attrack", -1, {"AttrackControl", "CircleCollider"}, -1},
             {"Prefab/Player/Char", "GuideArrowRoot", "", -1, {}, -1},
             {"Prefab/Player/Char", "BoxSum/woodBacket", "", -1, {"WoodBacketControl"}, -1},

@@ -9,9 +9,9 @@ jointed toy; the parts overlap there so no gap opens).
 
 Parts are placed in the game's space (metres, +Y up, the character faces +Z, its root on the
 ground); `B` turns a game point into Blender's (+Z up, facing -Y), which the exporter turns
-back. Writes Models/Characters/<Role>.glb, Customers.glb (eight looks as the meshes
-"Customer_0" .. "Customer_7" on one skin) and Axe.glb (the axe in the player's and the
-farmers' right hand, a plain model on the rig's "axe" node)."""
+back. Writes Models/Characters/<Role>.glb and Customers.glb (eight looks as the meshes
+"Customer_0" .. "Customer_7" on one skin), and the clips the characters' controllers play
+(assets/anim)."""
 import json
 import math
 import os
@@ -512,16 +512,6 @@ def character(name, look):
     return obj
 
 
-def axe():
-    """The axe, in the hand node's frame: the handle runs down from the fist to the head, whose
-    blade points forward."""
-    mk.cylinder(0.035, 0.52, loc=B((0, -0.2, 0)), color="wood", segments=6)
-    mk.box((0.06, 0.24, 0.2), loc=B((0, -0.4, 0.12)), color="#cfd8dc", bevel=0.015)
-    mk.box((0.012, 0.25, 0.17), loc=B((0, -0.4, 0.135)), color="white")
-    mk.box((0.075, 0.05, 0.22), loc=B((0, -0.4, -0.02)), color="red", bevel=0.01)
-    return mk.join("Axe")
-
-
 # ---------------------------------------------------------------- animation clips
 # The clips the characters' controllers play (assets/anim/<name>.json), posed on the rig's
 # joints as local Euler angles in degrees (the engine's yaw-pitch-roll order) and the hips'
@@ -712,8 +702,6 @@ def main():
     ARMATURE = armature()
     looks = [character(f"Customer_{i}", look) for i, look in enumerate(CUSTOMERS)]
     mk.export("Models/Characters/Customers.glb", [ARMATURE] + looks)
-    mk.reset()
-    mk.export("Models/Characters/Axe.glb", [axe()])
     clips()
 
 
