@@ -220,12 +220,12 @@ void DrawListBuilder::AddModel(const ModelRenderer& r) {
                                                  std::max(nearDepth, camera_->nearClip) * place.unitScale
                                            : 0.0f;
         // Each skin's joints are posed once for all the pieces it moves.
-        std::vector<int32_t> skinBases(model.skins.size(), -1);
+        skinBases_.assign(model.skins.size(), -1);
         for (uint32_t p : r.Pieces()) {
             const ModelMesh& mesh = model.meshes[p];
             MeshInstance instance{place.model * mesh.transform, color, -1};
             if (mesh.skin >= 0) {
-                int32_t& base = skinBases[static_cast<size_t>(mesh.skin)];
+                int32_t& base = skinBases_[static_cast<size_t>(mesh.skin)];
                 if (base < 0) {
                     base = static_cast<int32_t>(out_->skinTexels.size());
                     joints_.clear();
@@ -381,10 +381,7 @@ void DrawListBuilder::AddModelInstance(const ModelMesh& mesh, uint8_t level, con
         transparent_.push_back({depth, MeshKey{}, &mesh, level, instance});
         return;
     }
-    MeshBatch probe;
-    probe.model = &mesh;
-    probe.level = level;
-    auto [it, added] = modelIndex_.try_emplace(ModelKey(probe), out_->opaque.size());
+    auto [it, added] = modelIndex_.try_emplace(ModelKey(mesh.id, level), out_->opaque.size());
     if (added) {
         out_->opaque.emplace_back();
         MeshBatch& b = out_->opaque.back();

@@ -134,7 +134,8 @@ private:
     std::vector<MeshBatch> sortedBatches_;
     std::vector<const MeshRenderer*> renderers_;
     std::vector<const ModelRenderer*> models_;
-    std::vector<glm::mat4> joints_;
+    std::vector<glm::mat4> joints_;   ///< one skin's joint matrices, while they are copied
+    std::vector<int32_t> skinBases_;  ///< per skin of the model being added, its first texel
     std::vector<const WorldText*> texts_;
     std::vector<const ParticleEffect*> effects_;
     std::vector<GlyphQuad> glyphs_;

@@ -51,6 +51,13 @@ constexpr size_t kSmallPieceBudget = 150;
 // through a wall that does not, which shows from the game's camera (a character is 0.7 m wide).
 constexpr float kFootprintSlack = 0.3f;
 constexpr float kFootprintShare = 0.15f;
+// The models standing for a node's colliders are the ones on that node; a node with none is
+// shown by those of its descendants that have no colliders of their own, taken together (what a
+// character carries or a machine moves on child nodes sticks out of its body on purpose).
+// Only what stands below chest height counts: above it a crown, an awning, a lamp's head or a
+// machine's hopper may overhang the trunk, post or base that blocks the way (the camera looks
+// down on them, and a character under them is kept in sight).
+constexpr float kWalkHeight = 1.2f;
 
 // Resource paths of every JSON asset under a top folder ("Prefab", "ui").
 std::vector<std::string> AssetsUnder(const std::string& top) {
@@ -110,22 +117,47 @@ Footprint SolidFootprint(const engine::Node& node) {
     return f;
 }
 
-/// What is wrong with a model's outline against the solid colliders of its node or of its
-/// nearest ancestor with any (nothing when it matches, or when no such collider exists).
-std::optional<std::string> FootprintFault(const engine::ModelRenderer& r) {
-    Footprint colliders;
-    for (const engine::Node* n = r.GetNode(); n && colliders.Empty(); n = n->Parent())
-        colliders = SolidFootprint(*n);
-    if (colliders.Empty() || !r.Model() || r.Pieces().empty()) return std::nullopt;
-    const engine::ModelRenderer::Placement& at = r.WorldPlacement();
-    const Footprint model{{at.restMin.x, at.restMin.z}, {at.restMax.x, at.restMax.z}};
+/// The node whose solid colliders a model stands for: its own, or its nearest ancestor with any;
+/// null when there is none.
+const engine::Node* ColliderNodeOf(const engine::ModelRenderer& r) {
+    for (const engine::Node* n = r.GetNode(); n; n = n->Parent())
+        if (!SolidFootprint(*n).Empty()) return n;
+    return nullptr;
+}
+
+/// The vertices a renderer draws at full detail, placed in the world in the file's pose.
+void AddWorldVertices(const engine::ModelRenderer& r, std::vector<glm::vec3>& out) {
+    if (!r.Model()) return;
+    const glm::mat4& place = r.WorldPlacement().model;
+    for (uint32_t p : r.Pieces()) {
+        const engine::ModelMesh& mesh = r.Model()->meshes[p];
+        const glm::mat4 m = place * mesh.transform;
+        const engine::ModelLevel& full = mesh.levels.front();
+        for (uint32_t k = full.firstIndex; k < full.firstIndex + full.indexCount; ++k)
+            out.emplace_back(m * glm::vec4(mesh.vertices[mesh.indices[k]].position, 1.0f));
+    }
+}
+
+/// What is wrong with the outline, at walking height, of the models that stand for the solid
+/// colliders of `node` (nothing when they match).
+std::optional<std::string> FootprintFault(const engine::Node& node,
+                                          const std::vector<const engine::ModelRenderer*>& models) {
+    const Footprint colliders = SolidFootprint(node);
+    std::vector<glm::vec3> points;
+    for (const engine::ModelRenderer* r : models) AddWorldVertices(*r, points);
+    if (colliders.Empty() || points.empty()) return std::nullopt;
+    float ground = points.front().y;
+    for (const glm::vec3& p : points) ground = std::min(ground, p.y);
+    Footprint model;
+    for (const glm::vec3& p : points)
+        if (p.y <= ground + kWalkHeight) model.Add(p);
     const glm::vec2 extent = colliders.max - colliders.min;
     const glm::vec2 slack = glm::max(glm::vec2(kFootprintSlack), extent * kFootprintShare);
     const glm::vec2 low = glm::abs(model.min - colliders.min);
     const glm::vec2 high = glm::abs(model.max - colliders.max);
     if (low.x <= slack.x && low.y <= slack.y && high.x <= slack.x && high.y <= slack.y) return std::nullopt;
     return fmt::format(
-        "model x {:.2f}..{:.2f} z {:.2f}..{:.2f}, solid colliders x {:.2f}..{:.2f} z {:.2f}..{:.2f}",
+        "models x {:.2f}..{:.2f} z {:.2f}..{:.2f}, solid colliders x {:.2f}..{:.2f} z {:.2f}..{:.2f}",
         model.min.x, model.max.x, model.min.y, model.max.y, colliders.min.x, colliders.max.x, colliders.min.y,
         colliders.max.y);
 }
@@ -139,10 +171,10 @@ size_t TrianglesOf(const engine::ModelRenderer& r) {
 
 class ModelAssetsTest : public FreshGame {
 protected:
-    /// Builds every prefab and window in turn and calls `check` on each model renderer in it
-    /// (shown or hidden), with the asset's path.
+    /// Builds every prefab and window in turn and calls `check` with the asset's path and its
+    /// model renderers (shown or hidden).
     template <typename Check>
-    void ForEachModel(Check check) {
+    void ForEachAsset(Check check) {
         std::vector<std::string> assets = AssetsUnder("Prefab");
         const std::vector<std::string> windows = AssetsUnder("ui");
         assets.insert(assets.end(), windows.begin(), windows.end());
@@ -153,38 +185,52 @@ protected:
             StepFrames(1);
             std::vector<engine::ModelRenderer*> models;
             root->GetComponentsInChildren(models, true);
-            for (const engine::ModelRenderer* r : models) check(path, *r);
+            check(path, std::vector<const engine::ModelRenderer*>(models.begin(), models.end()));
             root->Destroy();
             StepFrames(1);
         }
     }
 };
 
+/// A model's file, family and triangle budget.
+void CheckModel(const std::string& asset, const engine::ModelRenderer& r) {
+    const std::string where = asset + " \"" + r.GetNode()->Path() + "\" shows \"" + r.ModelPath() + "\"";
+    const std::string family = FamilyOf(r.ModelPath());
+    const auto budget = FamilyBudgets().find(family);
+    EXPECT_NE(budget, FamilyBudgets().end()) << where << ": not under Models/<Family>/";
+    ASSERT_NE(r.Model(), nullptr) << where << ": missing or damaged";
+    EXPECT_FALSE(r.Pieces().empty()) << where << ": no mesh \"" << r.Piece() << "\"";
+    const size_t triangles = TrianglesOf(r);
+    if (budget != FamilyBudgets().end()) {
+        EXPECT_LE(triangles, budget->second) << where;
+    }
+    const engine::ModelRenderer::Placement& at = r.WorldPlacement();
+    const glm::vec3 size = at.restMax - at.restMin;
+    if (std::max(size.x, size.z) < kSmallPiece) {
+        EXPECT_LE(triangles, kSmallPieceBudget) << where << ": small piece";
+    }
+}
+
 TEST_F(ModelAssetsTest, EveryModelAPrefabNamesLoadsAndStaysWithinItsFamilysBudget) {
-    ForEachModel([](const std::string& asset, const engine::ModelRenderer& r) {
-        const std::string where = asset + " \"" + r.GetNode()->Path() + "\" shows \"" + r.ModelPath() + "\"";
-        const std::string family = FamilyOf(r.ModelPath());
-        const auto budget = FamilyBudgets().find(family);
-        EXPECT_NE(budget, FamilyBudgets().end()) << where << ": not under Models/<Family>/";
-        ASSERT_NE(r.Model(), nullptr) << where << ": missing or damaged";
-        EXPECT_FALSE(r.Pieces().empty()) << where << ": no mesh \"" << r.Piece() << "\"";
-        const size_t triangles = TrianglesOf(r);
-        if (budget != FamilyBudgets().end()) {
-            EXPECT_LE(triangles, budget->second) << where;
-        }
-        const engine::ModelRenderer::Placement& at = r.WorldPlacement();
-        const glm::vec3 size = at.restMax - at.restMin;
-        if (std::max(size.x, size.z) < kSmallPiece) {
-            EXPECT_LE(triangles, kSmallPieceBudget) << where << ": small piece";
-        }
+    ForEachAsset([](const std::string& asset, const std::vector<const engine::ModelRenderer*>& models) {
+        for (const engine::ModelRenderer* r : models) CheckModel(asset, *r);
     });
 }
 
-TEST_F(ModelAssetsTest, EveryModelCoversTheGroundItsSolidCollidersBlock) {
-    ForEachModel([](const std::string& asset, const engine::ModelRenderer& r) {
-        if (const auto fault = FootprintFault(r))
-            ADD_FAILURE() << asset << " \"" << r.GetNode()->Path() << "\" (" << r.ModelPath()
-                          << "): " << *fault;
+TEST_F(ModelAssetsTest, EveryPiecesModelsCoverTheGroundItsSolidCollidersBlock) {
+    ForEachAsset([](const std::string& asset, const std::vector<const engine::ModelRenderer*>& models) {
+        std::map<const engine::Node*, std::vector<const engine::ModelRenderer*>> byPiece;
+        for (const engine::ModelRenderer* r : models)
+            if (const engine::Node* piece = ColliderNodeOf(*r)) byPiece[piece].push_back(r);
+        for (auto& [piece, shown] : byPiece) {
+            std::vector<const engine::ModelRenderer*> own;
+            for (const engine::ModelRenderer* r : shown)
+                if (r->GetNode() == piece) own.push_back(r);
+            if (!own.empty()) shown.swap(own);
+            if (const auto fault = FootprintFault(*piece, shown))
+                ADD_FAILURE() << asset << " \"" << piece->Path() << "\" (" << shown.front()->ModelPath()
+                              << (shown.size() > 1 ? " and others" : "") << "): " << *fault;
+        }
     });
 }
 
@@ -209,11 +255,12 @@ TEST_F(ModelAssetsTest, TheFootprintCheckTellsAFittingColliderFromAStrayOne) {
         auto* box = node->AddComponent<engine::BoxCollider>();
         box->center = c.center;
         box->size = c.size;
-        const auto fault = FootprintFault(*node->GetComponent<engine::ModelRenderer>());
+        const std::vector<const engine::ModelRenderer*> shown = {node->GetComponent<engine::ModelRenderer>()};
+        const auto fault = FootprintFault(*node, shown);
         EXPECT_EQ(fault.has_value(), !c.fits) << c.name << ": " << fault.value_or("fits");
         // A trigger is a reach, not a footprint: it is not compared.
         box->isTrigger = true;
-        EXPECT_FALSE(FootprintFault(*node->GetComponent<engine::ModelRenderer>()).has_value()) << c.name;
+        EXPECT_FALSE(FootprintFault(*node, shown).has_value()) << c.name;
         node->Destroy();
         StepFrames(1);
     }
