@@ -430,9 +430,16 @@ def star(color):
 
 
 def cape(color):
-    """The hero's short cape, hanging from the shoulders down the back."""
-    return [block((0.46, 0.5, 0.025), spine((0, 0.2, -0.25)), color, "Spine", rot=(12, 0, 0)),
-            disc(0.14, 0.04, spine((0, 0.46, 0)), color, "Spine", seg=10)]
+    """The hero's short cape, hanging from the shoulders down the back and flaring out."""
+    top, bottom = spine((0, 0.44, -0.2)), spine((0, -0.06, -0.31))
+    obj = mk.cone(0.36, 0.22, 0.5, loc=B(((top[0] + bottom[0]) / 2, (top[1] + bottom[1]) / 2,
+                                          (top[2] + bottom[2]) / 2)), color=color, segments=4)
+    # A square frustum turned edge-on, flattened into a slab and leaned back with the body.
+    obj.rotation_euler = (0, 0, math.radians(45))
+    bpy.ops.object.transform_apply(location=False, rotation=True, scale=False)
+    obj.scale = (1, 0.1, 1)
+    obj.rotation_euler = (math.atan2(top[2] - bottom[2], top[1] - bottom[1]), 0, 0)
+    return [bind(obj, "Spine"), disc(0.14, 0.04, spine((0, 0.46, 0)), color, "Spine", seg=10)]
 
 
 def backpack(color, flap):
