@@ -20,7 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/gfx/Camera.h"
-#include "engine/gfx/MeshRenderer.h"
+#include "engine/gfx/DrawnMesh.h"
 #include "engine/gfx/ModelRenderer.h"
 #include "engine/gfx/WorldText.h"
 #include "engine/nav/NavMeshWorld.h"
@@ -50,10 +50,14 @@ std::vector<std::string> AssetsUnder(const std::string& top) {
     return out;
 }
 
+/// A need met by whatever the renderer draws there: unit shapes or a model.
+constexpr const char* Drawn = "a mesh or model";
+
 int CountComponents(const engine::Node& node, const std::string& type) {
     int count = 0;
     for (const auto& b : node.Behaviours())
-        if (b->TypeName() == type) ++count;
+        if (type == Drawn ? static_cast<bool>(engine::DrawnMesh::Of(b.get())) : b->TypeName() == type)
+            ++count;
     return count;
 }
 
@@ -78,7 +82,7 @@ const std::vector<Need>& Needs() {
              11,
              {"CircleCollider", "CharacterMover", "Animator", "PlayerControl"},
              -1},
-            {"Prefab/Player/Char", PlayerControl::AxePath, "", -1, {"MeshRenderer"}, -1},
+            {"Prefab/Player/Char", PlayerControl::AxePath, "", -1, {Drawn}, -1},
             {"Prefab/Player/Char", "AttrackPos", "Attrack", -1, {"AttrackControl", "CircleCollider"}, -1},
             {"Prefab/Player/Char", "GuideArrowRoot", "", -1, {}, -1},
             {"Prefab/Player/Char", "BoxSum/woodBacket", "", -1, {"WoodBacketControl"}, -1},
@@ -98,8 +102,8 @@ const std::vector<Need>& Needs() {
             {"Prefab/garden/cocoaBase", "Area", "", -1, {"CocoaBaseTrigger", "CircleCollider"}, -1},
             {"Prefab/garden/woodBacket", "", "", -1, {"WoodBacketControl"}, -1},
             {"Prefab/garden/woodBacket", "cocoa", "", -1, {}, 10},
-            {"Prefab/garden/cocoa", "", "", -1, {"MeshRenderer"}, -1},
-            {"Prefab/MainRoad/money", "", "", -1, {"MeshRenderer"}, -1},
+            {"Prefab/garden/cocoa", "", "", -1, {Drawn}, -1},
+            {"Prefab/MainRoad/money", "", "", -1, {Drawn}, -1},
         };
         for (const std::string w : {"0", "1"}) {
             const std::string floor = "Prefab/MainRoad/floor/" + w;
@@ -245,10 +249,8 @@ TEST_F(AssetValidatorTest, EveryPathTagLayerAndComponentABehaviourNeedsIsThere) 
             // anything else exactly once: a generator that appends to a file it read back
             // repeats what it added (a door once carried seven controls and animators).
             const std::string_view t = type;
-            // A piece that needs to be seen may show a model instead of unit shapes.
-            const int count = CountComponents(*node, type) +
-                              (t == "MeshRenderer" ? CountComponents(*node, "ModelRenderer") : 0);
-            if (t == "MeshRenderer" || t.ends_with("Collider"))
+            const int count = CountComponents(*node, type);
+            if (t == Drawn || t.ends_with("Collider"))
                 EXPECT_GE(count, 1) << need.asset << " \"" << need.path << "\" lacks " << type;
             else
                 EXPECT_EQ(count, 1) << need.asset << " \"" << need.path << "\" lacks or repeats " << type;
