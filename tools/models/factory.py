@@ -178,7 +178,7 @@ def grinder(look):
         # the hub the gear turns on
         gcyl(0.09, 0.1, (-0.75, 0.97, -1.1), metal, axis="z", segments=8),
         # the stock sign in front (node "sign", whose label shows the store)
-        sign_board(look, (-0.2, 0, -1.35)),
+        sign_board(look, (-0.2, 0, -1.2)),
     ]
     hopper = [
         gcone(0.95, 0.35, 0.8, (-0.3, 0.45, 0), metal, segments=12, flip=True),
