@@ -183,7 +183,7 @@ def grinder(look):
     hopper = [
         gcone(0.95, 0.35, 0.8, (-0.3, 0.45, 0), metal, segments=12, flip=True),
         gcyl(0.98, 0.12, (-0.3, 0.86, 0), acc, segments=12),
-        gcyl(0.84, 0.02, (-0.3, 0.91, 0), "#3b2417", segments=12),
+        gcyl(0.84, 0.02, (-0.3, 0.935, 0), "#3b2417", segments=12),   # the cocoa inside, clear of the rim
         # cocoa pods heaped in the mouth
         [gsphere(0.14, (-0.3 + 0.42 * math.cos(a), 0.94, 0.42 * math.sin(a)), c, scale=(1, 0.8, 1.4), segments=6, rings=4)
          for a, c in ((0.3, "#e07b2a"), (2.1, "#f2b53a"), (4.0, "#9ccc3c"))],
@@ -494,7 +494,7 @@ def main():
     model("Packer", packer)
     model("Container", container)
     model("Turntable", turntable)
-    model("Belt", belt)
+    model("Belt", belt, worlds=(0,))  # one conveyor serves both worlds
     model("Table", output_table)
     model("Tarp", tarp, worlds=(0,))
     model("HallFloor", hall_floor)
