@@ -397,8 +397,8 @@ def sign_board(look, at):
 
 def hall_decor(look):
     """The first hall's dressing along its south side, as world places (node "decor" stands at
-    the world origin): "West" cocoa crates and a pallet of sacks, "East" sacks, barrels and a
-    potted plant. Two clusters, each turning see-through only for a player right behind it;
+    the world origin): "West" cocoa crates, a pallet of sacks and a potted plant, "East" sacks
+    and barrels. Two clusters, each turning see-through only for a player right behind it;
     the west one clear of where the player starts (0, -21)."""
     crate, acc, acc2, dark = look["crate"], look["accent"], look["accent2"], look["dark"]
 
@@ -420,10 +420,11 @@ def hall_decor(look):
         east += [gcyl(0.3, 0.8, (x, 0.4, z), c, segments=12),
                  gcyl(0.315, 0.05, (x, 0.2, z), dark, segments=12),
                  gcyl(0.315, 0.05, (x, 0.62, z), dark, segments=12)]
-    plant = [gcone(0.25, 0.3, 0.4, (12.3, 0.2, -20.7), look["wallTop"], segments=10),
-             mk.ico(0.38, g((12.3, 0.7, -20.7)), "#4caf50", scale=(1, 1, 1.1)),
-             mk.ico(0.22, g((12.45, 1.0, -20.6)), "#6cc04f")]
-    return {"West": west, "East": east + plant}
+    # between the pallet and the roaster's staff pad, off the belt that runs south at x 12.2
+    plant = [gcone(0.25, 0.3, 0.4, (5.6, 0.2, -20.9), look["wallTop"], segments=10),
+             mk.ico(0.38, g((5.6, 0.7, -20.9)), "#4caf50", scale=(1, 1, 1.1)),
+             mk.ico(0.22, g((5.75, 1.0, -20.8)), "#6cc04f")]
+    return {"West": west + plant, "East": east}
 
 
 # ---------------------------------------------------------------- chocolate items
