@@ -18,6 +18,7 @@
 #include "engine/gfx/FontAtlas.h"
 #include "engine/gfx/FrameDrawList.h"
 #include "engine/gfx/MeshRenderer.h"
+#include "engine/gfx/ModelRenderer.h"
 #include "engine/gfx/WorldText.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/UiSystem.h"
@@ -144,14 +145,21 @@ bool SegmentHitsBox(glm::vec3 from, glm::vec3 d, glm::vec3 lo, glm::vec3 hi, flo
 void PlayerCover(const engine::Scene& scene, const engine::Node& player, const engine::Camera* camera,
                  glm::vec2 screenSize, nlohmann::json& entry) {
     if (!camera) return;
+    // The body is the character's own model (a skinned mesh) or its unit shapes.
     std::vector<engine::MeshRenderer*> own;
     player.GetComponentsInChildren(own);
+    std::vector<engine::ModelRenderer*> models;
+    player.GetComponentsInChildren(models);
     glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
     for (const engine::MeshRenderer* r : own) {
         lo = glm::min(lo, r->WorldPlacement().boundsMin);
         hi = glm::max(hi, r->WorldPlacement().boundsMax);
     }
-    const glm::vec3 middle = own.empty() ? player.Position() : (lo + hi) * 0.5f;
+    for (const engine::ModelRenderer* r : models) {
+        lo = glm::min(lo, r->WorldPlacement().boundsMin);
+        hi = glm::max(hi, r->WorldPlacement().boundsMax);
+    }
+    const glm::vec3 middle = own.empty() && models.empty() ? player.Position() : (lo + hi) * 0.5f;
     const glm::vec3 eye = camera->GetNode()->Position();
     const glm::vec3 screen = camera->WorldToScreen(middle, screenSize);
     entry["screen"] = {screen.x, screen.y};
