@@ -545,8 +545,7 @@ void Renderer::Draw(const FrameDrawList& frame, const Viewport& viewport, glm::i
     gl_.BlendFuncSeparate(gl::SrcAlpha, gl::OneMinusSrcAlpha, gl::One, gl::OneMinusSrcAlpha);
 
     if (frame.hasCamera) {
-        DrawMeshes(frame);
-        DrawShadows(frame);
+        DrawMeshes(frame);  // and the shadows, between the opaque and the see-through meshes
         DrawWorldText(frame);
     }
     DrawUi(frame);
@@ -574,7 +573,10 @@ void Renderer::DrawMeshes(const FrameDrawList& frame) {
                 g.shape = shared.shape;
             }
         }
-    if (staging_.empty()) return;
+    if (staging_.empty()) {
+        DrawShadows(frame);  // casters out of view may still shadow the ground in it
+        return;
+    }
     UploadSkins(frame);
     Upload(meshInstances_, meshInstanceBytes_, staging_.data(), staging_.size() * sizeof(GpuInstance));
 
@@ -609,7 +611,14 @@ void Renderer::DrawMeshes(const FrameDrawList& frame) {
 
     size_t offset = 0;
     bool blending = true;  // set on the first draw
+    bool shadowsDrawn = false;
     for (const MeshDraw& d : draws_) {
+        // Shadows lie on the opaque ground, under whatever is see-through.
+        if (d.transparent && !shadowsDrawn) {
+            DrawShadows(frame);
+            shadowsDrawn = true;
+            g.UseProgram((modelProgram ? modelProgram_ : meshProgram_).program.Id());
+        }
         if (blending != d.transparent || offset == 0) {
             blending = d.transparent;
             // Transparent meshes show their back faces too but do not hide what lies behind them.
@@ -642,6 +651,7 @@ void Renderer::DrawMeshes(const FrameDrawList& frame) {
         ++lastDrawCalls_;
     }
     g.DepthMask(1);
+    if (!shadowsDrawn) DrawShadows(frame);
 }
 
 void Renderer::DrawShadows(const FrameDrawList& frame) {
