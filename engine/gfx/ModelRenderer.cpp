@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <map>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -44,6 +45,18 @@ Node* NearestNamed(const Node& root, const std::string& name) {
     }
     return nullptr;
 }
+
+/// The "mesh" parameter: a name, or a list of names of which each renderer built from that
+/// list takes the next in turn, so that the copies of one prefab (a crowd) wear its looks in
+/// rotation. One count per list, advanced in the order renderers are built: a run and its
+/// replay dress every copy alike, and no random number is drawn.
+std::string PieceInTurn(const nlohmann::json* mesh) {
+    if (!mesh || !mesh->is_array()) return JsonRead::String(mesh, "");
+    if (mesh->empty()) return "";
+    static std::map<std::string, size_t> turns;
+    size_t& turn = turns[mesh->dump()];
+    return JsonRead::String(&(*mesh)[turn++ % mesh->size()], "");
+}
 }  // namespace
 
 void ModelRenderer::Load(const nlohmann::json& params) {
@@ -69,7 +82,7 @@ void ModelRenderer::Load(const nlohmann::json& params) {
         Log::Warning("ModelRenderer: no \"model\" given; nothing is drawn");
         return;
     }
-    SetModel(path, JsonRead::String(m[Mesh], ""));
+    SetModel(path, PieceInTurn(m[Mesh]));
 }
 
 void ModelRenderer::SetModel(const std::string& path, const std::string& piece) {

@@ -22,8 +22,9 @@ class Node;
 /// this one named as its joints, so the node animator's clips move it.
 ///
 /// Prefab parameters: "model" (resource path, "Models/Garden/CocoaTree.glb"), "mesh" (show only
-/// the pieces of that node or mesh name, where they stand in the file; default: every mesh of
-/// the file's scene), "color" (tint), "offset" [x,y,z], "rotation" [x,y,z] degrees, "scale"
+/// the pieces of that node or mesh name, where they stand in the file; a list of names: each
+/// renderer built from it takes the next in turn; default: every mesh of the file's scene),
+/// "color" (tint), "offset" [x,y,z], "rotation" [x,y,z] degrees, "scale"
 /// [x,y,z] or a number, "castShadow", "detailTolerance" (as MeshRenderer's).
 class ModelRenderer : public Behaviour {
 public:

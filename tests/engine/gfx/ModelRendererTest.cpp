@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/ModelAsset.h"
@@ -98,6 +99,23 @@ TEST_F(ModelRendererTest, AMissingFileOrPieceDrawsNothingAndTheFrameGoesOn) {
     EXPECT_TRUE(Log::Ring().Contains("no mesh \"Lid\""));
     Build();
     EXPECT_EQ(ModelInstances(frame.opaque), 0u);
+}
+
+TEST_F(ModelRendererTest, CopiesOfAPrefabWithAListOfMeshesWearThemInTurnCountedPerList) {
+    // Two names that one file cannot both hold are enough to see the turns: the piece taken is
+    // what the renderer shows (or warns it cannot).
+    const char* crowd = R"({"model": "Models/Test/Demo.glb", "mesh": ["Demo", "Lid", "Cap"]})";
+    const char* pair = R"({"model": "Models/Test/Demo.glb", "mesh": ["Lid", "Demo"]})";
+    std::vector<std::string> crowdPieces, pairPieces;
+    for (int i = 0; i < 4; ++i) {
+        crowdPieces.push_back(Add("shopper", {0, 0, 0}, crowd)->Piece());
+        if (i < 2) pairPieces.push_back(Add("twin", {0, 0, 0}, pair)->Piece());
+    }
+    EXPECT_EQ(crowdPieces, (std::vector<std::string>{"Demo", "Lid", "Cap", "Demo"}));
+    EXPECT_EQ(pairPieces, (std::vector<std::string>{"Lid", "Demo"}));
+    EXPECT_EQ(Add("empty", {0, 0, 0}, R"({"model": "Models/Test/Demo.glb", "mesh": []})")->Pieces().size(),
+              1u)
+        << "an empty list shows the whole file";
 }
 
 TEST_F(ModelRendererTest, CopiesOfAModelAreOneBatchAndThoseOutOfViewAreLeftOut) {
@@ -249,7 +267,11 @@ TEST_F(SkinnedModelTest, ItIsCulledByARoomierBoxThanTheShadowItCasts) {
     EXPECT_GT(at.boundsMax.y, at.restMax.y);
     Build();
     ASSERT_EQ(frame.shadows.size(), 1u);
-    EXPECT_NEAR(frame.shadows[0].centerRadiusX.w, 0.15f * 1.45f, 1e-4f);  // the column's half width, spread
+    // The blob is the rest pose's: its half width spread, or for a slim upright caster a
+    // share of its rest height (at most 0.55), never the roomier culling box's.
+    const float restHeight = at.restMax.y - at.restMin.y;
+    const float expected = std::max(0.15f * 1.45f, std::min(restHeight * 0.28f, 0.55f));
+    EXPECT_NEAR(frame.shadows[0].centerRadiusX.w, expected, 1e-4f);
 }
 
 TEST_F(SkinnedModelTest, EachCopyHasItsOwnPoseInOneBatch) {
