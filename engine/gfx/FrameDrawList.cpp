@@ -52,7 +52,9 @@ void GroupMeshDraws(const FrameDrawList& frame, std::vector<MeshDraw>& out) {
 size_t FrameDrawList::DrawCallCount() const {
     std::vector<MeshDraw> draws;
     GroupMeshDraws(*this, draws);
-    return draws.size() + (shadows.empty() ? 0 : 1) + (worldGlyphs.empty() ? 0 : 1) + uiBatches.size();
+    size_t meshDraws = 0;
+    for (const MeshDraw& d : draws) meshDraws += d.transparent && d.model ? 2 : 1;  // depth, then colour
+    return meshDraws + (shadows.empty() ? 0 : 1) + (worldGlyphs.empty() ? 0 : 1) + uiBatches.size();
 }
 
 }  // namespace engine

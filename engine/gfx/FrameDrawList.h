@@ -110,7 +110,7 @@ struct FrameDrawList {
     /// each, at the instances' MeshInstance::skinBase.
     std::vector<glm::vec4> skinTexels;
 
-    /// GL draw calls this list takes.
+    /// GL draw calls this list takes (a faded model mesh takes two: its depth, then its colour).
     size_t DrawCallCount() const;
     /// Mesh and model triangles this list draws (shadows, text and interface quads not counted).
     size_t TriangleCount() const {

@@ -92,6 +92,7 @@ constexpr GLenum PackAlignment = 0x0D05;
     X(void, Clear, (GLbitfield mask))                                                                       \
     X(void, BlendFuncSeparate, (GLenum srcRgb, GLenum dstRgb, GLenum srcA, GLenum dstA))                    \
     X(void, DepthMask, (GLboolean flag))                                                                    \
+    X(void, ColorMask, (GLboolean r, GLboolean g, GLboolean b, GLboolean a))                                \
     X(void, DepthFunc, (GLenum func))                                                                       \
     X(void, CullFace, (GLenum mode))                                                                        \
     X(void, FrontFace, (GLenum mode))                                                                       \

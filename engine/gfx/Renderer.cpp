@@ -644,11 +644,25 @@ void Renderer::DrawMeshes(const FrameDrawList& frame) {
         g.BindVertexArray(m.vao.Id());
         g.BindBuffer(gl::ArrayBuffer, meshInstances_.Id());
         BindInstanceAttribs(2, 6, sizeof(GpuInstance), offset * sizeof(GpuInstance));
-        g.DrawElementsInstanced(gl::Triangles, static_cast<GLsizei>(level.indexCount), gl::UnsignedInt,
-                                reinterpret_cast<const void*>(size_t{level.firstIndex} * sizeof(uint32_t)),
-                                static_cast<GLsizei>(count));
+        const auto draw = [&] {
+            g.DrawElementsInstanced(
+                gl::Triangles, static_cast<GLsizei>(level.indexCount), gl::UnsignedInt,
+                reinterpret_cast<const void*>(size_t{level.firstIndex} * sizeof(uint32_t)),
+                static_cast<GLsizei>(count));
+            ++lastDrawCalls_;
+        };
+        if (d.transparent && d.model) {
+            // A faded model shows only its nearest surface over what lies behind it: its depth
+            // first, then its colour where that depth is its own. Blended whole, the parts
+            // inside a machine or a character would show through its shell.
+            g.ColorMask(0, 0, 0, 0);
+            g.DepthMask(1);
+            draw();
+            g.ColorMask(1, 1, 1, 1);
+            g.DepthMask(0);
+        }
+        draw();
         offset += count;
-        ++lastDrawCalls_;
     }
     g.DepthMask(1);
     if (!shadowsDrawn) DrawShadows(frame);

@@ -31,12 +31,13 @@ namespace {
 namespace fs = std::filesystem;
 
 // Triangles one renderer may draw at full detail, by the family folder of its file. A whole
-// area's dressing is one model (a few thousand triangles, drawn once); a character about
-// 1,500, and up to fifty stand on screen; pieces that come by the dozen (chocolates, bars,
-// pods) far fewer. The peak business view must stay within 150,000 triangles in all.
+// area's dressing is one model drawn once (the road's ground cover spreads tufts over the whole
+// map: up to 10,000); a machine, a shelf or a tree a few thousand; a character about 1,500, and
+// up to fifty stand on screen; pieces that come by the dozen (chocolates, bars, pods) far fewer.
+// The peak business view must stay within 150,000 triangles in all.
 const std::map<std::string, size_t>& FamilyBudgets() {
     static const std::map<std::string, size_t> budgets = {
-        {"Characters", 2000}, {"Garden", 3000}, {"Road", 8000}, {"Factory", 3000}, {"Market", 3000},
+        {"Characters", 2000}, {"Garden", 3000}, {"Road", 10000}, {"Factory", 3000}, {"Market", 3000},
     };
     return budgets;
 }

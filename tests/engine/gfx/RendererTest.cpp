@@ -390,6 +390,25 @@ TEST_P(ModelDrawingTest, AFadedModelBlendsWithWhatIsBehindIt) {
     EXPECT_GT(faded.y, solid.y + 0.1f);  // the green ground shows through
 }
 
+// See-through and fading models show their outer shell only: what lies inside stays hidden.
+TEST_P(ModelDrawingTest, AFadedModelHidesWhatIsInsideIt) {
+    model_->SetAlpha(0.5f);
+    const Picture alone = RenderFrame();
+    EXPECT_EQ(renderer_->LastDrawCalls(), frame_.DrawCallCount());
+    Node* inner = scene_.CreateNode("Inner", model_->GetNode());
+    auto* small = inner->AddComponent<ModelRenderer>();
+    small->SetModel("models/Demo.glb");
+    small->color = {1.0f, 1.0f, 1.0f, 0.5f};
+    small->scale = glm::vec3(1.2f);  // well inside the block drawn at twice its size
+    const Picture both = RenderFrame();
+    EXPECT_EQ(renderer_->LastDrawCalls(), frame_.DrawCallCount());
+    const glm::vec3 top =
+        camera_->WorldToScreen(kAt + glm::vec3(-0.3f, 1.0f, -0.3f), {both.width, both.height});
+    const glm::vec4 a = ToColor(alone.At(static_cast<int>(top.x), static_cast<int>(top.y)));
+    const glm::vec4 b = ToColor(both.At(static_cast<int>(top.x), static_cast<int>(top.y)));
+    EXPECT_LT(ColorDistance(a, b), 0.01f) << "the inner block shows through";
+}
+
 // The vertex shader blends the joint matrices the frame carries: a bent joint bends the skin.
 TEST_P(ModelDrawingTest, ASkinnedColumnBendsWithItsJointNode) {
     Node* n = scene_.CreateNode("Column");
