@@ -5,7 +5,8 @@
 // a turn of the screen, a tall phone is filled with no bars, the first tree's pad takes 5 gold
 // and the save survives a reload, a second tab waits for the first without touching the save, a
 // garbage save is kept aside, a new build replaces the cached one, and the service worker starts
-// the game with the server gone.
+// the game with the server gone. Prints the download, the first frame's time and the frame time
+// in the grown market (median and 95th percentile over ten seconds).
 //
 //   node web/test/web-tests.js BUILD_DIR
 'use strict';
@@ -15,6 +16,7 @@ const path = require('path');
 const {chromium} = require('playwright-core');
 const {serve} = require('../tools/serve.js');
 const {decodePng} = require('./png.js');
+const {marketFrameTime} = require('./frame-time.js');
 
 const BUILD = path.resolve(process.argv[2] || 'build-web');
 const ROOT = path.resolve(__dirname, '../..');
@@ -230,6 +232,12 @@ async function main() {
       }
       expect(p.errors.length === 0, p.errors.join(' | '));
       await tall.close();
+    });
+
+    await check('the grown market plays in the browser with no console error', async () => {
+      const t = await marketFrameTime(browser, base);
+      figures.push(`frame time in the grown market (${t.size}): median ${t.medianMs.toFixed(1)} ms, ` +
+        `95th percentile ${t.p95Ms.toFixed(1)} ms over 10 s (${t.frames} frames)`);
     });
 
     await check('a hidden tab stops the game\'s clock', async () => {
