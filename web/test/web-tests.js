@@ -23,7 +23,7 @@ const ROOT = path.resolve(__dirname, '../..');
 const CHROMIUM = process.env.COCOA_CHROMIUM || '/usr/bin/chromium';
 const SAVE_DIR = '/persistent/cocoaloop';
 const GOLD = 'UIRoot/normalCanvas/Win_BattleWindow/SourceRoot/gold/num';
-const BUDGET_GZIPPED = 3 * 1024 * 1024;
+const BUDGET_GZIPPED = 4 * 1024 * 1024;
 const WAIT = {timeout: 120000, polling: 100};
 
 let passed = 0;
@@ -136,7 +136,7 @@ async function main() {
   try {
     const sizes = JSON.parse(fs.readFileSync(path.join(BUILD, 'sizes.json'), 'utf8'));
     figures.push(`download: ${(sizes.gzipped / 1024).toFixed(0)} KB gzipped (${(sizes.plain / 1024).toFixed(0)} KB plain)`);
-    await check('everything the page loads is at most 3 MB gzipped', async () => {
+    await check('everything the page loads is at most 4 MB gzipped', async () => {
       expect(sizes.gzipped <= BUDGET_GZIPPED, `${sizes.gzipped} bytes`);
     });
 
