@@ -5,10 +5,11 @@
 // lists, GL submit and the driver's drawing, waited for), drawn whole (argument 0: no culling,
 // no ordering, full detail, as frames were drawn before those savings) or lean (1: the game's
 // own options). BM_BusinessView: the same drawn frames, lean, from where a player looks at each
-// part of the business (view 0 the factory's first hall, 1 the garden, 2 the market) at the
-// phone's two sizes (height 960: 540x960, 1920: 1080x1920), over the same 90 game frames of
-// each view; its counters give what the GPU was handed (mean and peak) and each frame's wall
-// time (median and 95th percentile), the figures compared from one build to the next.
+// part of the business (view 0 where the player starts, as BM_BusinessDrawnFrame looks; 1 the
+// factory's first hall at the grinder, 2 the garden, 3 the market) at the phone's two sizes
+// (height 960: 540x960, 1920: 1080x1920), over the same 90 game frames of each view; its
+// counters give what the GPU was handed (mean and peak) and each frame's wall time (median and
+// 95th percentile), the figures compared from one build to the next.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -68,6 +69,7 @@ BENCHMARK(BM_BusinessDrawnFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 /// Where the player stands for each view: the paths the look-book's scenes walk.
 const std::vector<std::vector<glm::vec3>> ViewWalks = {
+    {},                                                // where the player starts
     {{2.0f, 0.0f, -14.0f}, {4.7f, 0.0f, -15.5f}},      // the factory's first hall, at the grinder
     {{-19.0f, 0.0f, -22.5f}, {-19.0f, 0.0f, -26.0f}},  // through the gate into the garden
     {{2.0f, 0.0f, -14.0f}, {2.0f, 0.0f, -5.5f}},       // the market, before the counters
@@ -126,7 +128,7 @@ void BM_BusinessView(benchmark::State& state) {
 }
 BENCHMARK(BM_BusinessView)
     ->ArgNames({"view", "height"})
-    ->ArgsProduct({{0, 1, 2}, {960, 1920}})
+    ->ArgsProduct({{0, 1, 2, 3}, {960, 1920}})
     ->Iterations(ViewFrames)
     ->Unit(benchmark::kMillisecond);
 
