@@ -2,8 +2,8 @@
 // The browser's frame time in the grown market: the whole business of world 0 at its peak (the
 // grown save of grown-save.js), the player walked to the market before the counters and 45 s of
 // play (the porters stock the shelves, the first customers shop), then the time between the
-// page's animation frames (the game draws one frame in each) over ten seconds, on a
-// phone-shaped page (390x844 points, three pixels a point).
+// page's animation frames (the game draws one frame in each) and the game's own work in each
+// frame over ten seconds, on a phone-shaped page (390x844 points, three pixels a point).
 //
 //   node web/test/frame-time.js BUILD_DIR [SHOT.png]   prints the figures as one line of JSON (and
 //                                                      photographs the page once measured)
@@ -21,7 +21,8 @@ function quantile(sorted, q) {
 }
 
 /// Plays the grown market in a new phone-shaped page of `browser` from the server at `base`;
-/// {medianMs, p95Ms, frames, size}; `shot` (optional) is a PNG path for the page once measured.
+/// {medianMs, p95Ms, frames, workMedianMs, workP95Ms, size}: the time between frames (what the
+/// player sees, in steps of the display's refresh) and the game's own work in each; `shot` (optional) is a PNG path for the page once measured.
 /// Throws when the game fails or logs an error.
 async function marketFrameTime(browser, base, shot) {
   const {newPage, play, ended} = require('./web-tests.js');
@@ -36,23 +37,40 @@ async function marketFrameTime(browser, base, shot) {
         FS.writeFile('/tmp/market.db', Uint8Array.from(atob(db), (c) => c.charCodeAt(0)));
         FS.writeFile('/tmp/market.txt', text);
       };
+      // The game's own work in each animation frame (its whole main-loop step: logic, draw lists
+      // and handing GL its commands), timed while `cocoaFrameWork` is an array.
+      const raf = window.requestAnimationFrame.bind(window);
+      window.cocoaRaf = raf;
+      window.requestAnimationFrame = (callback) => raf((t) => {
+        const began = performance.now();
+        callback(t);
+        if (window.cocoaFrameWork) window.cocoaFrameWork.push(performance.now() - began);
+      });
     }, [save, script]);
     await play(page, base, '--save /tmp/market.db --script /tmp/market.txt --seconds 100000');
     await page.waitForTimeout(SETTLE_MS);
-    const gaps = await page.evaluate((ms) => new Promise((resolve) => {
+    const {gaps, work} = await page.evaluate((ms) => new Promise((resolve) => {
       const times = [];
+      window.cocoaFrameWork = [];
       const step = (t) => {
         times.push(t);
-        if (t - times[0] < ms) requestAnimationFrame(step);
-        else resolve(times.slice(1).map((x, i) => x - times[i]));
+        if (t - times[0] < ms) {
+          window.cocoaRaf(step);
+          return;
+        }
+        const work = window.cocoaFrameWork;
+        window.cocoaFrameWork = undefined;
+        resolve({gaps: times.slice(1).map((x, i) => x - times[i]), work});
       };
-      requestAnimationFrame(step);
+      window.cocoaRaf(step);
     }), MEASURE_MS);
     if (shot) await page.screenshot({path: shot});
     if (page.errors.length > 0) throw new Error(page.errors.join(' | '));
     if ((await ended(page, true)) !== 0) throw new Error('the run failed: ' + page.logs.slice(-3).join(' | '));
     const sorted = gaps.slice().sort((a, b) => a - b);
+    const busy = work.slice().sort((a, b) => a - b);
     return {medianMs: quantile(sorted, 0.5), p95Ms: quantile(sorted, 0.95), frames: gaps.length,
+      workMedianMs: quantile(busy, 0.5), workP95Ms: quantile(busy, 0.95),
       size: `${PHONE.width}x${PHONE.height}@${PHONE.pixelsPerPoint}x`};
   } finally {
     await context.close();

@@ -237,7 +237,8 @@ async function main() {
     await check('the grown market plays in the browser with no console error', async () => {
       const t = await marketFrameTime(browser, base);
       figures.push(`frame time in the grown market (${t.size}): median ${t.medianMs.toFixed(1)} ms, ` +
-        `95th percentile ${t.p95Ms.toFixed(1)} ms over 10 s (${t.frames} frames)`);
+        `95th percentile ${t.p95Ms.toFixed(1)} ms over 10 s (${t.frames} frames); the game's work in a ` +
+        `frame: median ${t.workMedianMs.toFixed(1)} ms, 95th percentile ${t.workP95Ms.toFixed(1)} ms`);
     });
 
     await check('a hidden tab stops the game\'s clock', async () => {
