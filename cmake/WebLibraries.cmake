@@ -41,6 +41,25 @@ foreach(lib Recast Detour DetourCrowd)
   cocoa_web_library(RecastNavigation::${lib} lib${lib}.a ${COCOA_WEB_LIBS}/include/recastnavigation)
 endforeach()
 set_property(TARGET RecastNavigation::DetourCrowd APPEND PROPERTY INTERFACE_LINK_LIBRARIES RecastNavigation::Detour)
+cocoa_web_library(meshoptimizer::meshoptimizer libmeshoptimizer.a)
+
+# tinygltf: Debian's header, compiled here once with its implementation (the desktop links
+# Debian's built library). Models carry their own buffers and no pictures, so neither the
+# file system nor the picture decoders are compiled in.
+if(NOT EXISTS /usr/include/tiny_gltf.h)
+  message(FATAL_ERROR "/usr/include/tiny_gltf.h is missing: run scripts/install-deps")
+endif()
+file(CREATE_LINK /usr/include/tiny_gltf.h ${WEB_HEADERS}/tiny_gltf.h SYMBOLIC)
+# Its writer uses std::ofstream whether or not the file system is compiled in.
+file(WRITE ${CMAKE_BINARY_DIR}/tiny_gltf_implementation.cpp
+  "#include <fstream>\n#define TINYGLTF_IMPLEMENTATION\n#include <tiny_gltf.h>\n")
+add_library(tinygltf_web STATIC ${CMAKE_BINARY_DIR}/tiny_gltf_implementation.cpp)
+target_compile_definitions(tinygltf_web PUBLIC TINYGLTF_NO_STB_IMAGE TINYGLTF_NO_STB_IMAGE_WRITE
+  TINYGLTF_NO_EXTERNAL_IMAGE TINYGLTF_NO_FS)
+target_include_directories(tinygltf_web SYSTEM PUBLIC ${WEB_HEADERS})
+target_link_libraries(tinygltf_web PUBLIC nlohmann_json::nlohmann_json)
+add_library(TinyGLTF::TinyGLTF ALIAS tinygltf_web)
+
 if(EXISTS ${COCOA_WEB_LIBS}/lib/libbenchmark.a)
   cocoa_web_library(benchmark::benchmark libbenchmark.a)
 endif()

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assets/ModelAsset.h"
 #include "engine/assets/PrefabAsset.h"
 #include "engine/core/Log.h"
 
@@ -20,6 +21,8 @@ struct ResourceState {
     std::string root = COCOA_ASSET_DIR;
     std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>> json;
     std::unordered_map<std::string, std::shared_ptr<const PrefabAsset>> prefabs;
+    /// Null entries are files found missing or damaged, so each is reported once.
+    std::unordered_map<std::string, std::shared_ptr<const ModelAsset>> models;
     std::vector<std::string> resolving;  ///< variants whose base is being loaded, outermost first
 };
 
@@ -193,9 +196,25 @@ std::shared_ptr<const PrefabAsset> Resources::LoadPrefab(const std::string& path
     return prefab;
 }
 
+std::shared_ptr<const ModelAsset> Resources::LoadModel(const std::string& path) {
+    auto& cache = State().models;
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    std::shared_ptr<const ModelAsset> model;
+    if (const std::optional<std::string> bytes = LoadText(path)) {
+        std::string why;
+        model = ModelAsset::FromGlb(*bytes, &why);
+        if (!model) Log::Errorf("Damaged model \"{}\": {}; it is not drawn", path, why);
+    } else {
+        Log::Errorf("Missing model \"{}\"; it is not drawn", path);
+    }
+    cache.emplace(path, model);
+    return model;
+}
+
 void Resources::ClearCache() {
     State().json.clear();
     State().prefabs.clear();
+    State().models.clear();
 }
 
 }  // namespace engine

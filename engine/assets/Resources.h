@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class ModelAsset;
 class PrefabAsset;
 
 /// Synchronous loading of the game's assets by resource path ("refdata/shop",
@@ -36,7 +37,11 @@ public:
     static std::shared_ptr<const nlohmann::json> LoadJson(const std::string& path);
     /// The validated prefab tree of a JSON asset, cached by path; null when it cannot be read.
     static std::shared_ptr<const PrefabAsset> LoadPrefab(const std::string& path);
-    /// Forgets every cached JSON document and prefab (files are read again on the next load).
+    /// The model of a glTF binary asset ("Models/Garden/CocoaTree.glb"), cached by path. Null
+    /// when it is missing or damaged: the path and the reason are logged once, and later loads
+    /// of the same path return null at once.
+    static std::shared_ptr<const ModelAsset> LoadModel(const std::string& path);
+    /// Forgets every cached JSON document, prefab and model (files are read again on the next load).
     static void ClearCache();
 
     /// Whether `path` is a safe relative resource path: not empty, not absolute, no ".."

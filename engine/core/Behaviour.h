@@ -15,7 +15,7 @@ class Scene;
 
 /// What the renderer makes of a behaviour. The scene lists every behaviour with a role while
 /// it is enabled on an active node (Scene::Renderables), so drawing needs no walk of the tree.
-enum class RenderRole : uint8_t { None, Mesh, WorldText, Camera, Lighting, Particles };
+enum class RenderRole : uint8_t { None, Mesh, Model, WorldText, Camera, Lighting, Particles };
 
 /// Everything attached to a node: game behaviours and engine components alike. The node owns
 /// it. Lifecycle: Awake when first active in a scene, OnEnable/OnDisable with activation,
@@ -23,7 +23,7 @@ enum class RenderRole : uint8_t { None, Mesh, WorldText, Camera, Lighting, Parti
 class Behaviour {
 public:
     Behaviour();
-    /// A behaviour the renderer draws or reads (meshes, labels, cameras, lights, particles).
+    /// A behaviour the renderer draws or reads (meshes, models, labels, cameras, lights, particles).
     explicit Behaviour(RenderRole role);
     virtual ~Behaviour();
     Behaviour(const Behaviour&) = delete;

@@ -6,12 +6,14 @@
 #include <cmath>
 
 #include "engine/anim/ParticleEffect.h"
+#include "engine/assets/ModelAsset.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/MeshRenderer.h"
+#include "engine/gfx/ModelRenderer.h"
 #include "engine/gfx/SceneLighting.h"
 #include "engine/gfx/WorldText.h"
 
@@ -83,9 +85,12 @@ void DrawListBuilder::BuildWorld(Scene& scene, glm::vec2 viewportSize, FrameDraw
     out.transparent.clear();
     out.shadows.clear();
     out.worldGlyphs.clear();
+    out.skinTexels.clear();
     opaqueIndex_.clear();
+    modelIndex_.clear();
     transparent_.clear();
     renderers_.clear();
+    models_.clear();
     texts_.clear();
     effects_.clear();
     camera_ = nullptr;
@@ -122,6 +127,7 @@ void DrawListBuilder::BuildWorld(Scene& scene, glm::vec2 viewportSize, FrameDraw
 
     SightLines();
     for (const MeshRenderer* r : renderers_) AddRenderer(*r);
+    for (const ModelRenderer* r : models_) AddModel(*r);
     CollectParticles();
     if (options_.frontToBack) SortOpaque();
     FinishTransparent();
@@ -138,6 +144,11 @@ void DrawListBuilder::Gather(const Scene& scene) {
             case RenderRole::Mesh: {
                 const auto* r = static_cast<const MeshRenderer*>(b);
                 if (r->color.w > 0.0f) renderers_.push_back(r);
+                break;
+            }
+            case RenderRole::Model: {
+                const auto* r = static_cast<const ModelRenderer*>(b);
+                if (r->color.w > 0.0f && r->Model() && !r->Pieces().empty()) models_.push_back(r);
                 break;
             }
             case RenderRole::WorldText: {
@@ -163,6 +174,12 @@ void DrawListBuilder::Gather(const Scene& scene) {
     }
 }
 
+float DrawListBuilder::NearDepth(const glm::vec3& lo, const glm::vec3& hi) const {
+    const glm::vec3 centre = (lo + hi) * 0.5f;
+    const glm::vec3 half = (hi - lo) * 0.5f;
+    return glm::dot(centre - out_->cameraPosition, cameraForward_) - glm::dot(half, glm::abs(cameraForward_));
+}
+
 void DrawListBuilder::AddRenderer(const MeshRenderer& r) {
     const MeshRenderer::Placement& place = r.WorldPlacement();
     const bool cull = options_.cull && camera_;
@@ -170,11 +187,7 @@ void DrawListBuilder::AddRenderer(const MeshRenderer& r) {
         ++culled_;
         r.seeThrough = false;
     } else {
-        // Depth of the box corner nearest the camera along the view.
-        const glm::vec3 centre = (place.boundsMin + place.boundsMax) * 0.5f;
-        const glm::vec3 half = (place.boundsMax - place.boundsMin) * 0.5f;
-        const float nearDepth = glm::dot(centre - out_->cameraPosition, cameraForward_) -
-                                glm::dot(half, glm::abs(cameraForward_));
+        const float nearDepth = NearDepth(place.boundsMin, place.boundsMax);
         MeshKey mesh = r.mesh;
         if (options_.levelOfDetail && camera_ && PrimitiveMesh::MaxDetail(mesh.shape) > 0) {
             const float pixelsPerWorld =
@@ -183,23 +196,59 @@ void DrawListBuilder::AddRenderer(const MeshRenderer& r) {
                                                 options_.detailTolerance * r.detailTolerance);
         }
         glm::vec4 color = r.color;
-        r.seeThrough = !sight_.empty() && CoversTheCharacter(r, place.boundsMin, place.boundsMax);
+        r.seeThrough = !sight_.empty() && CoversTheCharacter(*r.GetNode(), place.boundsMin, place.boundsMax);
         if (r.seeThrough) color.w *= camera_->seeThroughAlpha;
         AddInstance(mesh, place.model, color, nearDepth);
     }
-    if (!r.castShadow || r.color.w <= 0.0f) return;
+    if (r.castShadow) AddShadow(place.boundsMin, place.boundsMax, r.color.w);
+}
+
+void DrawListBuilder::AddModel(const ModelRenderer& r) {
+    const ModelRenderer::Placement& place = r.WorldPlacement();
+    if (options_.cull && camera_ && frustum_.Excludes(place.boundsMin, place.boundsMax)) {
+        ++culled_;
+        r.seeThrough = false;
+    } else {
+        const float nearDepth = NearDepth(place.boundsMin, place.boundsMax);
+        glm::vec4 color = r.color;
+        r.seeThrough = !sight_.empty() && CoversTheCharacter(*r.GetNode(), place.boundsMin, place.boundsMax);
+        if (r.seeThrough) color.w *= camera_->seeThroughAlpha;
+        const ModelAsset& model = *r.Model();
+        // Each skin's joints are posed once for all the pieces it moves.
+        std::vector<int32_t> skinBases(model.skins.size(), -1);
+        for (uint32_t p : r.Pieces()) {
+            const ModelMesh& mesh = model.meshes[p];
+            MeshInstance instance{place.model * mesh.transform, color, -1};
+            if (mesh.skin >= 0) {
+                int32_t& base = skinBases[static_cast<size_t>(mesh.skin)];
+                if (base < 0) {
+                    base = static_cast<int32_t>(out_->skinTexels.size());
+                    joints_.clear();
+                    r.AppendSkinMatrices(mesh.skin, joints_);
+                    for (const glm::mat4& j : joints_)
+                        for (int row = 0; row < 3; ++row)
+                            out_->skinTexels.emplace_back(j[0][row], j[1][row], j[2][row], j[3][row]);
+                }
+                instance.skinBase = base;
+            }
+            AddModelInstance(mesh, 0, instance, nearDepth);
+        }
+    }
+    if (r.castShadow) AddShadow(place.boundsMin, place.boundsMax, r.color.w);
+}
+
+void DrawListBuilder::AddShadow(const glm::vec3& lo, const glm::vec3& hi, float alpha) {
+    if (alpha <= 0.0f) return;
     // The footprint is the world box of the mesh bounds seen from above; the blob lies at the
     // bottom of that box, so raised casters shadow what they stand on.
-    const glm::vec3& lo = place.boundsMin;
-    const glm::vec3& hi = place.boundsMax;
     const glm::vec2 radius = glm::vec2(hi.x - lo.x, hi.z - lo.z) * 0.5f * kShadowSpread;
     if (radius.x <= 0.0f || radius.y <= 0.0f) return;
     ShadowInstance s;
     s.centerRadiusX = {(lo.x + hi.x) * 0.5f, lo.y + kShadowLift, (lo.z + hi.z) * 0.5f, radius.x};
-    s.radiusZOpacity = {radius.y, out_->lighting.shadowOpacity * std::min(r.color.w, 1.0f), 0.0f, 0.0f};
+    s.radiusZOpacity = {radius.y, out_->lighting.shadowOpacity * std::min(alpha, 1.0f), 0.0f, 0.0f};
     // The blob reaches past its caster, so it is tested on its own: a caster just outside
     // the view may still shadow the ground inside it.
-    if (cull) {
+    if (options_.cull && camera_) {
         const glm::vec3 c(s.centerRadiusX);
         const glm::vec3 half(radius.x, 0.0f, radius.y);
         if (frustum_.Excludes(c - half, c + half)) return;
@@ -227,8 +276,7 @@ void DrawListBuilder::SightLines() {
     }
 }
 
-bool DrawListBuilder::CoversTheCharacter(const MeshRenderer& r, const glm::vec3& min,
-                                         const glm::vec3& max) const {
+bool DrawListBuilder::CoversTheCharacter(const Node& node, const glm::vec3& min, const glm::vec3& max) const {
     // The lines run through the character's middle; a box grown by its half width meets them
     // wherever it covers any of the body, not only its centre line.
     constexpr float kHalfWidth = 0.3f;
@@ -255,7 +303,7 @@ bool DrawListBuilder::CoversTheCharacter(const MeshRenderer& r, const glm::vec3&
             break;
         }
     }
-    return hit && !r.GetNode()->IsChildOf(sightOf_) && r.GetNode() != sightOf_;
+    return hit && !node.IsChildOf(sightOf_) && &node != sightOf_;
 }
 
 size_t DrawListBuilder::TrianglesOf(const MeshKey& mesh) {
@@ -288,6 +336,7 @@ void DrawListBuilder::SortOpaque() {
     for (const auto& o : batchOrder_) sortedBatches_.push_back(std::move(out_->opaque[o.second]));
     out_->opaque.swap(sortedBatches_);
     opaqueIndex_.clear();  // the batches have moved
+    modelIndex_.clear();
 }
 
 void DrawListBuilder::AddMeshInstance(const MeshKey& mesh, const glm::mat4& model, glm::vec4 color) {
@@ -297,12 +346,12 @@ void DrawListBuilder::AddMeshInstance(const MeshKey& mesh, const glm::mat4& mode
 void DrawListBuilder::AddInstance(const MeshKey& mesh, const glm::mat4& model, glm::vec4 color,
                                   float nearDepth) {
     CL_ASSERT(out_, "AddMeshInstance outside BuildWorld");
-    const MeshInstance instance{model, color};
+    const MeshInstance instance{model, color, -1};
     if (color.w < 0.999f) {
         const glm::vec3 centre(model[3]);
         // Distance along the view direction (whatever the view's handedness).
         const float depth = glm::dot(centre - out_->cameraPosition, cameraForward_);
-        transparent_.push_back({depth, mesh, instance});
+        transparent_.push_back({depth, mesh, nullptr, 0, instance});
         return;
     }
     auto [it, added] = opaqueIndex_.try_emplace(mesh, out_->opaque.size());
@@ -310,6 +359,30 @@ void DrawListBuilder::AddInstance(const MeshKey& mesh, const glm::mat4& model, g
         out_->opaque.emplace_back();
         out_->opaque.back().mesh = mesh;
         out_->opaque.back().trianglesPerInstance = TrianglesOf(mesh);
+        if (opaqueNear_.size() < out_->opaque.size()) opaqueNear_.resize(out_->opaque.size());
+        opaqueNear_[it->second].clear();
+    }
+    out_->opaque[it->second].instances.push_back(instance);
+    opaqueNear_[it->second].push_back(nearDepth);
+}
+
+void DrawListBuilder::AddModelInstance(const ModelMesh& mesh, uint8_t level, const MeshInstance& instance,
+                                       float nearDepth) {
+    if (instance.color.w < 0.999f) {
+        const float depth = glm::dot(glm::vec3(instance.model[3]) - out_->cameraPosition, cameraForward_);
+        transparent_.push_back({depth, MeshKey{}, &mesh, level, instance});
+        return;
+    }
+    MeshBatch probe;
+    probe.model = &mesh;
+    probe.level = level;
+    auto [it, added] = modelIndex_.try_emplace(ModelKey(probe), out_->opaque.size());
+    if (added) {
+        out_->opaque.emplace_back();
+        MeshBatch& b = out_->opaque.back();
+        b.model = &mesh;
+        b.level = level;
+        b.trianglesPerInstance = mesh.TriangleCount(level);
         if (opaqueNear_.size() < out_->opaque.size()) opaqueNear_.resize(out_->opaque.size());
         opaqueNear_[it->second].clear();
     }
@@ -337,11 +410,16 @@ void DrawListBuilder::FinishTransparent() {
     std::stable_sort(transparent_.begin(), transparent_.end(),
                      [](const TransparentItem& a, const TransparentItem& b) { return a.depth > b.depth; });
     for (const TransparentItem& item : transparent_) {
-        if (out_->transparent.empty() || !(out_->transparent.back().mesh == item.mesh)) {
-            out_->transparent.emplace_back();
-            out_->transparent.back().mesh = item.mesh;
-            out_->transparent.back().transparent = true;
-            out_->transparent.back().trianglesPerInstance = TrianglesOf(item.mesh);
+        const MeshBatch* last = out_->transparent.empty() ? nullptr : &out_->transparent.back();
+        if (!last || last->model != item.model || last->level != item.level ||
+            (!item.model && !(last->mesh == item.mesh))) {
+            MeshBatch& b = out_->transparent.emplace_back();
+            b.mesh = item.mesh;
+            b.model = item.model;
+            b.level = item.level;
+            b.transparent = true;
+            b.trianglesPerInstance =
+                item.model ? item.model->TriangleCount(item.level) : TrianglesOf(item.mesh);
         }
         out_->transparent.back().instances.push_back(item.instance);
     }

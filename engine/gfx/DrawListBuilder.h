@@ -12,6 +12,7 @@ namespace engine {
 
 class Camera;
 class MeshRenderer;
+class ModelRenderer;
 class Node;
 class ParticleEffect;
 class Scene;
@@ -65,6 +66,8 @@ private:
     struct TransparentItem {
         float depth;
         MeshKey mesh;
+        const ModelMesh* model;
+        uint8_t level;
         MeshInstance instance;
     };
 
@@ -76,12 +79,20 @@ private:
 
     void Gather(const Scene& scene);
     void AddRenderer(const MeshRenderer& r);
+    void AddModel(const ModelRenderer& r);
+    /// A blob shadow under a caster's world box, `alpha` its opacity.
+    void AddShadow(const glm::vec3& lo, const glm::vec3& hi, float alpha);
+    /// Depth of the box corner nearest the camera along the view.
+    float NearDepth(const glm::vec3& lo, const glm::vec3& hi) const;
     size_t TrianglesOf(const MeshKey& mesh);
     /// Opaque batches and their instances nearest first: hidden pixels fail the depth test
     /// before shading. Ties keep their order, so the picture is the same as unsorted.
     void SortOpaque();
     /// AddMeshInstance with the depth the opaque ordering uses.
     void AddInstance(const MeshKey& mesh, const glm::mat4& model, glm::vec4 color, float nearDepth);
+    /// The same for a model mesh at detail `level`.
+    void AddModelInstance(const ModelMesh& mesh, uint8_t level, const MeshInstance& instance,
+                          float nearDepth);
     /// Live particles of the active effects, drawn as small cubes.
     void CollectParticles();
     void AddWorldText(const WorldText& text);
@@ -101,7 +112,7 @@ private:
     /// (none without one).
     void SightLines();
     /// Whether a box stands in a line of sight (and belongs to no part of the character).
-    bool CoversTheCharacter(const MeshRenderer& r, const glm::vec3& min, const glm::vec3& max) const;
+    bool CoversTheCharacter(const Node& node, const glm::vec3& min, const glm::vec3& max) const;
 
     const FontAtlas* font_;
     DrawOptions options_;
@@ -113,6 +124,7 @@ private:
     glm::vec3 cameraForward_{0, 0, 1};
     const SceneLighting* lighting_ = nullptr;
     std::unordered_map<MeshKey, size_t, MeshKeyHash> opaqueIndex_;
+    std::unordered_map<uint64_t, size_t> modelIndex_;  ///< opaque model batches by ModelKey
     std::vector<TransparentItem> transparent_;
     std::unordered_map<MeshKey, size_t, MeshKeyHash> triangles_;
     std::vector<std::pair<float, uint32_t>> order_;
@@ -121,6 +133,8 @@ private:
     std::vector<std::pair<float, uint32_t>> batchOrder_;
     std::vector<MeshBatch> sortedBatches_;
     std::vector<const MeshRenderer*> renderers_;
+    std::vector<const ModelRenderer*> models_;
+    std::vector<glm::mat4> joints_;
     std::vector<const WorldText*> texts_;
     std::vector<const ParticleEffect*> effects_;
     std::vector<GlyphQuad> glyphs_;

@@ -10,15 +10,23 @@
 
 namespace engine {
 
-/// Per-instance data of a mesh draw: world matrix and straight-alpha colour (80 bytes).
+struct ModelMesh;
+
+/// Per-instance data of a mesh draw: world matrix, straight-alpha colour and, for a skinned
+/// model mesh, where its joint matrices start in FrameDrawList::skinTexels.
 struct MeshInstance {
     glm::mat4 model{1.0f};
     glm::vec4 color{1.0f};
+    int32_t skinBase = -1;  ///< first texel of the instance's joints; -1 when not skinned
 };
 
-/// Instances of one mesh drawn in one call.
+/// Instances of one mesh drawn in one call: a primitive (`mesh`) or, when `model` is set, a
+/// loaded model's mesh at one level of detail.
 struct MeshBatch {
     MeshKey mesh;
+    /// Owned by a ModelAsset that the renderers in the frame's scene hold.
+    const ModelMesh* model = nullptr;
+    uint8_t level = 0;  ///< of `model`
     bool transparent = false;
     size_t trianglesPerInstance = 0;  ///< of the mesh; for statistics
     std::vector<MeshInstance> instances;
@@ -61,13 +69,18 @@ struct UiBatch {
 /// One instanced draw of a shared mesh (PrimitiveMesh::SharedOf): the batches it draws, each
 /// with its scale and shape parameters.
 struct MeshDraw {
-    MeshKey key;  ///< the shared mesh
+    MeshKey key;                       ///< the shared mesh
+    const ModelMesh* model = nullptr;  ///< or this model mesh (MeshBatch::model)
+    uint8_t level = 0;
     bool transparent = false;
     std::vector<std::pair<const MeshBatch*, SharedMesh>> batches;
     size_t InstanceCount() const;
 };
 
 struct FrameDrawList;
+
+/// What tells model batches apart: the mesh's id and the level (0 for a primitive batch).
+uint64_t ModelKey(const MeshBatch& batch);
 
 /// The mesh draws of a frame: opaque batches on one shared mesh drawn together (groups in the
 /// order they first come, so the nearest first still lead), then the transparent ones, where
@@ -89,10 +102,13 @@ struct FrameDrawList {
     std::vector<WorldGlyphInstance> worldGlyphs;
     std::vector<UiInstance> ui;
     std::vector<UiBatch> uiBatches;
+    /// Joint matrices of the skinned instances, three texels (the matrix's top three rows)
+    /// each, at the instances' MeshInstance::skinBase.
+    std::vector<glm::vec4> skinTexels;
 
     /// GL draw calls this list takes.
     size_t DrawCallCount() const;
-    /// Mesh triangles this list draws (shadows, text and interface quads not counted).
+    /// Mesh and model triangles this list draws (shadows, text and interface quads not counted).
     size_t TriangleCount() const {
         size_t n = 0;
         for (const auto* list : {&opaque, &transparent})

@@ -3,6 +3,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include "engine/platform/DriverAllocations.h"
 
+#include "engine/assets/ModelAsset.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/FontAtlas.h"
 
@@ -10,6 +11,20 @@ namespace engine {
 namespace {
 
 // ---- shaders (a version and precision header is put in front of each) ----
+
+// The scene's light, one chunk for every lit vertex shader (primitives and models), so the
+// two always light alike: Light(n) is what reaches a surface of world normal n.
+const char* kLightFunctions = R"(
+uniform vec3 uSkyColor;
+uniform vec3 uGroundColor;
+uniform float uAmbient;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+vec3 Light(vec3 n) {
+    vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) * uAmbient;
+    return ambient + uSunColor * max(dot(n, uToSun), 0.0);
+}
+)";
 
 // Lit per vertex: the light is the same along a flat face, and over round shapes it blends
 // between vertices a few degrees apart, which a phone's fill rate cannot tell from per pixel.
@@ -24,18 +39,9 @@ layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iShape;
 uniform mat4 uViewProjection;
-uniform vec3 uSkyColor;
-uniform vec3 uGroundColor;
-uniform float uAmbient;
-uniform vec3 uToSun;
-uniform vec3 uSunColor;
 out vec3 vFront;
 out vec3 vBack;
 out float vAlpha;
-vec3 Light(vec3 n) {
-    vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) * uAmbient;
-    return ambient + uSunColor * max(dot(n, uToSun), 0.0);
-}
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     // Inverse transpose keeps normals right under squash-and-stretch scaling.
@@ -46,6 +52,54 @@ void main() {
     // Shared meshes: rounded corners and caps move out from their centres by the radius.
     vec3 local = aPosition * iShape.xyz + aNormal * iShape.w;
     gl_Position = uViewProjection * (model * vec4(local, 1.0));
+}
+)";
+
+// Models: vertex colours times the instance's tint, lit as primitives are. A skinned instance
+// (iSkin.x >= 0) blends up to four joint matrices, read from the frame's skin texture as three
+// texels (the top rows) each from its first texel on.
+const char* kModelVs = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in vec4 iSkin;
+layout(location = 8) in vec4 aColor;
+layout(location = 9) in vec4 aJoints;
+layout(location = 10) in vec4 aWeights;
+uniform mat4 uViewProjection;
+uniform highp sampler2D uSkin;
+out vec3 vFront;
+out vec3 vBack;
+out float vAlpha;
+const int kSkinWidth = 1024;
+vec4 SkinTexel(int i) {
+    return texelFetch(uSkin, ivec2(i % kSkinWidth, i / kSkinWidth), 0);
+}
+mat4 Joint(int first, float joint) {
+    int i = first + int(joint + 0.5) * 3;
+    return transpose(mat4(SkinTexel(i), SkinTexel(i + 1), SkinTexel(i + 2), vec4(0.0, 0.0, 0.0, 1.0)));
+}
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 local = vec4(aPosition, 1.0);
+    vec3 normal = aNormal;
+    if (iSkin.x >= 0.0) {
+        int first = int(iSkin.x + 0.5);
+        mat4 skin = Joint(first, aJoints.x) * aWeights.x + Joint(first, aJoints.y) * aWeights.y +
+                    Joint(first, aJoints.z) * aWeights.z + Joint(first, aJoints.w) * aWeights.w;
+        local = skin * local;
+        normal = mat3(skin) * normal;
+    }
+    vec3 n = normalize(transpose(inverse(mat3(model))) * normal);
+    vec4 color = aColor * iColor;
+    vFront = color.rgb * Light(n);
+    vBack = color.rgb * Light(-n);
+    vAlpha = color.a;
+    gl_Position = uViewProjection * (model * local);
 }
 )";
 
@@ -218,8 +272,21 @@ void main() {
 }
 )";
 
+/// A lit vertex shader's source: the light chunk, then the shader.
+std::string Lit(std::string_view vs) {
+    std::string source(kLightFunctions);
+    source.append(vs);
+    return source;
+}
+
 constexpr size_t kVec4 = sizeof(float) * 4;
 constexpr GLuint kLastInstanceLocation = 7;
+// Model vertex colours, joints and weights come after the instance attributes.
+constexpr GLuint kModelColorLocation = 8;
+constexpr GLuint kModelJointsLocation = 9;
+constexpr GLuint kModelWeightsLocation = 10;
+// Texels per row of the skin texture (kSkinWidth in kModelVs).
+constexpr size_t kSkinTextureWidth = 1024;
 
 }  // namespace
 
@@ -246,7 +313,7 @@ std::unique_ptr<Renderer> Renderer::Create(const GlFunctions& gl, const std::str
 
 Renderer::~Renderer() = default;
 
-bool Renderer::BuildProgram(Program& p, const std::string& header, const char* vs, const char* fs,
+bool Renderer::BuildProgram(Program& p, const std::string& header, const std::string& vs, const char* fs,
                             std::string& error) {
     auto compile = [&](GLenum stage, const std::string& source, GlObject& out) {
         out = GlObject(gl_, GlObject::Kind::Shader, stage);
@@ -282,7 +349,8 @@ bool Renderer::BuildProgram(Program& p, const std::string& header, const char* v
 }
 
 bool Renderer::Init(const std::string& header, const FontAtlas* font, std::string& error) {
-    if (!BuildProgram(meshProgram_, header, kMeshVs, kMeshFs, error) ||
+    if (!BuildProgram(meshProgram_, header, Lit(kMeshVs), kMeshFs, error) ||
+        !BuildProgram(modelProgram_, header, Lit(kModelVs), kMeshFs, error) ||
         !BuildProgram(shadowProgram_, header, kShadowVs, kShadowFs, error) ||
         !BuildProgram(worldTextProgram_, header, kWorldTextVs, kWorldTextFs, error) ||
         !BuildProgram(uiProgram_, header, kUiVs, kUiFs, error))
@@ -295,6 +363,18 @@ bool Renderer::Init(const std::string& header, const FontAtlas* font, std::strin
     instanceVao_ = GlObject(gl_, GlObject::Kind::VertexArray);
     for (GlObject* b : {&meshInstances_, &shadowInstances_, &glyphInstances_, &uiInstances_})
         *b = GlObject(gl_, GlObject::Kind::Buffer);
+
+    gl_.UseProgram(modelProgram_.program.Id());
+    gl_.Uniform1i(modelProgram_.Uniform(gl_, "uSkin"), 1);
+    skin_ = GlObject(gl_, GlObject::Kind::Texture);
+    gl_.ActiveTexture(gl::Texture1);
+    gl_.BindTexture(gl::Texture2D, skin_.Id());
+    // Read with texelFetch only; without mipmaps the default filter would leave it incomplete.
+    gl_.TexParameteri(gl::Texture2D, gl::TextureMinFilter, static_cast<GLint>(gl::Nearest));
+    gl_.TexParameteri(gl::Texture2D, gl::TextureMagFilter, static_cast<GLint>(gl::Nearest));
+    const float identityRows[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+    gl_.TexImage2D(gl::Texture2D, 0, static_cast<GLint>(gl::Rgba32f), 3, 1, 0, gl::Rgba, gl::Float,
+                   identityRows);
 
     atlas_ = GlObject(gl_, GlObject::Kind::Texture);
     gl_.ActiveTexture(gl::Texture0);
@@ -377,6 +457,61 @@ Renderer::GpuMesh& Renderer::MeshFor(const MeshKey& key) {
     return meshes_.emplace(key, std::move(m)).first->second;
 }
 
+Renderer::GpuMesh& Renderer::ModelMeshFor(const ModelMesh& mesh) {
+    auto it = modelMeshes_.find(mesh.id);
+    if (it != modelMeshes_.end()) return it->second;
+    GpuMesh m;
+    m.vao = GlObject(gl_, GlObject::Kind::VertexArray);
+    m.vertices = GlObject(gl_, GlObject::Kind::Buffer);
+    m.indices = GlObject(gl_, GlObject::Kind::Buffer);
+    m.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    gl_.BindVertexArray(m.vao.Id());
+    gl_.BindBuffer(gl::ArrayBuffer, m.vertices.Id());
+    gl_.BufferData(gl::ArrayBuffer, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(ModelVertex)),
+                   mesh.vertices.data(), gl::StaticDraw);
+    const auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
+    constexpr GLsizei stride = sizeof(ModelVertex);
+    gl_.EnableVertexAttribArray(0);
+    gl_.VertexAttribPointer(0, 3, gl::Float, 0, stride, at(offsetof(ModelVertex, position)));
+    gl_.EnableVertexAttribArray(1);
+    gl_.VertexAttribPointer(1, 3, gl::Float, 0, stride, at(offsetof(ModelVertex, normal)));
+    gl_.EnableVertexAttribArray(kModelColorLocation);
+    gl_.VertexAttribPointer(kModelColorLocation, 4, gl::UnsignedByte, 1, stride,
+                            at(offsetof(ModelVertex, color)));
+    gl_.EnableVertexAttribArray(kModelJointsLocation);
+    gl_.VertexAttribPointer(kModelJointsLocation, 4, gl::UnsignedByte, 0, stride,
+                            at(offsetof(ModelVertex, joints)));
+    gl_.EnableVertexAttribArray(kModelWeightsLocation);
+    gl_.VertexAttribPointer(kModelWeightsLocation, 4, gl::UnsignedByte, 1, stride,
+                            at(offsetof(ModelVertex, weights)));
+    gl_.BindBuffer(gl::ElementArrayBuffer, m.indices.Id());
+    gl_.BufferData(gl::ElementArrayBuffer, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+                   mesh.indices.data(), gl::StaticDraw);
+    for (GLuint i = 2; i <= kLastInstanceLocation; ++i) {
+        gl_.EnableVertexAttribArray(i);
+        gl_.VertexAttribDivisor(i, 1);
+    }
+    gl_.BindVertexArray(0);
+    return modelMeshes_.emplace(mesh.id, std::move(m)).first->second;
+}
+
+void Renderer::UploadSkins(const FrameDrawList& frame) {
+    if (frame.skinTexels.empty()) return;
+    const size_t rows = (frame.skinTexels.size() + kSkinTextureWidth - 1) / kSkinTextureWidth;
+    const float* data = glm::value_ptr(frame.skinTexels.front());
+    if (rows * kSkinTextureWidth != frame.skinTexels.size()) {
+        // The texture is whole rows: the last one is padded.
+        skinStaging_.assign(frame.skinTexels.begin(), frame.skinTexels.end());
+        skinStaging_.resize(rows * kSkinTextureWidth, glm::vec4(0.0f));
+        data = glm::value_ptr(skinStaging_.front());
+    }
+    gl_.ActiveTexture(gl::Texture1);
+    gl_.BindTexture(gl::Texture2D, skin_.Id());
+    gl_.TexImage2D(gl::Texture2D, 0, static_cast<GLint>(gl::Rgba32f), static_cast<GLsizei>(kSkinTextureWidth),
+                   static_cast<GLsizei>(rows), 0, gl::Rgba, gl::Float, data);
+    gl_.ActiveTexture(gl::Texture0);
+}
+
 void Renderer::Upload(GlObject& buffer, size_t& capacity, const void* data, size_t bytes) {
     gl_.BindBuffer(gl::ArrayBuffer, buffer.Id());
     if (bytes > capacity) {
@@ -440,28 +575,36 @@ void Renderer::DrawMeshes(const FrameDrawList& frame) {
             for (const MeshInstance& i : batch->instances) {
                 GpuInstance& g = staging_.emplace_back();
                 g.model = i.model;
+                g.color = i.color;
+                if (d.model) {
+                    g.shape = glm::vec4(static_cast<float>(i.skinBase), 0.0f, 0.0f, 0.0f);
+                    continue;
+                }
                 g.model[0] *= s.x;
                 g.model[1] *= s.y;
                 g.model[2] *= s.z;
-                g.color = i.color;
                 g.shape = shared.shape;
             }
         }
     if (staging_.empty()) return;
+    UploadSkins(frame);
     Upload(meshInstances_, meshInstanceBytes_, staging_.data(), staging_.size() * sizeof(GpuInstance));
 
     const glm::mat4 viewProjection = frame.projection * frame.view;
     const LightSettings& l = frame.lighting;
-    gl_.UseProgram(meshProgram_.program.Id());
     const GlFunctions& g = gl_;
-    g.UniformMatrix4fv(meshProgram_.Uniform(g, "uViewProjection"), 1, 0, glm::value_ptr(viewProjection));
-    g.Uniform3f(meshProgram_.Uniform(g, "uSkyColor"), l.skyColor.x, l.skyColor.y, l.skyColor.z);
-    g.Uniform3f(meshProgram_.Uniform(g, "uGroundColor"), l.groundColor.x, l.groundColor.y, l.groundColor.z);
-    g.Uniform1f(meshProgram_.Uniform(g, "uAmbient"), l.ambientIntensity);
     const glm::vec3 toSun = -glm::normalize(l.sunDirection);
-    g.Uniform3f(meshProgram_.Uniform(g, "uToSun"), toSun.x, toSun.y, toSun.z);
     const glm::vec3 sun = l.sunColor * l.sunIntensity;
-    g.Uniform3f(meshProgram_.Uniform(g, "uSunColor"), sun.x, sun.y, sun.z);
+    for (Program* p : {&modelProgram_, &meshProgram_}) {
+        g.UseProgram(p->program.Id());
+        g.UniformMatrix4fv(p->Uniform(g, "uViewProjection"), 1, 0, glm::value_ptr(viewProjection));
+        g.Uniform3f(p->Uniform(g, "uSkyColor"), l.skyColor.x, l.skyColor.y, l.skyColor.z);
+        g.Uniform3f(p->Uniform(g, "uGroundColor"), l.groundColor.x, l.groundColor.y, l.groundColor.z);
+        g.Uniform1f(p->Uniform(g, "uAmbient"), l.ambientIntensity);
+        g.Uniform3f(p->Uniform(g, "uToSun"), toSun.x, toSun.y, toSun.z);
+        g.Uniform3f(p->Uniform(g, "uSunColor"), sun.x, sun.y, sun.z);
+    }
+    bool modelProgram = false;  // the primitives' program is in use
 
     // Meshes wind counter-clockwise seen from outside in right-handed terms. The usual GL
     // right-handed view and projection has a negative determinant; a left-handed one (x to
@@ -489,11 +632,19 @@ void Renderer::DrawMeshes(const FrameDrawList& frame) {
             }
         }
         const size_t count = d.InstanceCount();
-        GpuMesh& m = MeshFor(d.key);
+        if (modelProgram != (d.model != nullptr)) {
+            modelProgram = d.model != nullptr;
+            g.UseProgram((modelProgram ? modelProgram_ : meshProgram_).program.Id());
+        }
+        GpuMesh& m = d.model ? ModelMeshFor(*d.model) : MeshFor(d.key);
+        const ModelLevel level = d.model && d.level < d.model->levels.size()
+                                     ? d.model->levels[d.level]
+                                     : ModelLevel{0, static_cast<uint32_t>(m.indexCount), 0.0f};
         g.BindVertexArray(m.vao.Id());
         g.BindBuffer(gl::ArrayBuffer, meshInstances_.Id());
         BindInstanceAttribs(2, 6, sizeof(GpuInstance), offset * sizeof(GpuInstance));
-        g.DrawElementsInstanced(gl::Triangles, m.indexCount, gl::UnsignedInt, nullptr,
+        g.DrawElementsInstanced(gl::Triangles, static_cast<GLsizei>(level.indexCount), gl::UnsignedInt,
+                                reinterpret_cast<const void*>(size_t{level.firstIndex} * sizeof(uint32_t)),
                                 static_cast<GLsizei>(count));
         offset += count;
         ++lastDrawCalls_;

@@ -15,7 +15,7 @@ namespace engine {
 
 class FontAtlas;
 
-/// Draws a FrameDrawList with OpenGL ES 3.0 / GL 3.3: lit flat-colour instanced meshes, blob
+/// Draws a FrameDrawList with OpenGL ES 3.0 / GL 3.3: lit instanced meshes and models, blob
 /// shadows, world text, then the interface (rounded, fillable quads and outlined text) on
 /// top. Must be destroyed while its context is alive.
 class Renderer {
@@ -33,8 +33,8 @@ public:
     void Draw(const FrameDrawList& frame, const Viewport& viewport, glm::ivec2 drawableSize);
     /// Draw calls issued by the last Draw.
     size_t LastDrawCalls() const { return lastDrawCalls_; }
-    /// Distinct meshes uploaded so far.
-    size_t MeshCount() const { return meshes_.size(); }
+    /// Distinct meshes uploaded so far (primitives and model meshes).
+    size_t MeshCount() const { return meshes_.size() + modelMeshes_.size(); }
 
 private:
     struct Program {
@@ -51,9 +51,12 @@ private:
 
     explicit Renderer(const GlFunctions& gl) : gl_(gl) {}
     bool Init(const std::string& header, const FontAtlas* font, std::string& error);
-    bool BuildProgram(Program& p, const std::string& header, const char* vs, const char* fs,
+    bool BuildProgram(Program& p, const std::string& header, const std::string& vs, const char* fs,
                       std::string& error);
     GpuMesh& MeshFor(const MeshKey& key);
+    GpuMesh& ModelMeshFor(const ModelMesh& mesh);
+    /// The frame's joint matrices into the skin texture (texture unit 1).
+    void UploadSkins(const FrameDrawList& frame);
     /// Uploads a one-channel picture with its whole mipmap chain into the bound texture.
     void UploadMipmapped(const std::vector<uint8_t>& pixels, int width, int height);
     void Upload(GlObject& buffer, size_t& capacity, const void* data, size_t bytes);
@@ -64,14 +67,18 @@ private:
     void DrawUi(const FrameDrawList& frame);
 
     const GlFunctions& gl_;
-    Program meshProgram_, shadowProgram_, worldTextProgram_, uiProgram_;
+    Program meshProgram_, modelProgram_, shadowProgram_, worldTextProgram_, uiProgram_;
     GlObject quadVertices_;  // unit square corners (0,0)..(1,1), triangle strip
     GlObject instanceVao_;   // quad corners + per-instance vec4s, for shadows, glyphs and UI
     GlObject meshInstances_, shadowInstances_, glyphInstances_, uiInstances_;
     size_t meshInstanceBytes_ = 0, shadowInstanceBytes_ = 0, glyphInstanceBytes_ = 0, uiInstanceBytes_ = 0;
     GlObject atlas_;
+    GlObject skin_;  ///< RGBA float texels of the frame's joint matrices
+    std::vector<glm::vec4> skinStaging_;
     glm::vec2 atlasSize_{1.0f};
     std::unordered_map<MeshKey, GpuMesh, MeshKeyHash> meshes_;
+    /// Model meshes by ModelMesh::id (kept, as primitives are, for the life of the renderer).
+    std::unordered_map<uint64_t, GpuMesh> modelMeshes_;
     /// A mesh instance as the vertex shader takes it.
     struct GpuInstance {
         glm::mat4 model;

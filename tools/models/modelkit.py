@@ -49,7 +49,7 @@ def reset():
 
 def _paint(obj, color):
     mesh = obj.data
-    layer = mesh.color_attributes.new(name="Col", type="BYTE_COLOR", domain="CORNER")
+    layer = mesh.color_attributes.new(name="Col", type="BYTE_COLOR", domain="POINT")
     value = rgba(color)
     for item in layer.data:
         item.color = value
@@ -113,7 +113,8 @@ def ico(radius, loc=(0, 0, 0), color="leaf", scale=(1, 1, 1), subdivisions=1, na
 
 def join(name, parts=None):
     """Joins `parts` (default: every mesh in the scene) into one object named `name`, flat
-    shaded, transforms applied, with one material that reads the vertex colours."""
+    shaded, transforms applied, with one material that reads the vertex colours, in the
+    canonical order (see `canonical`)."""
     parts = parts or [o for o in bpy.context.scene.objects if o.type == "MESH"]
     bpy.ops.object.select_all(action="DESELECT")
     for o in parts:
@@ -129,6 +130,42 @@ def join(name, parts=None):
         poly.use_smooth = False
     obj.data.materials.clear()
     obj.data.materials.append(_vertex_colour_material())
+    return canonical(obj)
+
+
+def canonical(obj):
+    """Puts the vertices and faces of a mesh in an order given by their positions alone (each
+    face starting at its lowest corner, faces sorted, vertices numbered as the faces first use
+    them), keeping what the vertices carry (colours, weights). Blender builds some shapes (UV
+    spheres, split edges) in an order that varies from run to run; the exported file must not."""
+    bm = bmesh.new()
+    bm.from_mesh(obj.data)
+    bm.verts.index_update()
+
+    def key(v):
+        return tuple(round(c, 5) for c in v.co)
+
+    faces = []
+    for f in bm.faces:
+        verts = list(f.verts)
+        keys = [key(v) for v in verts]
+        k = keys.index(min(keys))
+        faces.append((keys[k:] + keys[:k], [v.index for v in verts[k:] + verts[:k]]))
+    faces.sort(key=lambda face: face[0])
+    order = {}
+    for _, ids in faces:
+        for i in ids:
+            order.setdefault(i, len(order))
+    loose = sorted((key(v), v.index) for v in bm.verts if v.index not in order)
+    for _, i in loose:
+        order[i] = len(order)
+    bmesh.ops.delete(bm, geom=bm.faces[:], context="FACES_ONLY")
+    bm.verts.sort(key=lambda v: order[v.index])
+    bm.verts.ensure_lookup_table()
+    for _, ids in faces:
+        bm.faces.new([bm.verts[order[i]] for i in ids]).smooth = False
+    bm.to_mesh(obj.data)
+    bm.free()
     return obj
 
 

@@ -9,11 +9,13 @@
 #include <string>
 #include <unordered_set>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/DrawListBuilder.h"
 #include "engine/gfx/FontAtlas.h"
 #include "engine/gfx/MeshRenderer.h"
+#include "engine/gfx/ModelRenderer.h"
 #include "engine/gfx/Screenshot.h"
 #include "engine/gfx/WorldText.h"
 #include "engine/platform/Window.h"
@@ -305,6 +307,116 @@ TEST_P(RendererTest, CullingAndNearestFirstOrderLeaveThePictureExactlyAsItWas) {
                                  lean.rgba.begin() + static_cast<long>(i));
     EXPECT_EQ(differing, 0u);
 }
+
+// The test models (tests/data/models) as resources, for one test.
+class TestModels {
+public:
+    TestModels() : previous_(Resources::Root()) { Resources::SetRoot(COCOA_TEST_DATA); }
+    ~TestModels() { Resources::SetRoot(previous_); }
+    TestModels(const TestModels&) = delete;
+    TestModels& operator=(const TestModels&) = delete;
+
+private:
+    std::string previous_;
+};
+
+// The demo block (wood, a red nose at +z, a blue marker at +x, a green cone on top) at twice
+// its size beside a primitive box painted the palette's wood "#b07a4a".
+class ModelDrawingTest : public RendererTest {
+protected:
+    void SetUp() override {
+        RendererTest::SetUp();
+        if (!renderer_) return;
+        Node* n = scene_.CreateNode("Demo");
+        n->SetLocalPosition(kAt);
+        model_ = n->AddComponent<ModelRenderer>();
+        model_->SetModel("models/Demo.glb");
+        model_->scale = glm::vec3(2.0f);
+        AddMesh(scene_, "Wood", {-2.5f, 0.5f, -19.5f}, Box({1, 1, 1}), kWood);
+    }
+    /// The picture's colour at a point of the demo block given in its own units.
+    glm::vec4 ModelColourAt(const Picture& img, glm::vec3 local) const {
+        const glm::vec3 s = camera_->WorldToScreen(kAt + local * 2.0f, {img.width, img.height});
+        return ToColor(img.At(static_cast<int>(s.x), static_cast<int>(s.y)));
+    }
+    static constexpr glm::vec3 kAt{0.2f, 0.0f, -24.9f};
+    static constexpr glm::vec4 kWood{0xb0 / 255.0f, 0x7a / 255.0f, 0x4a / 255.0f, 1.0f};
+    TestModels models_;
+    ModelRenderer* model_ = nullptr;
+};
+
+TEST_P(ModelDrawingTest, APaletteColourLooksAsTheSameHexOnAPrimitive) {
+    const Picture img = RenderFrame();
+    // Both tops face the sky: the same light falls on them.
+    const glm::vec3 boxTop = camera_->WorldToScreen({-2.5f, 1.0f, -19.5f}, {img.width, img.height});
+    const glm::vec4 primitive = ToColor(img.At(static_cast<int>(boxTop.x), static_cast<int>(boxTop.y)));
+    const glm::vec4 model = ModelColourAt(img, {-0.42f, 0.5f, -0.42f});
+    EXPECT_LT(ColorDistance(model, primitive), 0.02f)
+        << model.x << " " << model.y << " " << model.z << " vs " << primitive.x << " " << primitive.y << " "
+        << primitive.z;
+}
+
+TEST_P(ModelDrawingTest, TheModelStandsUpWithItsFrontTowardsPlusZAndItsSideTowardsPlusX) {
+    const Picture img = RenderFrame();
+    const glm::vec4 nose = ModelColourAt(img, {0.0f, 0.5f, 0.65f});
+    const glm::vec4 side = ModelColourAt(img, {0.65f, 0.5f, 0.0f});
+    const glm::vec4 top = ModelColourAt(img, {0.0f, 1.0f, 0.0f});
+    EXPECT_GT(nose.x, nose.y + 0.3f) << "red nose at +z";
+    EXPECT_GT(side.z, side.x + 0.3f) << "blue marker at +x";
+    EXPECT_GT(top.y, top.x + 0.2f) << "green cone on top";
+}
+
+TEST_P(ModelDrawingTest, AModelIsOneDrawCallAndCountsItsTriangles) {
+    const Picture img = RenderFrame();
+    EXPECT_EQ(renderer_->LastDrawCalls(), frame_.DrawCallCount());
+    size_t modelTriangles = 0, modelBatches = 0;
+    for (const MeshBatch& b : frame_.opaque)
+        if (b.model) {
+            ++modelBatches;
+            modelTriangles += b.trianglesPerInstance * b.instances.size();
+        }
+    EXPECT_EQ(modelBatches, 1u);
+    EXPECT_EQ(modelTriangles, 50u);
+}
+
+TEST_P(ModelDrawingTest, AFadedModelBlendsWithWhatIsBehindIt) {
+    Picture img = RenderFrame();
+    const glm::vec4 solid = ModelColourAt(img, {-0.42f, 0.5f, -0.42f});
+    model_->SetAlpha(0.3f);
+    img = RenderFrame();
+    const glm::vec4 faded = ModelColourAt(img, {-0.42f, 0.5f, -0.42f});
+    EXPECT_TRUE(frame_.transparent.size() == 2 || frame_.transparent.size() == 1);
+    EXPECT_GT(faded.y, solid.y + 0.1f);  // the green ground shows through
+}
+
+// The vertex shader blends the joint matrices the frame carries: a bent joint bends the skin.
+TEST_P(ModelDrawingTest, ASkinnedColumnBendsWithItsJointNode) {
+    Node* n = scene_.CreateNode("Column");
+    n->SetLocalPosition({1.8f, 0.0f, -17.0f});
+    n->AddComponent<ModelRenderer>()->SetModel("models/Rig.glb");
+    Node* tip = scene_.CreateNode("Tip", scene_.CreateNode("Root", scene_.CreateNode("Armature", n)));
+    tip->SetLocalPosition({0, 1, 0});
+    const glm::vec4 teal{0x2b / 255.0f, 0xb3 / 255.0f, 0xa3 / 255.0f, 1.0f};
+    auto seen = [&](const Picture& img, glm::vec3 world) {
+        const glm::vec3 s = camera_->WorldToScreen(world, {img.width, img.height});
+        return ToColor(img.At(static_cast<int>(s.x), static_cast<int>(s.y)));
+    };
+    const glm::vec3 straightTop{1.8f, 1.9f, -17.0f};
+    const glm::vec3 bentTop{2.6f, 1.0f, -17.0f};
+    Picture img = RenderFrame();
+    EXPECT_LT(ColorDistance(seen(img, straightTop), teal), 0.35f);
+    EXPECT_GT(ColorDistance(seen(img, bentTop), teal), 0.35f);
+    // A quarter turn towards +x.
+    tip->SetLocalRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 0, 1)));
+    img = RenderFrame();
+    EXPECT_GT(ColorDistance(seen(img, straightTop), teal), 0.35f);
+    EXPECT_LT(ColorDistance(seen(img, bentTop), teal), 0.35f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, ModelDrawingTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "DesktopGl" : "Gles";
+                         });
 
 // Phones and the offscreen driver give GLES 3.0; desktops may give GL 3.3 core instead.
 INSTANTIATE_TEST_SUITE_P(Contexts, RendererTest, ::testing::Bool(),
