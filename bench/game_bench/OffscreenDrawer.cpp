@@ -21,13 +21,15 @@ OffscreenDrawer::~OffscreenDrawer() {
     renderer_.reset();  // its GL objects go before the context
 }
 
-OffscreenDrawer::Drawn OffscreenDrawer::Draw(engine::Scene& scene) {
+OffscreenDrawer::Drawn OffscreenDrawer::Draw(engine::Scene& scene,
+                                             const std::function<void(engine::FrameDrawList&)>& edit) {
     const glm::ivec2 drawable = window_->DrawableSize();
     const engine::Viewport viewport = engine::Letterbox::Fit(drawable);
     const glm::vec2 size(viewport.size);
     ui_.clear();
     scene.GetOrAddSystem<engine::UiSystem>().BuildDrawList(ui_, size);
     builder_->Build(scene, size, ui_, frame_);
+    if (edit) edit(frame_);
     renderer_->Draw(frame_, viewport, drawable);
     window_->Gl().Finish();
     return {renderer_->LastDrawCalls(), frame_.TriangleCount()};

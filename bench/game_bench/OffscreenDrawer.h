@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,8 +34,9 @@ public:
     /// Why the window or the renderer could not be made.
     const std::string& Error() const { return error_; }
     void SetOptions(const engine::DrawOptions& options) { builder_->SetOptions(options); }
-    /// Draws `scene` and waits for the driver to finish it.
-    Drawn Draw(engine::Scene& scene);
+    /// Draws `scene` and waits for the driver to finish it; `edit` (when set) changes the built
+    /// lists before they are drawn (a benchmark leaving something out, say).
+    Drawn Draw(engine::Scene& scene, const std::function<void(engine::FrameDrawList&)>& edit = nullptr);
 
 private:
     std::string error_;
