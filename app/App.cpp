@@ -11,14 +11,14 @@
 #include <optional>
 #include <vector>
 
-#include "app/AutoPlayer.h"
-#include "app/EconomyTrace.h"
 #include "app/FrameStats.h"
-#include "app/InputRecord.h"
-#include "app/SceneDump.h"
-#include "app/Script.h"
-#include "app/ScriptRunner.h"
 #include "app/WindowLoop.h"
+#include "devtools/EconomyTrace.h"
+#include "devtools/InputRecord.h"
+#include "devtools/SceneDump.h"
+#include "devtools/Script.h"
+#include "devtools/ScriptRunner.h"
+#include "devtools/bot/AutoPlayer.h"
 #include "engine/audio/AudioRecorder.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/InputState.h"
@@ -91,10 +91,10 @@ constexpr double WindowFramePace = 0.008;
 /// reverse order: the interface and the scene (with every behaviour that may still save) go
 /// before the store.
 struct App::Running {
-    std::optional<ScriptRunner> script;
-    std::optional<InputReplayer> replay;
-    std::optional<InputRecorder> recording;
-    std::optional<AutoPlayer> bot;
+    std::optional<devtools::ScriptRunner> script;
+    std::optional<devtools::InputReplayer> replay;
+    std::optional<devtools::InputRecorder> recording;
+    std::optional<devtools::AutoPlayer> bot;
     bool botPlaying = false;
     std::filesystem::path saveFile;
     // One game per save: held until the store has closed (the browser's page holds its own).
@@ -122,7 +122,7 @@ struct App::Running {
         ~AnalyticsFolderReset() { SDKBundle::SetDataFolder(""); }
     } analyticsFolderReset;
     // Listens to the analytics front while the run lasts (--trace).
-    std::optional<EconomyTrace> trace;
+    std::optional<devtools::EconomyTrace> trace;
 
     bool realTime = false;
     bool audioOnTouch = false;  // the sound output waits for the player's first touch or key
@@ -159,9 +159,9 @@ bool App::Start() {
     std::ostream& err = *err_;
     if (!options_.logLevel.empty()) engine::Log::SetLevel(options_.logLevel);
 
-    std::optional<InputReplayer> replay;
+    std::optional<devtools::InputReplayer> replay;
     if (!options_.replayPath.empty()) {
-        InputRecordLoad load = InputRecord::Load(options_.replayPath);
+        devtools::InputRecordLoad load = devtools::InputRecord::Load(options_.replayPath);
         if (!load.record) {
             err << "cocoaloop: replay " << options_.replayPath;
             if (load.errorLine > 0) err << " line " << load.errorLine;
@@ -180,9 +180,9 @@ bool App::Start() {
         if (running_ && running_->recording) running_->recording->AdMode(running_->frame, word);
     };
 
-    std::optional<ScriptRunner> script;
+    std::optional<devtools::ScriptRunner> script;
     if (!options_.scriptPath.empty()) {
-        ScriptParse parse = Script::Load(options_.scriptPath);
+        devtools::ScriptParse parse = devtools::Script::Load(options_.scriptPath);
         if (!parse.script) {
             err << "cocoaloop: script " << options_.scriptPath;
             if (parse.errorLine > 0) err << " line " << parse.errorLine;
@@ -190,7 +190,8 @@ bool App::Start() {
             exitCode_ = CannotStart;
             return false;
         }
-        script.emplace(std::move(*parse.script), ScriptRunner::Hooks{PlayerPosition, nullptr, setAdMode});
+        script.emplace(std::move(*parse.script),
+                       devtools::ScriptRunner::Hooks{PlayerPosition, nullptr, setAdMode});
     }
 
     const auto location = engine::SaveLocation::FromEnvironment(options_.savePath, SaveFolder, SaveFileName);
@@ -396,10 +397,12 @@ int App::Finish() {
     if (run.recording && !run.recording->Finish(run.frame)) run.unwritten.push_back(options_.recordPath);
     if (run.trace && !run.trace->Finish()) run.unwritten.push_back(options_.tracePath);
     if (!options_.dumpScenePath.empty() &&
-        !SceneDump::Write(SceneDump::Nodes(run.scene, run.input->screenSize), options_.dumpScenePath))
+        !devtools::SceneDump::Write(devtools::SceneDump::Nodes(run.scene, run.input->screenSize),
+                                    options_.dumpScenePath))
         run.unwritten.push_back(options_.dumpScenePath);
     if (!options_.dumpUiPath.empty() &&
-        !SceneDump::Write(SceneDump::Interface(run.scene, run.input->screenSize), options_.dumpUiPath))
+        !devtools::SceneDump::Write(devtools::SceneDump::Interface(run.scene, run.input->screenSize),
+                                    options_.dumpUiPath))
         run.unwritten.push_back(options_.dumpUiPath);
     if (run.offscreenShot &&
         std::find(run.unwritten.begin(), run.unwritten.end(), run.screenshot) == run.unwritten.end())

@@ -1,6 +1,5 @@
 #include "app/GameManifest.h"
 
-#include "app/GuideSteps.h"
 #include "factory/ConveyorMgr.h"
 #include "factory/FactoryMgr.h"
 #include "framework/BattleMgr.h"
@@ -22,6 +21,7 @@
 #include "framework/WindowMgr.h"
 #include "garden/GardenMgr.h"
 #include "hud/BattleWindow.h"
+#include "hud/GuideSteps.h"
 #include "market/CustomerMgr.h"
 #include "market/MarketMgr.h"
 #include "player/ArrowMgr.h"

@@ -181,3 +181,13 @@ def mesh(shape, color, **kw):
     m = {"type": "MeshRenderer", "shape": shape, "color": color}
     m.update(kw)
     return m
+
+
+def model(path, mesh_name=None, **kw):
+    """A ModelRenderer showing the model file at resource path `path` ("Models/<Family>/<Name>.glb"),
+    only its mesh `mesh_name` when given; `kw` as for `mesh` (offset, rotation, scale, color...)."""
+    m = {"type": "ModelRenderer", "model": path}
+    if mesh_name:
+        m["mesh"] = mesh_name
+    m.update(kw)
+    return m

@@ -7,7 +7,7 @@ Coordinates are world units; the conveyor's points are local to its root at (10.
 """
 import copy
 
-from asset_io import mesh, save, save_variant
+from asset_io import mesh, model, save, save_variant
 
 CONVEYOR = (10.48, 0.3544, -17.17)
 BELT_TOP = 0.55           # world y of the belt surface
@@ -182,34 +182,20 @@ def unlock_anim(kind, look, size, event_owner):
 
 
 # ---------------------------------------------------------------- chocolate items
-# Finished kinds by line: chocolate colour, its lighter relief, the wrapper colour.
-KINDS = [
-    ("#a8693f", "#bd7c4e", "#2f7fe0"),  # 1 milk: blue wrapper
-    ("#4a2817", "#5c3420", "#d93b3b"),  # 2 dark: red wrapper
-    ("#f6ecd6", "#fff8ea", "#8a55e6"),  # 3 white: purple wrapper
-    ("#f08aa8", "#f7a8bf", "#ffffff"),  # 4 strawberry: white wrapper
-    ("#6ccf9a", "#8fe0b4", "#1d7a4c"),  # 5 mint: green wrapper
-]
+def fm(name, world, mesh_name=None, **kw):
+    """A ModelRenderer of the factory's model `name`, world 1's own copy in world 1."""
+    return model("Models/Factory/%s%s.glb" % (name, "_1" if world else ""), mesh_name, **kw)
 
 
 def chocolate_model(code, world):
-    """The model of one item code: a lump of cocoa mass (0 fresh, 1 roasted) or a bar, half
-    in its wrapper, whose chocolate and wrapper colours tell the kind at a glance."""
-    if code == 0:
-        return [mesh("roundedBox", "#d9b48a", size=[0.3, 0.16, 0.24], cornerRadius=0.07, offset=[0, 0.08, 0])]
-    if code == 1:
-        return [mesh("roundedBox", "#5a3420", size=[0.3, 0.16, 0.24], cornerRadius=0.07, offset=[0, 0.08, 0])]
+    """The model of one item code: a lump of cocoa mass (0 fresh, 1 roasted) or a bar, part
+    in its wrapper, whose chocolate colour and wrapper's colour, pattern and label tell the
+    kind at a glance (the foil edge is gold in world 1)."""
+    if code in (0, 1):
+        return [model("Models/Factory/Cocoa.glb", color=["#d9b48a", "#5a3420"][code])]
     if code % 2 == 0:
         return []
-    choc, relief, wrap = KINDS[code // 2 - 1]
-    foil = "#f3c74f" if world == 1 else "#e9edf2"
-    return [
-        mesh("roundedBox", choc, size=[0.42, 0.1, 0.26], cornerRadius=0.03, offset=[0, 0.05, 0]),
-        mesh("roundedBox", relief, size=[0.2, 0.035, 0.2], cornerRadius=0.015, offset=[-0.09, 0.11, 0]),
-        # the wrapper over the bar's right half, with its foil edge (gold in world 1)
-        mesh("roundedBox", wrap, size=[0.23, 0.13, 0.29], cornerRadius=0.02, offset=[0.1, 0.06, 0]),
-        mesh("box", foil, size=[0.025, 0.135, 0.295], offset=[-0.02, 0.06, 0]),
-    ]
+    return [fm("Bars", world, "Bar%d" % (code // 2))]
 
 
 def chocolate_models(world, only=None):
@@ -249,6 +235,8 @@ def items():
         write("Prefab/Factory/ChocolateEnd%s.json" % suffix, {
             "prefab": models_ref(w), "name": "ChocolateEnd" + suffix, "components": [{"type": "ChocolateEndControl"}]},
             like("ChocolateEnd"))
+    # The carried stacks' slots (the player's and the porters', either world) show the same items.
+    write("Prefab/Player/ChocolateEnd.json", node("ChocolateEnd", None, [{"type": "ChocolateEndControl"}], chocolate_models(0)))
     write("Prefab/Factory/FollowObj.json", node("FollowObj", None, [{"type": "SplineFollower", "followSpeed": 1}]))
 
 
@@ -271,35 +259,28 @@ def rounded(points, r=0.35):
     return out
 
 
+BELT_TILE = 0.8  # length of one belt section of the belt model
+
+
 def belt_meshes(points, look, width=0.62):
-    """Belt boxes along each straight stretch of a polyline (world x,z) in conveyor-local space."""
+    """Belt sections along each straight stretch of a polyline (world x,z) in conveyor-local
+    space, each stretch (plus the overlap at its corners) laid with whole sections stretched a
+    little to fit: one model drawn once for every belt of the factory."""
     ms = []
     top_local = BELT_TOP - CONVEYOR[1]
     for (ax, az), (bx, bz) in zip(points, points[1:]):
-        cx, cz = (ax + bx) / 2 - CONVEYOR[0], (az + bz) / 2 - CONVEYOR[2]
         horizontal = abs(bx - ax) > abs(bz - az)
-        length = abs(bx - ax) if horizontal else abs(bz - az)
-        length += width  # overlap at the corners
-        sx, sz = (length, width) if horizontal else (width, length)
-        ms.append(mesh("box", look["belt"], size=[sx, 0.1, sz], offset=[cx, top_local - 0.05, cz]))
-        ms.append(mesh("box", look["metal"], size=[sx + (0 if horizontal else 0.1), 0.34, sz + (0.1 if horizontal else 0)],
-                       offset=[cx, top_local - 0.27, cz]))
-        # rails on both sides
-        for side in (-1, 1):
-            if horizontal:
-                ms.append(mesh("box", look["rail"], size=[sx, 0.08, 0.06], offset=[cx, top_local + 0.02, cz + side * width / 2]))
-            else:
-                ms.append(mesh("box", look["rail"], size=[0.06, 0.08, sz], offset=[cx + side * width / 2, top_local + 0.02, cz]))
-        # roller stripes across the belt
-        steps = max(1, int(length / 0.45))
-        for k in range(steps):
-            f = (k + 0.5) / steps
-            px = ax + (bx - ax) * f - CONVEYOR[0]
-            pz = az + (bz - az) * f - CONVEYOR[2]
-            if horizontal:
-                ms.append(mesh("box", look["dark"], size=[0.05, 0.012, width * 0.92], offset=[px, top_local + 0.004, pz]))
-            else:
-                ms.append(mesh("box", look["dark"], size=[width * 0.92, 0.012, 0.05], offset=[px, top_local + 0.004, pz]))
+        length = (abs(bx - ax) if horizontal else abs(bz - az)) + width  # overlap at the corners
+        count = max(1, round(length / BELT_TILE))
+        stretch = round(length / (count * BELT_TILE), 4)
+        for k in range(count):
+            f = (k + 0.5) / count
+            # from one end of the overlapped stretch to the other
+            ex, ez = (width / 2 if bx > ax else -width / 2, 0) if horizontal else (0, width / 2 if bz > az else -width / 2)
+            px = ax - ex + (bx - ax + 2 * ex) * f - CONVEYOR[0]
+            pz = az - ez + (bz - az + 2 * ez) * f - CONVEYOR[2]
+            ms.append(fm("Belt", 0, offset=[round(px, 4), round(top_local, 4), round(pz, 4)],
+                         rotation=[0, 0 if horizontal else 90, 0], scale=[stretch, 1, 1]))
     return ms
 
 
@@ -358,24 +339,24 @@ def conveyor(world):
 
 
 # ---------------------------------------------------------------- the factory scene
+def tarp(look, size):
+    """A machine's place under a tarpaulin while its hall or line is locked (size x, y, z)."""
+    return model("Models/Factory/Tarp.glb", color=look["lock"], scale=size, castShadow=True)
+
+
 def hall0(world):
     look = LOOKS[world]
     gx, gz = 4.3, CORNER0[1]
     rx = 9.6
     grinder = node("disintegrator", [gx, 0, gz], [
         {"type": "CircleCollider", "static": True, "radius": 1.0},
-        mesh("roundedBox", look["wall"], size=[2.4, 1.4, 2.2], cornerRadius=0.18, offset=[0, 0.7, 0], castShadow=True),
-        mesh("roundedBox", look["wallTop"], size=[2.5, 0.16, 2.3], cornerRadius=0.06, offset=[0, 1.44, 0]),
-        mesh("box", look["accent"], size=[2.42, 0.14, 2.22], offset=[0, 0.35, 0]),
-        mesh("cylinder", look["dark"], radius=0.34, height=0.1, offset=[0.9, 0.9, -1.12], rotation=[90, 0, 0]),
-        mesh("cylinder", look["metal"], radius=0.22, height=0.12, offset=[0.9, 0.9, -1.14], rotation=[90, 0, 0]),
+        fm("Grinder", world, "body", castShadow=True),
     ], [
         node("Smoke", [0.4, 2.3, 0.3], [{"type": "ParticleEffect", "loop": True, "playOnEnable": True, "rate": 14,
                                          "duration": 1, "lifetime": [0.9, 1.4], "startSpeed": [0.6, 1.1],
                                          "direction": [0, 1, 0], "coneAngle": 22, "size": [0.12, 0.26, 0.34],
                                          "color": ["#ffffffb0", "#eeeae480", "#e8e4de00"], "seed": 3}],
-             [node("chimney", [0, -0.5, 0], [mesh("cylinder", look["dark"], radius=0.2, height=0.75, offset=[0, 0, 0])])], active=False),
-        node("chimneyBase", [0.4, 1.7, 0.3], [mesh("cylinder", look["dark"], radius=0.2, height=0.8, offset=[0, 0.1, 0])]),
+             active=False),
         node("mech_1_bone", [0, 1.52, 0], [
             {"type": "Animator", "controller": {"parameters": [{"name": "Working", "type": "bool"}], "layers": [
                 {"name": "Base", "defaultState": "idle", "states": [
@@ -394,25 +375,22 @@ def hall0(world):
                      {"from": "idle", "to": "work", "conditions": [{"parameter": "Working", "mode": "true"}]},
                      {"from": "work", "to": "idle", "conditions": [{"parameter": "Working", "mode": "false"}]}]}]}}
         ], [
+            # a small wheel turning while the grinder works, drawn with the pads' shapes
             node("gear", [-0.75, -0.55, -1.15], [mesh("cylinder", look["accent2"], radius=0.3, height=0.08, rotation=[90, 0, 0], segments=8),
-                                                 mesh("box", look["metal"], size=[0.66, 0.1, 0.1], offset=[0, 0, -0.05])]),
-            node("Mech_1_root", [0, 0, 0], [
-                # the hopper the cocoa is thrown into
-                mesh("cone", look["metal"], radius=0.95, height=0.8, offset=[-0.3, 0.45, 0], rotation=[180, 0, 0], segments=20),
-                mesh("ring", look["accent"], radius=0.98, innerRadius=0.84, offset=[-0.3, 0.86, 0], segments=24),
-                mesh("cylinder", "#3b2417", radius=0.8, height=0.04, offset=[-0.3, 0.8, 0], segments=24),
-            ], [node("tube_root", [1.15, -0.9, 0], [mesh("box", look["metal"], size=[0.9, 0.36, 0.5], offset=[0.35, 0, 0])], [
-                node("tube_6", [0.85, -0.05, 0], [mesh("cylinder", look["dark"], radius=0.2, height=0.2, rotation=[0, 0, 90])], [
+                                                 mesh("box", look["metal"], size=[0.66, 0.1, 0.1], offset=[0, 0, -0.05]),
+                                                 mesh("box", look["metal"], size=[0.1, 0.66, 0.1], offset=[0, 0, -0.05])]),
+            # the hopper the cocoa is thrown into, with the outlet tube it rocks
+            node("Mech_1_root", [0, 0, 0], [fm("Grinder", world, "hopper", castShadow=True)],
+                 [node("tube_root", [1.15, -0.9, 0], [], [
+                node("tube_6", [0.85, -0.05, 0], [], [
                     node("cocoa", [0.15, -0.1, 0], [{"type": "ParticleEffect", "loop": True, "playOnEnable": True, "rate": 14,
                                                      "duration": 1, "lifetime": [0.3, 0.5], "startSpeed": [0.6, 1.2],
                                                      "direction": [1, -0.4, 0], "coneAngle": 25, "gravity": [0, -5, 0],
                                                      "size": [0.09, 0.06], "color": ["#7a4a2a", "#5a3420"], "seed": 5}],
                          active=False)])])])
         ]),
-        node("sign", [-0.2, 0, -1.35], [mesh("cylinder", look["dark"], radius=0.05, height=1.55, offset=[0, 0.78, 0]),
-                                        mesh("roundedBox", "#fff6df", size=[1.35, 0.62, 0.06], cornerRadius=0.14, offset=[0, 1.9, 0])],
-             [label("num", "0", 0.5, [0.14, 1.9, -0.1], "#6b3f1f", False),
-              node("icon", [-0.47, 1.9, -0.05], [mesh("sphere", "#7a4a2a", radius=0.09, scale=[1, 1.3, 1])])]),
+        # the stock sign is part of the grinder's model
+        node("sign", [-0.2, 0, -1.35], [], [label("num", "0", 0.5, [0.14, 1.9, -0.1], "#6b3f1f", False)]),
         # The staff pads lie south of the roaster's belt, away from the drop-off and off the way
         # from it to the lines (round the grinder's north side): a newcomer never stands on them
         # by chance. The grinder's, which pays while the player walks, lies at the far end, so
@@ -437,14 +415,8 @@ def hall0(world):
         blocker("solid", [0, 0, 0], [(0, 0, 1.75, 1.55)], nav=False),
         node("roaster", [0, 0, 0], [{"type": "RoasterTrigger"},
                                     {"type": "CircleCollider", "static": True, "radius": 0.4, "center": [0, 0, 1.0]}], [
-            node("body", [0, 0, 0], [
-                mesh("roundedBox", look["dark"], size=[1.7, 0.35, 1.5], cornerRadius=0.08, offset=[0, 1.45, 0], castShadow=True),
-                mesh("box", look["metal"], size=[0.12, 1.3, 0.12], offset=[-0.75, 0.65, 0.62]),
-                mesh("box", look["metal"], size=[0.12, 1.3, 0.12], offset=[0.75, 0.65, 0.62]),
-                mesh("box", look["metal"], size=[0.12, 1.3, 0.12], offset=[-0.75, 0.65, -0.62]),
-                mesh("box", look["metal"], size=[0.12, 1.3, 0.12], offset=[0.75, 0.65, -0.62]),
-                mesh("roundedBox", look["accent"], size=[1.75, 0.12, 1.55], cornerRadius=0.04, offset=[0, 1.68, 0]),
-                mesh("cylinder", "#e85b2a", radius=0.12, height=0.3, offset=[0, 1.85, 0])]),
+            node("body", [0, 0, 0], [fm("Roaster", world, "body", castShadow=True)]),
+            # the heater's glow: an effect, drawn with the pads' shapes
             node("light", [0, 1.2, 0], [mesh("box", "#ff9a3c", size=[1.4, 0.06, 1.1]),
                                         mesh("box", "#ffd27a", size=[1.2, 0.02, 0.9], offset=[0, -0.04, 0])], active=False),
             node("Smoke", [0, 1.9, 0], [{"type": "ParticleEffect", "loop": True, "playOnEnable": True, "rate": 16,
@@ -460,50 +432,21 @@ def hall0(world):
     corner0 = node("corner0", [CORNER0[0], 0, CORNER0[1]], [{"type": "corner0Control"},
                                                             {"type": "CircleCollider", "isTrigger": True, "static": True,
                                                              "radius": 0.12}], layer=13)
-    hall_floor = node("floor", [6.5, 0, -17.8], [
-        mesh("box", look["floor"], size=[13.0, 0.05, 6.8], offset=[0, 0.045, 0]),
-        mesh("box", look["floorEdge"], size=[13.2, 0.04, 7.0], offset=[0, 0.03, 0]),
-        mesh("box", look["accent"], size=[13.0, 0.012, 0.12], offset=[0, 0.074, 3.3]),
-    ])
-    decor = node("decor", [0, 0, 0], [], [
-        node("crates", [0.6, 0, -20.6], [mesh("roundedBox", look["crate"], size=[0.7, 0.6, 0.7], cornerRadius=0.05, offset=[0, 0.3, 0], castShadow=True),
-                                         mesh("roundedBox", look["crate"], size=[0.6, 0.5, 0.6], cornerRadius=0.05, offset=[0.2, 0.85, 0.05], rotation=[0, 20, 0]),
-                                         mesh("box", "#7a4a2a", size=[0.72, 0.05, 0.72], offset=[0, 0.42, 0])]),
-        node("sack", [8.8, 0, -21.6], [mesh("sphere", "#b8925f", radius=0.4, offset=[0, 0.35, 0], scale=[1, 0.8, 0.8], castShadow=True),
-                                        mesh("sphere", "#b8925f", radius=0.33, offset=[0.55, 0.3, 0.1], scale=[1, 0.8, 0.8])]),
-        label("hallName", "COCOA GRINDER", 0.42, [4.3, 3.2, -17.0], "#ffffff"),
-        # a pallet of cocoa sacks and barrels along the hall's south side
-        node("pallet", [3.2, 0, -21.6], [
-            mesh("box", look["crate"], size=[1.6, 0.14, 1.1], offset=[0, 0.07, 0], castShadow=True),
-            mesh("sphere", "#b8925f", radius=0.34, offset=[-0.4, 0.4, -0.1], scale=[1.2, 0.75, 0.9]),
-            mesh("sphere", "#c9a36b", radius=0.34, offset=[0.35, 0.4, 0.05], scale=[1.2, 0.75, 0.9]),
-            mesh("sphere", "#b8925f", radius=0.3, offset=[0.0, 0.78, 0.0], scale=[1.2, 0.75, 0.9])]),
-        node("barrels", [10.6, 0, -21.6], [
-            mesh("cylinder", look["accent2"], radius=0.3, height=0.8, offset=[0, 0.4, 0], segments=16, castShadow=True),
-            mesh("cylinder", look["accent"], radius=0.3, height=0.8, offset=[0.68, 0.4, 0.1], segments=16, castShadow=True),
-            mesh("ring", look["dark"], radius=0.31, innerRadius=0.26, offset=[0, 0.62, 0], rotation=[0, 0, 0], segments=16)]),
-        node("rail", [6.5, 0, -21.25], [
-            mesh("box", look["accent"], size=[12.6, 0.08, 0.08], offset=[0, 0.45, 0]),
-            mesh("box", look["metal"], size=[0.08, 0.45, 0.08], offset=[-6.2, 0.22, 0]),
-            mesh("box", look["metal"], size=[0.08, 0.45, 0.08], offset=[-3.1, 0.22, 0]),
-            mesh("box", look["metal"], size=[0.08, 0.45, 0.08], offset=[0, 0.22, 0]),
-            mesh("box", look["metal"], size=[0.08, 0.45, 0.08], offset=[3.1, 0.22, 0]),
-            mesh("box", look["metal"], size=[0.08, 0.45, 0.08], offset=[6.2, 0.22, 0])]),
-        node("plant", [12.4, 0, -14.9], [
-            mesh("cylinder", look["wallTop"], radius=0.25, height=0.4, offset=[0, 0.2, 0], segments=14),
-            mesh("sphere", "#4caf50", radius=0.38, offset=[0, 0.65, 0], scale=[1, 1.1, 1])]),
-    ])
+    hall_floor = node("floor", [6.5, 0, -17.8], [fm("HallFloor", world)])
+    # crates of cocoa, a pallet of sacks, barrels, the hand rail and a plant
+    decor = node("decor", [0, 0, 0], [fm("HallDecor", world, "West"), fm("HallDecor", world, "East")], [
+        # the hand rail along the south side
+        node("rail", [6.5, 0, -21.25], [mesh("box", look["accent"], size=[12.6, 0.08, 0.08], offset=[0, 0.45, 0])]
+             + [mesh("box", look["metal"], size=[0.08, 0.45, 0.08], offset=[x, 0.22, 0]) for x in (-6.2, -3.1, 0, 3.1, 6.2)]),
+        label("hallName", "COCOA GRINDER", 0.42, [4.3, 3.2, -17.0], "#ffffff")])
     unlock = node("UnlockMachine", [0, 0, 0], [], [
         hall_floor, grinder, dropoff, staff_pad, roaster, corner0, decor,
         node("cocoaEnd", [gx - 0.3, 2.3, gz], []),
     ])
     lockm = node("LockMachine", [0, 0, 0], [], [
-        node("floor", [6.5, 0, -17.8], [mesh("box", look["lock"], size=[13.0, 0.05, 6.8], offset=[0, 0.04, 0])]),
-        node("cover", [gx, 0, gz], [mesh("roundedBox", look["lock"], size=[2.6, 1.6, 2.4], cornerRadius=0.2, offset=[0, 0.8, 0], castShadow=True),
-                                    mesh("roundedBox", look["lockTop"], size=[2.7, 0.14, 2.5], cornerRadius=0.05, offset=[0, 1.62, 0])],
-             [blocker("solid", [0, 0, 0], [(0, 0, 2.6, 2.4)], nav=False)]),
-        node("cover2", [rx, 0, gz], [mesh("roundedBox", look["lock"], size=[1.8, 1.5, 1.6], cornerRadius=0.2, offset=[0, 0.75, 0])],
-             [blocker("solid", [0, 0, 0], [(0, 0, 1.8, 1.6)], nav=False)]),
+        node("floor", [6.5, 0, -17.8], [fm("HallFloor", world, color=look["lock"])]),
+        node("cover", [gx, 0, gz], [tarp(look, [2.6, 1.6, 2.4])], [blocker("solid", [0, 0, 0], [(0, 0, 2.6, 2.4)], nav=False)]),
+        node("cover2", [rx, 0, gz], [tarp(look, [1.8, 1.5, 1.6])], [blocker("solid", [0, 0, 0], [(0, 0, 1.8, 1.6)], nav=False)]),
         label("title", "FACTORY", 0.5, [gx, 2.4, gz], "#ffffff"),
     ])
     # The hall's pad lies where the cocoa will be dropped, so that a farmer hired before the hall
@@ -536,20 +479,14 @@ def line(world, n):
     if n < 5:
         entry = node("containers", L(x0, DIST_Z), [], [node("Container", [0, 0, 0], [
             {"type": "ContainersControl"}, {"type": "CircleCollider", "isTrigger": True, "static": True, "radius": 0.12},
-            mesh("roundedBox", look["accent2"], size=[0.95, 0.5, 0.95], cornerRadius=0.1, offset=[0, 0.95, 0], castShadow=True),
-            mesh("cone", look["metal"], radius=0.5, height=0.45, offset=[0, 0.55, 0], rotation=[180, 0, 0], segments=16),
-            mesh("box", look["metal"], size=[0.08, 0.7, 0.08], offset=[-0.4, 0.35, -0.4]),
-            mesh("box", look["metal"], size=[0.08, 0.7, 0.08], offset=[0.4, 0.35, -0.4]),
-            mesh("box", look["metal"], size=[0.08, 0.7, 0.08], offset=[-0.4, 0.35, 0.4]),
-            mesh("box", look["metal"], size=[0.08, 0.7, 0.08], offset=[0.4, 0.35, 0.4])],
+            fm("Container", world, castShadow=True)],
             [node("Canvas", [0, 1.55, 0], [], [label("Text", "0", 0.42, [0, 0, 0])])], layer=13),
             blocker("solid", [0, 0, 0], [(0, 0, 0.95, 0.95)], nav=False)])
     else:
         entry = node("corner", L(x0, DIST_Z), [], [node("Corner", [0, 0, 0], [
             {"type": "corner1Control"}, {"type": "CircleCollider", "isTrigger": True, "static": True, "radius": 0.12}], [
-            node("mech_corner_1", [0, 0, 0], [mesh("cylinder", look["accent"], radius=0.42, height=0.12, offset=[0, BELT_TOP + 0.02, 0]),
-                                              mesh("cone", "#ffffff", radius=0.16, height=0.2, offset=[0, BELT_TOP + 0.12, 0.1], rotation=[90, 0, 0], segments=3)]),
-            node("mech_corner_2", [0, 0, 0], [mesh("cylinder", look["dark"], radius=0.42, height=0.12, offset=[0, BELT_TOP + 0.02, 0])])], layer=13)])
+            node("mech_corner_1", [0, 0, 0], [fm("Turntable", world, "on")]),
+            node("mech_corner_2", [0, 0, 0], [fm("Turntable", world, "off")])], layer=13)])
 
     press_clip = lambda root_path, y0, y1: {"parameters": [], "layers": [{"name": "Base", "defaultState": "working", "states": [
         {"name": "working", "clip": {"length": 1.0, "loop": False, "tracks": [
@@ -557,17 +494,11 @@ def line(world, n):
                                                                   {"time": 1.0, "value": [0, y0, 0]}]}]}}]}]}
     mold = node("moldingMachine", L(mold_x, LINE_Z), [anim_up()], [
         node("Mold", [0, 0, 0], [{"type": "MoldControl"}], [
-            node("Base", [0, 0, 0], [mesh("box", look["metal"], size=[0.1, 1.6, 0.1], offset=[-0.42, 0.8, -0.45]),
-                                     mesh("box", look["metal"], size=[0.1, 1.6, 0.1], offset=[0.42, 0.8, -0.45]),
-                                     mesh("box", look["metal"], size=[0.1, 1.6, 0.1], offset=[-0.42, 0.8, 0.45]),
-                                     mesh("box", look["metal"], size=[0.1, 1.6, 0.1], offset=[0.42, 0.8, 0.45]),
-                                     mesh("roundedBox", look["accent"], size=[1.0, 0.28, 1.1], cornerRadius=0.06, offset=[0, 1.72, 0], castShadow=True),
-                                     mesh("roundedBox", look["dark"], size=[0.5, 0.3, 0.2], cornerRadius=0.04, offset=[0, 1.25, -0.62])],
+            node("Base", [0, 0, 0], [fm("Mold", world, "frame", castShadow=True)],
                  marks("lv", look, (0, 1.25, -0.75), spacing=0.09, parent_y=0)),
             blocker("solid", [0, 0, 0], [(0, 0, 1.0, 1.1)], nav=False),
             node("mech_5_root", [0, 0, 0], [{"type": "Animator", "controller": press_clip("head", 0.0, -0.42), "speed": 0}], [
-                node("head", [0, 0, 0], [mesh("box", look["metal"], size=[0.12, 0.5, 0.12], offset=[0, 1.35, 0]),
-                                         mesh("roundedBox", kc, size=[0.7, 0.14, 0.55], cornerRadius=0.04, offset=[0, 1.08, 0])])]
+                node("head", [0, 0, 0], [fm("Mold", world, "press")])]
                  + marks("lv", look, (0, 1.9, 0.56), spacing=0.1, parent_y=0)),
             node("Trigger", [0, 0, 0], [{"type": "TriggerProxy"}, trigger_box([0.8, 0.7])], layer=13),
             node("moldFX", [0, BELT_TOP + 0.2, 0], [{"type": "ParticleEffect", "burst": 8, "duration": 0.5, "rate": 6,
@@ -586,14 +517,9 @@ def line(world, n):
         # Its volume reaches from the belt (items pass through it) to the player's pad.
         node("Process", [0, 0, 0], [{"type": "ProcessControl"},
                                     trigger_box([0.9, proc_reach + 0.35], center=[0, 0, (proc_reach - 0.35) / 2]),
-                                    mesh("roundedBox", look["wall"], size=[0.9, 0.35, 0.9], cornerRadius=0.06, offset=[0, 1.35, 0], castShadow=True),
-                                    mesh("box", look["metal"], size=[0.1, 1.2, 0.1], offset=[-0.38, 0.6, 0.38]),
-                                    mesh("box", look["metal"], size=[0.1, 1.2, 0.1], offset=[0.38, 0.6, 0.38]),
-                                    mesh("box", look["metal"], size=[0.1, 1.2, 0.1], offset=[-0.38, 0.6, -0.38]),
-                                    mesh("box", look["metal"], size=[0.1, 1.2, 0.1], offset=[0.38, 0.6, -0.38])], [
+                                    fm("Packer", world, "body", castShadow=True)], [
             node("mech_6_root", [0, 0, 0], [{"type": "Animator", "controller": press_clip("nozzle", 0.0, -0.3), "speed": 0}], [
-                node("nozzle", [0, 0, 0], [mesh("cone", look["metal"], radius=0.2, height=0.35, offset=[0, 1.0, 0], rotation=[180, 0, 0], segments=12),
-                                           mesh("sphere", kc, radius=0.1, offset=[0, 0.8, 0])])]),
+                node("nozzle", [0, 0, 0], [fm("Packer", world, "head")])]),
             # the player's half of the machine's volume, clear of the belt running north beside it
             node("padLook", [0.05, 0, MACHINE_PAD_Z - LINE_Z], [mesh("cylinder", "#3a414b", radius=0.47, height=0.03, offset=[0, PAD_Y + 0.015, 0], segments=30),
                                               mesh("cylinder", "#ffffff", radius=0.42, height=0.05, offset=[0, PAD_Y + 0.025, 0], segments=30),
@@ -618,16 +544,12 @@ def line(world, n):
         slots.append(node(str(i), [round(px, 3), round(0.86 + y, 3), round(pz, 3)], [{"type": "ChocolateDisplayControl"}],
                           chocolate_models(world, only=2 * n + 1)))
     models = []
-    trims = [look["table"], "#9fb0bf", "#e0b54a", "#c0c7cf", "#ffd23f"]
+    tints = ["#ffffff", "#e4ecf5", "#ffe7b0", "#eef0f3", "#fff0a0"]
     for lv in range(5):
         w = 2.0 + 0.06 * lv
         models.append(node(str(lv), [0, 0, 0], [
-            mesh("roundedBox", look["tableTop"], size=[w, 0.12, 1.25], cornerRadius=0.04, offset=[0, 0.8, 0], castShadow=True),
-            mesh("box", trims[lv], size=[w + 0.04, 0.06, 1.29], offset=[0, 0.72, 0]),
-            mesh("box", look["table"], size=[0.1, 0.72, 0.1], offset=[-w / 2 + 0.1, 0.36, -0.5]),
-            mesh("box", look["table"], size=[0.1, 0.72, 0.1], offset=[w / 2 - 0.1, 0.36, -0.5]),
-            mesh("box", look["table"], size=[0.1, 0.72, 0.1], offset=[-w / 2 + 0.1, 0.36, 0.5]),
-            mesh("box", look["table"], size=[0.1, 0.72, 0.1], offset=[w / 2 - 0.1, 0.36, 0.5])], active=(lv == 0)))
+            # wider with every level, its rim taking the level's colour
+            fm("Table", world, scale=[round(w / 2.0, 3), 1, 1], color=tints[lv], castShadow=True)], active=(lv == 0)))
     display = node("productionDisplay", L(tx, TABLE_Z), [], [
         node("Display", [0, 0, 0], [{"type": "DisplayControl"}], [
             node("production", [0, 0, 0], [], slots),
@@ -652,9 +574,9 @@ def line(world, n):
     ])
     # The floor reaches north past the table's pad; the line's colour edges it there.
     floor_south, floor_north = DIST_Z - 0.3, TABLE_Z + TABLE_PAD_DZ + 0.75
+    floor_len, floor_mid = round(floor_north - floor_south, 3), round((floor_north + floor_south) / 2 - DIST_Z, 3)
     line_floor = node("floor", [0, 0, 0], [
-        mesh("box", look["floor"], size=[3.4, 0.05, round(floor_north - floor_south, 3)],
-             offset=[-1.35, 0.045, round((floor_north + floor_south) / 2 - DIST_Z, 3)]),
+        fm("LineFloor", world, offset=[-1.35, 0, floor_mid], scale=[1, 1, floor_len]),
         mesh("box", kc, size=[3.4, 0.012, 0.1], offset=[-1.35, 0.074, round(floor_north - DIST_Z, 3)]),
     ])
     unlock = node("UnlockMachine", [0, 0, 0], [], [
@@ -662,12 +584,10 @@ def line(world, n):
         label("lineName", "LINE %d" % n, 0.38, [-1.35, 0.2, round(floor_north - DIST_Z + 0.3, 3)], "#ffffff"),
     ])
     lockm = node("LockMachine", [0, 0, 0], [], [
-        node("floor", [0, 0, 0], [mesh("box", look["lock"], size=[3.4, 0.05, round(floor_north - floor_south, 3)],
-                                       offset=[-1.35, 0.04, round((floor_north + floor_south) / 2 - DIST_Z, 3)])]),
-        node("cover", L(proc_x, LINE_Z), [mesh("roundedBox", look["lock"], size=[2.6, 1.2, 1.4], cornerRadius=0.2, offset=[0.5, 0.6, 0], castShadow=True),
-                                          mesh("roundedBox", look["lockTop"], size=[2.7, 0.1, 1.5], cornerRadius=0.04, offset=[0.5, 1.22, 0])],
+        node("floor", [0, 0, 0], [fm("LineFloor", world, offset=[-1.35, 0, floor_mid], scale=[1, 1, floor_len], color=look["lock"])]),
+        node("cover", L(proc_x, LINE_Z), [tarp(look, [2.6, 1.2, 1.4]) | {"offset": [0.5, 0, 0]}],
              [blocker("solid", [0, 0, 0], [(0.5, 0, 2.6, 1.4)], nav=False)]),
-        node("coverTable", L(tx, TABLE_Z), [mesh("roundedBox", look["lock"], size=[2.0, 0.8, 1.2], cornerRadius=0.1, offset=[0, 0.4, 0])],
+        node("coverTable", L(tx, TABLE_Z), [tarp(look, [2.0, 0.8, 1.2])],
              [blocker("solid", [0, 0, 0], [(0, 0, 2.0, 1.2)], nav=False)]),
     ])
     # Where the line's pick-up mat will lie, clear of the machines' pads that open with the

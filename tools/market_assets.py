@@ -7,7 +7,7 @@ World coordinates: the camera looks north (+z); the market lot spans x -12..20, 
 """
 import copy
 
-from asset_io import load, mesh, save, save_variant
+from asset_io import load, mesh, model, save, save_variant
 
 
 def text(t, size, color="#ffffff", billboard=True, outline=True, **kw):
@@ -28,37 +28,32 @@ def node(name, position=None, components=None, children=None, **kw):
     return n
 
 
-CHOC = load("Prefab/Player/ChocolateEnd.json")
 KIND_NAMES = ["Milk", "Dark", "White", "Berry", "Mint"]
+# The chocolate's own colour per kind, which the shelves' trims and stands take.
+KIND_COLORS = ["#a8693f", "#4a2817", "#f6ecd6", "#f08aa8", "#6ccf9a"]
 
 
-def kind_meshes(kind):
-    """The model of a finished chocolate of `kind` (item code 2k + 1)."""
-    code = str(2 * kind + 1)
-    for c in CHOC["children"]:
-        if c["name"] == code:
-            return copy.deepcopy(c["components"])
-    raise KeyError(code)
+def kind_meshes(kind, world=0):
+    """The model of a finished chocolate of `kind` (item code 2k + 1): the factory's bar, whose
+    wrapper's colour, pattern and label tell the kinds apart (its foil gold in world 1)."""
+    return [model("Models/Factory/Bars%s.glb" % ("_1" if world else ""), "Bar%d" % kind)]
 
 
 def kind_color(kind):
-    return kind_meshes(kind)[0]["color"]
+    return KIND_COLORS[kind - 1]
 
 
-def light_meshes(kind):
-    """A two-mesh chocolate bar of `kind` for the many slots that are mostly hidden: every
-    component on a hidden node still costs the frame loop a look."""
-    full = kind_meshes(kind)
-    bar = copy.deepcopy(full[0])
-    band = copy.deepcopy(full[-1])
-    return [bar, band]
+def light_meshes(kind, world=0):
+    """A chocolate bar of `kind` for the many slots that are mostly hidden: one model, a few
+    dozen triangles, drawn with every other bar of its kind at once."""
+    return kind_meshes(kind, world)
 
 
 def hand_chocolate():
     """A hand slot of a customer: one light model per item code, as the stack slots have."""
     kids = []
     for code in range(12):
-        comps = light_meshes((code - 1) // 2)[:1] if code % 2 == 1 and code >= 3 else []
+        comps = light_meshes((code - 1) // 2) if code % 2 == 1 and code >= 3 else []
         kids.append(node(str(code), active=False, components=comps))
     return node("handChocolate", components=[{"type": "ChocolateEndControl"}], children=kids)
 
@@ -141,27 +136,17 @@ def tier(t, tiers):
 
 def shelf_model(kind, level, world):
     width, tiers, _ = SHELF_LEVELS[level]
-    wood = ["#c98a4f", "#b97a45", "#a86a3a"][level] if world == 0 else ["#8fa3b8", "#7d93aa", "#6c849c"][level]
     trim = kind_color(kind)
     top_y, top_z = tier(tiers - 1, tiers)
     back_z = top_z + 0.22
     height = top_y + 0.45
+    shelf = "Models/Market/Shelf%s.glb" % ("_1" if world else "")
     comps = [
-        mesh("roundedBox", wood, size=[width, height, 0.12], cornerRadius=0.04, offset=[0, height / 2, back_z],
-             castShadow=True),
-        mesh("roundedBox", trim, size=[0.14, height, 0.9], cornerRadius=0.04, offset=[-width / 2, height / 2, 0]),
-        mesh("roundedBox", trim, size=[0.14, height, 0.9], cornerRadius=0.04, offset=[width / 2, height / 2, 0]),
-        mesh("roundedBox", trim, size=[width + 0.3, 0.46, 0.2], cornerRadius=0.1, offset=[0, height + 0.2, back_z]),
-        mesh("roundedBox", "#ffffff", size=[width - 0.2, 0.32, 0.05], cornerRadius=0.08,
-             offset=[0, height + 0.2, back_z - 0.12]),
+        # the stand in its wood, and its side panels and header in the kind's colour
+        model(shelf, "Frame%d" % (level + 1), castShadow=True),
+        model(shelf, "Trim%d" % (level + 1), color=trim),
         {"type": "BoxCollider", "static": True, "size": [width + 0.1, 0.9]},
     ]
-    for t in range(tiers):
-        y, z = tier(t, tiers)
-        comps.append(mesh("roundedBox", "#fff6e6", size=[width - 0.1, 0.06, 0.34], cornerRadius=0.02,
-                          offset=[0, y, z]))
-        comps.append(mesh("roundedBox", wood, size=[width - 0.1, y, 0.06], cornerRadius=0.02,
-                          offset=[0, y / 2, z - 0.16]))
     kids = [node("Name", [0, height + 0.22, back_z - 0.2],
                  components=[text(KIND_NAMES[kind - 1], 0.36, "#5b3a29", billboard=True, outline=False)])]
     if level < 2:
@@ -174,7 +159,7 @@ def shelf_model(kind, level, world):
     return node("lv" + str(level + 1), components=comps, children=kids, active=level == 0)
 
 
-def goods_area(kind, level):
+def goods_area(kind, level, world):
     width, tiers, per = SHELF_LEVELS[level]
     slots = []
     n = 0
@@ -183,7 +168,7 @@ def goods_area(kind, level):
         for s in range(per):
             x = -width / 2 + 0.3 + (width - 0.6) * (s / max(per - 1, 1))
             slots.append(node("chocolate" + str(n), [round(x, 3), round(y + 0.03, 3), round(z, 3)], rotation=[0, 0, 0],
-                              components=light_meshes(kind), active=False))
+                              components=light_meshes(kind, world), active=False))
             n += 1
     return node("chocolateRoot_lv" + str(level + 1), active=level == 0, components=[
         {"type": "DisplayGoodsRoot"},
@@ -198,7 +183,7 @@ def shelf(kind, num, position, world):
     ])
     sign = pad("sign", [0, 0, -0.3], 1.05, "#ffb02e", None, extra_components=[{"type": "DisplayGoodsSignTrigger"}],
                children=[
-                   node("Icon", [0, 0.35, 0.2], rotation=[-40, 0, 0], scale=1.6, components=kind_meshes(kind)),
+                   node("Icon", [0, 0.35, 0.2], rotation=[-40, 0, 0], scale=1.6, components=kind_meshes(kind, world)),
                    node("Unlock", [0, 0.1, 0], children=[
                        node("num", [0, 0.2, -0.75], components=[text("0", 0.6, "#ffffff")]),
                    ]),
@@ -211,7 +196,7 @@ def shelf(kind, num, position, world):
         {"type": "DisplayGoodsControl", "num": num},
         {"type": "NavObstacle", "shape": "box", "size": [3.0, 2.0, 1.0], "center": [0, 0, 0.05]},
     ], [
-        node("LvChocolate", children=[goods_area(kind, lv) for lv in range(3)]),
+        node("LvChocolate", children=[goods_area(kind, lv, world) for lv in range(3)]),
         node("LvModel", children=[shelf_model(kind, lv, world) for lv in range(3)]),
         sign,
         preview,
@@ -239,16 +224,12 @@ def staff_door(position):
     """A two-leaf door the player and porters swing open (south entrance of the market)."""
     leaf = lambda side: node("Leaf" + side, [(-1.0 if side == "L" else 1.0), 0, 0], children=[
         node("Panel", [(0.5 if side == "L" else -0.5), 0, 0], components=[
-            mesh("roundedBox", "#ffffffcc", size=[0.95, 2.0, 0.08], cornerRadius=0.04, offset=[0, 1.05, 0]),
-            mesh("roundedBox", "#ff7b5c", size=[0.95, 0.12, 0.1], cornerRadius=0.03, offset=[0, 2.05, 0]),
-        ])])
+            model("Models/Market/StaffDoor.glb", "Leaf", rotation=[0, 0 if side == "L" else 180, 0])])])
     return node("StaffDoor", position, [
         {"type": "DoorControl"},
         {"type": "BoxCollider", "isTrigger": True, "static": True, "size": [2.4, 3.0]},
         {"type": "Animator", "controller": "door_swing"},
-        mesh("roundedBox", "#e6dccb", size=[0.25, 2.5, 0.25], cornerRadius=0.05, offset=[-1.15, 1.25, 0]),
-        mesh("roundedBox", "#e6dccb", size=[0.25, 2.5, 0.25], cornerRadius=0.05, offset=[1.15, 1.25, 0]),
-        mesh("roundedBox", "#ff7b5c", size=[2.6, 0.3, 0.3], cornerRadius=0.05, offset=[0, 2.6, 0]),
+        model("Models/Market/StaffDoor.glb", "Frame", castShadow=True),
     ], [leaf("L"), leaf("R")])
 
 
@@ -266,18 +247,11 @@ COUNTER_Z = {0: [-9.3, -5.65], 1: [-10.08, -6.43]}
 
 
 def counter_model(level, world):
-    tops = ["#f6f1e7", "#d9f0ff", "#ffe8f0", "#e8ffe0", "#ffe27a"]
-    body = ["#5fa8d3", "#4c8fc2", "#e06c9f", "#4caf7a", "#e0a000"] if world == 0 else \
-        ["#8f7fd8", "#7766c8", "#d86c6c", "#3fa39a", "#e0a000"]
+    """Level `level`'s counter: the desk in the level's colour and the worktop with its till."""
     comps = [
-        mesh("roundedBox", body[level], size=[0.9, 1.0, 2.4], cornerRadius=0.08, offset=[-1.2, 0.5, 0], castShadow=True),
-        mesh("roundedBox", tops[level], size=[1.05, 0.08, 2.55], cornerRadius=0.04, offset=[-1.2, 1.04, 0]),
-        mesh("roundedBox", "#3d4450", size=[0.45, 0.32, 0.5], cornerRadius=0.05, offset=[-1.1, 1.25, -0.5]),
-        mesh("roundedBox", "#7fe0ff", size=[0.05, 0.22, 0.38], cornerRadius=0.02, offset=[-1.35, 1.3, -0.5]),
+        model("Models/Market/Counter%s.glb" % ("_1" if world else ""), "Counter%d" % (level + 1), castShadow=True),
         {"type": "BoxCollider", "static": True, "size": [0.95, 2.45], "center": [-1.2, 0, 0]},
     ]
-    for s in range(level):
-        comps.append(mesh("sphere", "#ffd54a", radius=0.09, offset=[-1.2, 1.15, 0.35 + 0.2 * s]))
     return node("lv" + str(level + 1), components=comps, active=level == 0)
 
 
@@ -321,6 +295,7 @@ def counter(index, world):
                                                    {"type": "CircleCollider", "isTrigger": True, "static": True,
                                                     "radius": 0.9}]),
         node("CustomerPos", children=[node(str(i), [-2.4 - 1.0 * i, 0, 0]) for i in range(3)] + [
+            # a floor mat like the pads, drawn with their shapes
             node("Mat", [-3.4, 0.012, 0], components=[
                 mesh("roundedBox", "#ffe9b8", size=[3.3, 0.02, 1.1], cornerRadius=0.3)])]),
         pad("upgradeSign", [pad_x, 0, pad_z], 0.75, "#3b82c4", "UP", extra_components=[{"type": "TriggerProxy"}]),
@@ -346,8 +321,8 @@ def checkout(world):
         node("WaitPos", [1.1, 0, z0 - 3.7]),
         # Closes the gap between the two desks: paid customers walk round the ends, clear of the queues.
         node("Divider", [5.3, 0, (z0 + z1) / 2], [
-            mesh("roundedBox", "#8b5a3c", size=[0.8, 0.6, abs(z1 - z0) - 2.2], cornerRadius=0.08, offset=[0, 0.3, 0]),
-            mesh("sphere", "#52b555", radius=0.42, offset=[0, 0.8, 0], scale=[1, 0.8, 1]),
+            # a planter 1.45 long, as the two desks' ends leave in both worlds
+            model("Models/Market/Divider.glb", castShadow=True),
             {"type": "BoxCollider", "static": True, "size": [0.8, abs(z1 - z0) - 2.2]},
             {"type": "NavObstacle", "shape": "box", "size": [0.9, 2.0, abs(z1 - z0) - 2.0]},
         ]),
@@ -458,17 +433,7 @@ def income_num():
 
 
 def bus():
-    wheels = [mesh("cylinder", "#2b2b33", radius=0.45, height=0.35, rotation=[90, 0, 0], offset=[x, 0.45, z])
-              for x in (-2.6, 2.6) for z in (-1.05, 1.05)]
-    windows = [mesh("roundedBox", "#bfe9ff", size=[0.9, 0.7, 0.05], cornerRadius=0.08, offset=[x, 2.05, -1.16])
-               for x in (-2.7, -1.6, -0.5, 0.6, 1.7)]
-    return node("Bus", components=[{"type": "BusControl"},
-                                   mesh("roundedBox", "#ffb02e", size=[7.4, 2.3, 2.3], cornerRadius=0.35,
-                                        offset=[0, 1.55, 0], castShadow=True),
-                                   mesh("roundedBox", "#ffffff", size=[7.45, 0.25, 2.35], cornerRadius=0.1,
-                                        offset=[0, 1.0, 0]),
-                                   mesh("roundedBox", "#bfe9ff", size=[0.06, 0.9, 1.9], cornerRadius=0.08,
-                                        offset=[-3.71, 2.0, 0])] + wheels + windows,
+    return node("Bus", components=[{"type": "BusControl"}, model("Models/Market/Bus.glb", castShadow=True)],
                 children=[node("Pos", [0, -0.25, -3.3]),
                           node("Ad", [0.4, 1.45, -1.2], rotation=[0, 0, 0], components=[
                               text("CHOCO TOUR", 0.42, "#ffffff", billboard=False, outline=True)],
@@ -487,11 +452,13 @@ def auto_door(world, base):
         {"type": "Animator", "controller": "door_auto"},
     ]
     d["children"] = [c for c in d.get("children", []) if not c["name"].startswith("Leaf")]
+    for c in d["children"]:
+        if c["name"] == "Frame":
+            c["components"] = [model("Models/Market/Doorway.glb", "Frame", castShadow=True)]
     for side, z in (("L", -1.75), ("R", 1.75)):
         d["children"].append(node("Leaf" + side, [0, 0, z], children=[
             node("Panel", [0, 0, (0.85 if side == "L" else -0.85)], components=[
-                mesh("roundedBox", "#d9f3ffb0", size=[0.08, 2.6, 1.65], cornerRadius=0.04, offset=[0, 1.35, 0]),
-                mesh("roundedBox", "#ffffff", size=[0.1, 0.12, 1.65], cornerRadius=0.03, offset=[0, 2.7, 0])])]))
+                model("Models/Market/Doorway.glb", "Glass", color="#ffffffb0")])]))
     return d
 
 

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "BenchGame.h"
-#include "app/AutoPlayer.h"
+#include "devtools/bot/AutoPlayer.h"
 #include "engine/store/MemoryStore.h"
 
 namespace {
@@ -17,7 +17,7 @@ void BM_AutoplayGameMinute(benchmark::State& state) {
     engine::MemoryStore store;
     BenchGame game(store);
     std::ostringstream progress;
-    app::AutoPlayer bot(progress);
+    devtools::AutoPlayer bot(progress);
     game.Frame();  // the game sets itself up on its first frame
     int64_t frames = 0;
     for (auto _ : state) {

@@ -4,8 +4,9 @@
 // iteration is a whole drawn frame at the phone's 540x960 offscreen (logic, interface and draw
 // lists, GL submit and the driver's drawing, waited for), drawn whole (argument 0: no culling,
 // no ordering, full detail, as frames were drawn before those savings) or lean (1: the game's
-// own options). BM_BusinessView: the same drawn frames, lean, from where a player looks at each
-// part of the business (view 0 where the player starts, as BM_BusinessDrawnFrame looks; 1 the
+// own options); 2 is the lean frame with its text left out (world labels and interface glyphs),
+// so that 1 less 2 is what the text costs. BM_BusinessView: the same drawn frames, lean, from where a player
+// looks at each part of the business (view 0 where the player starts, as BM_BusinessDrawnFrame looks; 1 the
 // factory's first hall at the grinder, 2 the garden, 3 the market) at the phone's two sizes
 // (height 960: 540x960, 1920: 1080x1920), over the same 90 game frames of each view; its
 // counters give what the GPU was handed (mean and peak) and each frame's wall time (median and
@@ -40,6 +41,17 @@ void BM_BusinessFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BusinessFrame)->Unit(benchmark::kMicrosecond);
 
+/// Takes the world labels and the interface's glyphs out of a built frame; the interface's
+/// panels stay, drawn in one call as before.
+void LeaveOutText(engine::FrameDrawList& frame) {
+    frame.worldGlyphs.clear();
+    std::erase_if(frame.ui, [](const engine::UiInstance& u) {
+        return static_cast<int>(u.params.x + 0.5f) != static_cast<int>(engine::UiInstanceKind::RoundedRect);
+    });
+    frame.uiBatches.clear();
+    if (!frame.ui.empty()) frame.uiBatches.push_back({0, frame.ui.size()});
+}
+
 void BM_BusinessDrawnFrame(benchmark::State& state) {
     OffscreenDrawer drawer({540, 960});
     if (!drawer.Ready()) {
@@ -52,7 +64,8 @@ void BM_BusinessDrawnFrame(benchmark::State& state) {
     int frames = 0;
     for (auto _ : state) {
         game.Frame();
-        const OffscreenDrawer::Drawn drawn = drawer.Draw(game.Scene());
+        const OffscreenDrawer::Drawn drawn =
+            drawer.Draw(game.Scene(), state.range(0) == 2 ? LeaveOutText : nullptr);
         drawCalls += static_cast<double>(drawn.drawCalls);
         triangles += static_cast<double>(drawn.triangles);
         if (++frames % GrownBusiness::FramesPerTopUp == 0) {
@@ -65,7 +78,7 @@ void BM_BusinessDrawnFrame(benchmark::State& state) {
     state.counters["triangles"] = triangles / std::max(frames, 1);
     state.counters["customers"] = GrownBusiness::Customers();
 }
-BENCHMARK(BM_BusinessDrawnFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusinessDrawnFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 /// Where the player stands for each view: the paths the look-book's scenes walk.
 const std::vector<std::vector<glm::vec3>> ViewWalks = {

@@ -24,8 +24,9 @@ namespace {
 constexpr float kShadowSpread = 1.45f;
 // Lifted off the surface under the caster so the disc does not fight it for depth.
 constexpr float kShadowLift = 0.02f;
-// Outline reach, atlas texels (kept below the glyph margin so it never samples a neighbour).
-constexpr float kOutlineTexels = 3.5f;
+// Outline width beyond the ink, atlas texels (so it grows with the text: about 1/13 of the
+// text's size); inside the glyph quad's margin, with room for its one-pixel smoothing.
+constexpr float kOutlineTexels = 3.7f;
 static_assert(kOutlineTexels < FontAtlas::Margin);
 
 // Whether `a` comes before `b` in a depth-first walk of the tree (a node's own behaviours
@@ -497,13 +498,12 @@ void DrawListBuilder::AddWorldText(const WorldText& t) {
         placed.shown = false;
     }
     if (!placed.shown) return;
-    const glm::vec2 reach = glm::vec2(kOutlineTexels) / glm::vec2(font_->Width(), font_->Height());
     for (const GlyphQuad& q : glyphs_) {
         WorldGlyphInstance g;
         // Layout y runs down the page; the page's up is `up`.
         g.origin = glm::vec4(at + right * q.p0.x - up * q.p0.y, t.outline ? 1.0f : 0.0f);
-        g.axisX = glm::vec4(right * (q.p1.x - q.p0.x), reach.x);
-        g.axisY = glm::vec4(-up * (q.p1.y - q.p0.y), reach.y);
+        g.axisX = glm::vec4(right * (q.p1.x - q.p0.x), kOutlineTexels);
+        g.axisY = glm::vec4(-up * (q.p1.y - q.p0.y), 0.0f);
         g.uv = {q.uv0, q.uv1};
         g.color = t.color;
         out_->worldGlyphs.push_back(g);
@@ -574,7 +574,6 @@ void DrawListBuilder::BuildUi(const UiDrawList& ui, FrameDrawList& out) {
         }
         glyphs_.clear();
         font_->Layout(t.text, t.fontSize, t.position, t.size, t.align, t.wrap, glyphs_);
-        const glm::vec2 reach = glm::vec2(kOutlineTexels) / glm::vec2(font_->Width(), font_->Height());
         const UiInstanceKind kind = t.outline ? UiInstanceKind::OutlinedGlyph : UiInstanceKind::Glyph;
         for (const GlyphQuad& g : glyphs_) {
             UiInstance u;
@@ -582,7 +581,7 @@ void DrawListBuilder::BuildUi(const UiDrawList& ui, FrameDrawList& out) {
             u.color = t.color;
             u.uv = {g.uv0, g.uv1};
             u.params = {static_cast<float>(kind), 0.0f, 0.0f, 1.0f};
-            u.params2 = {0.0f, reach.x, reach.y, 0.0f};
+            u.params2 = {0.0f, kOutlineTexels, 0.0f, 0.0f};
             out.ui.push_back(u);
         }
     }

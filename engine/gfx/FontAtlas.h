@@ -13,23 +13,31 @@
 namespace engine {
 
 /// One glyph rectangle of laid-out text: positions in the caller's units (pixels for the
-/// interface) with y down, and atlas coordinates. The rectangle includes a margin of empty
-/// atlas around the glyph so outlines have room.
+/// interface) with y down, and atlas coordinates. The rectangle includes a margin of atlas
+/// around the glyph's ink so outlines have room.
 struct GlyphQuad {
     glm::vec2 p0, p1;
     glm::vec2 uv0, uv1;
 };
 
-/// A font packed into one 8-bit coverage texture (ASCII and Latin-1), with metrics for
-/// measuring and laying out text. Pure CPU: the renderer uploads `Pixels()` once.
+/// A font (ASCII and Latin-1) as a signed distance field packed into one 8-bit texture, with
+/// metrics for measuring and laying out text. One bilinear sample of the field gives the
+/// distance to the ink's edge at any size, so text draws sharp from small labels to large
+/// titles, and an outline is the same distance moved outwards. Pure CPU: the renderer uploads
+/// `Pixels()` once.
 class FontAtlas {
 public:
-    /// Pixel height the glyphs are rasterised at; text of any size scales from it.
+    /// Pixel height of one atlas texel's glyph scale (and of the layout metrics); text of any
+    /// size scales from it.
     static constexpr float BakeSize = 48.0f;
-    /// Empty atlas texels kept between glyphs.
-    static constexpr int Padding = 10;
     /// Margin of a glyph quad beyond the glyph's ink, atlas texels (room for the outline).
-    static constexpr int Margin = Padding / 2;
+    static constexpr int Margin = 5;
+    /// Field texels kept around a glyph's ink box: the margin and a texel for the bilinear
+    /// filter, so a quad never samples past its own glyph.
+    static constexpr int FieldPadding = Margin + 1;
+    /// Distance, atlas texels, from the ink's edge (byte 128) to either end of the byte range:
+    /// byte 0 lies this far outside the ink or farther, 255 this far inside.
+    static constexpr float FieldRange = 8.0f;
 
     /// Loads the first font found: `preferredPath` if given, then DejaVu Sans (bold first, for
     /// legibility at phone size) in the usual system folders. Null, with the paths tried in
@@ -44,7 +52,8 @@ public:
     const std::string& Path() const { return path_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
-    /// Coverage bytes, row 0 at the top, Width() x Height().
+    /// Distance bytes, row 0 at the top, Width() x Height(): 128 on the ink's edge, rising
+    /// by 128 / FieldRange per texel inwards and falling as much outwards.
     const std::vector<uint8_t>& Pixels() const { return pixels_; }
 
     /// Height of one line of text at `size` pixels (the font's ascent to descent plus gap).
@@ -60,7 +69,7 @@ public:
 
 private:
     struct Glyph {
-        float x0, y0, x1, y1;            // atlas texels
+        float x0, y0, x1, y1;            // ink box, atlas texels (the field reaches FieldPadding beyond)
         float xoff, yoff, xoff2, yoff2;  // bake pixels from the pen on the baseline
         float advance;
     };

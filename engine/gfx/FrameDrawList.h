@@ -41,8 +41,8 @@ struct ShadowInstance {
 /// One glyph of world text: a parallelogram origin + axisX * u + axisY * v over u, v in 0..1.
 struct WorldGlyphInstance {
     glm::vec4 origin{0.0f};  ///< xyz, w = 1 when outlined
-    glm::vec4 axisX{0.0f};   ///< xyz, w = outline reach in atlas u
-    glm::vec4 axisY{0.0f};   ///< xyz, w = outline reach in atlas v
+    glm::vec4 axisX{0.0f};   ///< xyz, w = outline width beyond the ink, atlas texels
+    glm::vec4 axisY{0.0f};   ///< xyz, w unused
     glm::vec4 uv{0.0f};      ///< u0, v0, u1, v1
     glm::vec4 color{1.0f};
 };
@@ -57,7 +57,7 @@ struct UiInstance {
     glm::vec4 color{1.0f};
     glm::vec4 uv{0.0f};       ///< glyphs: u0, v0, u1, v1
     glm::vec4 params{0.0f};   ///< kind, corner radius, fill method, fill amount
-    glm::vec4 params2{0.0f};  ///< rotation (radians, clockwise), outline reach u, v, unused
+    glm::vec4 params2{0.0f};  ///< rotation (radians, clockwise), outline width (atlas texels), unused
 };
 
 /// A run of UI instances drawn in one call, in list order.

@@ -140,37 +140,27 @@ void main() {
 }
 )";
 
-// Shared by world and interface text: coverage, sharpened when the atlas is magnified, and an
-// outline taken as the widest coverage around the pixel, composited under the ink. Where the
-// ink is solid the outline is hidden under it, and once the widest coverage saturates the
-// outline no further sample can change it: both leave the ring of samples early.
+// Shared by world and interface text, from the atlas's distance field: one sample gives the
+// distance to the ink's edge; the ink is what lies inside it and the outline what lies within
+// `outline` texels outside it, each edge smoothed over one screen pixel and the outline
+// composited under the ink.
 const char* kGlyphFunctions = R"(
 uniform sampler2D uAtlas;
 uniform vec2 uAtlasSize;
+uniform float uFieldRange;
 const vec3 kOutlineColor = vec3(0.14, 0.09, 0.07);
-// Every 30 degrees round the pixel.
-const vec2 kRing[12] = vec2[12](vec2(1.0, 0.0), vec2(0.8660254, 0.5), vec2(0.5, 0.8660254),
-    vec2(0.0, 1.0), vec2(-0.5, 0.8660254), vec2(-0.8660254, 0.5), vec2(-1.0, 0.0),
-    vec2(-0.8660254, -0.5), vec2(-0.5, -0.8660254), vec2(0.0, -1.0), vec2(0.5, -0.8660254),
-    vec2(0.8660254, -0.5));
-// Widest coverage that the 1.6 gain below turns into a full outline.
-const float kRimFull = 0.625;
-vec4 Glyph(vec2 uv, vec4 color, bool outlined, vec2 reach) {
-    float texelsPerPixel = max(fwidth(uv.x) * uAtlasSize.x, 1e-4);
-    float sharpen = max(1.0 / texelsPerPixel, 1.0);
-    float ink = clamp((texture(uAtlas, uv).r - 0.5) * sharpen + 0.5, 0.0, 1.0);
-    // The tests sit in the loop's condition, not in a return before it: a software driver
-    // runs both sides of a branch for a block of pixels, but leaves a loop as soon as every
-    // pixel of the block is done with it.
-    bool ring = outlined && ink < 1.0;
-    float rim = 0.0;
-    for (int i = 0; ring && i < 12 && rim < kRimFull; ++i) {
-        vec2 d = kRing[i];
-        rim = max(rim, texture(uAtlas, uv + d * reach).r);
-        rim = max(rim, texture(uAtlas, uv + d * reach * 0.5).r);
-    }
+vec4 Glyph(vec2 uv, vec4 color, bool outlined, float outline) {
+    // Atlas texels, positive inside the ink.
+    float d = (texture(uAtlas, uv).r * 255.0 - 128.0) * (uFieldRange / 128.0);
+    // Texels per screen pixel across the edge: the field's own slope, which also follows text
+    // seen at a slant, but never below the glyph's finer axis on screen (the slope flattens
+    // where two edges are equally near, and beyond the field's range).
+    float slope = length(vec2(dFdx(d), dFdy(d)));
+    float finer = min(length(dFdx(uv) * uAtlasSize), length(dFdy(uv) * uAtlasSize));
+    float texelsPerPixel = max(max(slope, finer), 1e-4);
+    float ink = clamp(d / texelsPerPixel + 0.5, 0.0, 1.0);
     if (!outlined) return vec4(color.rgb, color.a * ink);
-    rim = clamp(rim * 1.6, 0.0, 1.0);
+    float rim = clamp((d + outline) / texelsPerPixel + 0.5, 0.0, 1.0);
     float alpha = ink + rim * (1.0 - ink);
     vec3 rgb = (color.rgb * ink + kOutlineColor * rim * (1.0 - ink)) / max(alpha, 1e-4);
     return vec4(rgb, alpha * color.a);
@@ -203,7 +193,7 @@ in vec4 vColor;
 in vec3 vOutline;
 out vec4 fragColor;
 void main() {
-    fragColor = Glyph(vUv, vColor, vOutline.x > 0.5, vOutline.yz);
+    fragColor = Glyph(vUv, vColor, vOutline.x > 0.5, vOutline.y);
     if (fragColor.a < 0.004) discard;
 }
 )";
@@ -248,7 +238,7 @@ out vec4 fragColor;
 void main() {
     int kind = int(vParams.x + 0.5);
     if (kind != 0) {
-        fragColor = Glyph(vUv, vColor, kind == 2, vParams2.yz);
+        fragColor = Glyph(vUv, vColor, kind == 2, vParams2.y);
         return;
     }
     vec2 halfSize = vSize * 0.5;
@@ -345,6 +335,7 @@ bool Renderer::BuildProgram(Program& p, const std::string& header, const std::st
     }
     gl_.UseProgram(p.program.Id());
     gl_.Uniform1i(p.Uniform(gl_, "uAtlas"), 0);
+    gl_.Uniform1f(p.Uniform(gl_, "uFieldRange"), FontAtlas::FieldRange);
     return true;
 }
 
@@ -380,13 +371,15 @@ bool Renderer::Init(const std::string& header, const FontAtlas* font, std::strin
     gl_.ActiveTexture(gl::Texture0);
     gl_.BindTexture(gl::Texture2D, atlas_.Id());
     gl_.PixelStorei(gl::UnpackAlignment, 1);
-    if (font) {
-        atlasSize_ = {static_cast<float>(font->Width()), static_cast<float>(font->Height())};
-        UploadMipmapped(font->Pixels(), font->Width(), font->Height());
-    } else {
-        UploadMipmapped({0}, 1, 1);
-    }
-    gl_.TexParameteri(gl::Texture2D, gl::TextureMinFilter, static_cast<GLint>(gl::LinearMipmapLinear));
+    // One level: a distance field needs no smaller copies, its edge stays one pixel wide at
+    // any size.
+    const uint8_t far = 0;
+    atlasSize_ = font ? glm::vec2(static_cast<float>(font->Width()), static_cast<float>(font->Height()))
+                      : glm::vec2(1.0f);
+    gl_.TexImage2D(gl::Texture2D, 0, static_cast<GLint>(gl::R8), font ? font->Width() : 1,
+                   font ? font->Height() : 1, 0, gl::Red, gl::UnsignedByte,
+                   font ? font->Pixels().data() : &far);
+    gl_.TexParameteri(gl::Texture2D, gl::TextureMinFilter, static_cast<GLint>(gl::Linear));
     gl_.TexParameteri(gl::Texture2D, gl::TextureMagFilter, static_cast<GLint>(gl::Linear));
     gl_.TexParameteri(gl::Texture2D, gl::TextureWrapS, static_cast<GLint>(gl::ClampToEdge));
     gl_.TexParameteri(gl::Texture2D, gl::TextureWrapT, static_cast<GLint>(gl::ClampToEdge));
@@ -397,35 +390,6 @@ bool Renderer::Init(const std::string& header, const FontAtlas* font, std::strin
         return false;
     }
     return true;
-}
-
-void Renderer::UploadMipmapped(const std::vector<uint8_t>& pixels, int width, int height) {
-    // The levels are made here rather than by glGenerateMipmap: a software driver builds a
-    // blit pipeline for that, which cost about a third of the start-up. A texel of a level
-    // blends its 2x2 parents as a bilinear blit does, rows first, each halving rounded (the
-    // same texels as the driver's, so text looks exactly as before); odd edges clamp.
-    std::vector<uint8_t> level = pixels, next;
-    int w = width, h = height;
-    auto half = [](int a, int b) { return (a + b + 1) >> 1; };
-    for (GLint mip = 0;; ++mip) {
-        gl_.TexImage2D(gl::Texture2D, mip, static_cast<GLint>(gl::R8), w, h, 0, gl::Red, gl::UnsignedByte,
-                       level.data());
-        if (w == 1 && h == 1) break;
-        const int nw = std::max(w / 2, 1), nh = std::max(h / 2, 1);
-        next.assign(static_cast<size_t>(nw) * static_cast<size_t>(nh), 0);
-        auto at = [&](int x, int y) { return static_cast<int>(level[static_cast<size_t>(y * w + x)]); };
-        for (int y = 0; y < nh; ++y) {
-            const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
-            for (int x = 0; x < nw; ++x) {
-                const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
-                next[static_cast<size_t>(y * nw + x)] =
-                    static_cast<uint8_t>(half(half(at(x0, y0), at(x1, y0)), half(at(x0, y1), at(x1, y1))));
-            }
-        }
-        level.swap(next);
-        w = nw;
-        h = nh;
-    }
 }
 
 Renderer::GpuMesh& Renderer::MeshFor(const MeshKey& key) {

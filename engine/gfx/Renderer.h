@@ -57,8 +57,6 @@ private:
     GpuMesh& ModelMeshFor(const ModelMesh& mesh);
     /// The frame's joint matrices into the skin texture (texture unit 1).
     void UploadSkins(const FrameDrawList& frame);
-    /// Uploads a one-channel picture with its whole mipmap chain into the bound texture.
-    void UploadMipmapped(const std::vector<uint8_t>& pixels, int width, int height);
     void Upload(GlObject& buffer, size_t& capacity, const void* data, size_t bytes);
     void BindInstanceAttribs(GLuint firstLocation, int vec4Count, size_t stride, size_t offset);
     void DrawMeshes(const FrameDrawList& frame);

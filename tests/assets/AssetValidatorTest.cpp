@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -20,6 +21,7 @@
 #include "engine/core/Node.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/MeshRenderer.h"
+#include "engine/gfx/ModelRenderer.h"
 #include "engine/gfx/WorldText.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/physics/Collider.h"
@@ -243,7 +245,9 @@ TEST_F(AssetValidatorTest, EveryPathTagLayerAndComponentABehaviourNeedsIsThere) 
             // anything else exactly once: a generator that appends to a file it read back
             // repeats what it added (a door once carried seven controls and animators).
             const std::string_view t = type;
-            const int count = CountComponents(*node, type);
+            // A piece that needs to be seen may show a model instead of unit shapes.
+            const int count = CountComponents(*node, type) +
+                              (t == "MeshRenderer" ? CountComponents(*node, "ModelRenderer") : 0);
             if (t == "MeshRenderer" || t.ends_with("Collider"))
                 EXPECT_GE(count, 1) << need.asset << " \"" << need.path << "\" lacks " << type;
             else
@@ -328,15 +332,17 @@ TEST_F(AssetValidatorTest, ChocolateSlotsShowADistinctModelForEveryFinishedKind)
     engine::Node* slot = engine::Prefab::Instantiate("Prefab/Player/ChocolateEnd");
     ASSERT_NE(slot, nullptr);
     ASSERT_EQ(slot->Children().size(), 12u);
-    std::set<std::vector<float>> looks;
+    // A look: the model's piece and its tint (the cocoa lumps are one piece in two tints).
+    std::set<std::tuple<std::string, std::string, float, float, float>> looks;
     for (int code : {0, 1, 3, 5, 7, 9, 11}) {
-        const engine::Node& model = *slot->Children()[static_cast<size_t>(code)];
-        EXPECT_EQ(model.Name(), std::to_string(code));
-        const auto* mesh = model.GetComponent<engine::MeshRenderer>();
-        ASSERT_NE(mesh, nullptr) << "code " << code << " has no model";
-        looks.insert({mesh->color.x, mesh->color.y, mesh->color.z});
+        const engine::Node& node = *slot->Children()[static_cast<size_t>(code)];
+        EXPECT_EQ(node.Name(), std::to_string(code));
+        const auto* model = node.GetComponent<engine::ModelRenderer>();
+        ASSERT_NE(model, nullptr) << "code " << code << " has no model";
+        EXPECT_NE(model->Model(), nullptr) << "code " << code << ": " << model->ModelPath() << " not loaded";
+        looks.insert({model->ModelPath(), model->Piece(), model->color.x, model->color.y, model->color.z});
     }
-    EXPECT_EQ(looks.size(), 7u) << "two item codes share a colour";
+    EXPECT_EQ(looks.size(), 7u) << "two item codes look alike";
 }
 
 TEST_F(AssetValidatorTest, TreeBaseKeepsTreeFirstAndLockPadSecond) {

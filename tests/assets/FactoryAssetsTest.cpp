@@ -10,7 +10,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/Node.h"
-#include "engine/gfx/MeshRenderer.h"
+#include "engine/gfx/ModelRenderer.h"
 #include "engine/physics/Collider.h"
 #include "support/FreshGame.h"
 
@@ -149,7 +149,7 @@ TEST_F(FactoryAssetsTest, FiveLinesEachWithEntryMoldPackerTableAndLockPad) {
                 EXPECT_TRUE(Has(*slot, "ChocolateDisplayControl"));
                 ASSERT_EQ(slot->Children().size(), 12u);
                 EXPECT_TRUE(
-                    slot->Children()[static_cast<size_t>(2 * n + 1)]->GetComponent<engine::MeshRenderer>());
+                    slot->Children()[static_cast<size_t>(2 * n + 1)]->GetComponent<engine::ModelRenderer>());
             }
             const engine::Node* models = f->Find(m + "productionDisplay/DisplayModel");
             ASSERT_TRUE(models);
@@ -222,18 +222,20 @@ TEST_F(FactoryAssetsTest, ThePoolFolderFactoryHandsOutConveyorItemsAndViews) {
         engine::Node* view = Build("Prefab/Factory/ChocolateEnd" + suffix);
         Expect(view, "", {"ChocolateEndControl"});
         ASSERT_EQ(view->Children().size(), 12u);
-        // The five finished kinds are told apart by their chocolate and their wrapper.
-        std::set<std::vector<float>> looks;
+        // The five finished kinds are five bars of the model file (each its own chocolate,
+        // wrapper, pattern and label), every one of them there to be drawn.
+        std::set<std::string> bars;
         for (int code : {3, 5, 7, 9, 11}) {
-            const auto meshes =
-                item->Children()[static_cast<size_t>(code)]->GetComponents<engine::MeshRenderer>();
-            ASSERT_GE(meshes.size(), 3u) << code;
-            looks.insert({meshes[0]->color.x, meshes[0]->color.y, meshes[0]->color.z, meshes[2]->color.x,
-                          meshes[2]->color.y, meshes[2]->color.z});
+            const auto* model =
+                item->Children()[static_cast<size_t>(code)]->GetComponent<engine::ModelRenderer>();
+            ASSERT_TRUE(model) << code;
+            EXPECT_FALSE(model->Pieces().empty())
+                << code << ": " << model->ModelPath() << " " << model->Piece();
+            bars.insert(model->ModelPath() + "/" + model->Piece());
         }
-        EXPECT_EQ(looks.size(), 5u);
+        EXPECT_EQ(bars.size(), 5u);
         for (int code : {0, 1}) {
-            EXPECT_TRUE(item->Children()[static_cast<size_t>(code)]->GetComponent<engine::MeshRenderer>())
+            EXPECT_TRUE(item->Children()[static_cast<size_t>(code)]->GetComponent<engine::ModelRenderer>())
                 << code;
         }
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -29,6 +30,37 @@ TEST_F(FontAtlasTest, PacksAsciiAndLatin1IntoInkedAtlas) {
     EXPECT_GT(inked, 10000u);
     EXPECT_EQ(font_->Pixels().size(),
               static_cast<size_t>(font_->Width()) * static_cast<size_t>(font_->Height()));
+}
+
+// The field byte at a texel of the atlas.
+int FieldAt(const FontAtlas& font, glm::vec2 texel) {
+    const auto x = static_cast<size_t>(texel.x), y = static_cast<size_t>(texel.y);
+    return font.Pixels()[y * static_cast<size_t>(font.Width()) + x];
+}
+
+TEST_F(FontAtlasTest, FieldIsInsideOnInkOutsideInCountersAndFallsByTheRangeOutwards) {
+    const glm::vec2 size(static_cast<float>(font_->Width()), static_cast<float>(font_->Height()));
+    // At the bake size a quad's atlas rectangle is its glyph's ink box and margin in texels.
+    auto quad = [&](const char* text) {
+        std::vector<GlyphQuad> quads;
+        font_->Layout(text, FontAtlas::BakeSize, {0, 0}, {0, 0}, TextAlign::Left, false, quads);
+        EXPECT_EQ(quads.size(), 1u) << text;
+        return quads.empty() ? GlyphQuad{} : quads[0];
+    };
+    const float step = 128.0f / FontAtlas::FieldRange;  // bytes per texel
+    const GlyphQuad bar = quad("l");
+    const glm::vec2 lo = bar.uv0 * size, hi = bar.uv1 * size;
+    const float midY = (lo.y + hi.y) * 0.5f;
+    EXPECT_GT(FieldAt(*font_, (lo + hi) * 0.5f), 128 + step) << "the middle of a stroke is ink";
+    // Outwards from the bar's left side (the ink box starts a margin in) one step per texel.
+    const float edge = lo.x + FontAtlas::Margin;
+    const int atEdge = FieldAt(*font_, {edge, midY});
+    const int threeOut = FieldAt(*font_, {edge - 3.0f, midY});
+    EXPECT_NEAR(atEdge - threeOut, 3.0f * step, step * 0.25f);
+    EXPECT_LT(FieldAt(*font_, lo), 128 - FontAtlas::Margin * step + step) << "the quad's corner lies outside";
+    // The hole of an O is outside the ink (its inner contour winds the other way).
+    const GlyphQuad o = quad("O");
+    EXPECT_LT(FieldAt(*font_, (o.uv0 + o.uv1) * 0.5f * size), 128 - step);
 }
 
 TEST_F(FontAtlasTest, WidthGrowsWithTextAndScalesWithSize) {
