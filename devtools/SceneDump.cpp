@@ -7,6 +7,7 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -15,9 +16,9 @@
 #include "engine/core/Scene.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/DrawListBuilder.h"
+#include "engine/gfx/DrawnMesh.h"
 #include "engine/gfx/FontAtlas.h"
 #include "engine/gfx/FrameDrawList.h"
-#include "engine/gfx/MeshRenderer.h"
 #include "engine/gfx/WorldText.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/UiSystem.h"
@@ -120,55 +121,32 @@ nlohmann::json ColliderOutline(const engine::Collider& collider) {
     return out;
 }
 
-/// Entry and exit of the segment from `from` along `d` (t in 0..1) through a box; false when
-/// it misses.
-bool SegmentHitsBox(glm::vec3 from, glm::vec3 d, glm::vec3 lo, glm::vec3 hi, float& tEnter) {
-    float t0 = 0.0f, t1 = 1.0f;
-    for (int axis = 0; axis < 3; ++axis) {
-        if (std::abs(d[axis]) < 1e-6f) {
-            if (from[axis] < lo[axis] || from[axis] > hi[axis]) return false;
-            continue;
-        }
-        float a = (lo[axis] - from[axis]) / d[axis];
-        float b = (hi[axis] - from[axis]) / d[axis];
-        if (a > b) std::swap(a, b);
-        t0 = std::max(t0, a);
-        t1 = std::min(t1, b);
-        if (t0 > t1) return false;
-    }
-    tEnter = t0;
-    return true;
-}
-
-/// The player's body on screen and every mesh between it and the camera: what would hide it.
+/// The player's body on screen and every mesh or model between it and the camera: what would
+/// hide it.
 void PlayerCover(const engine::Scene& scene, const engine::Node& player, const engine::Camera* camera,
                  glm::vec2 screenSize, nlohmann::json& entry) {
     if (!camera) return;
-    std::vector<engine::MeshRenderer*> own;
-    player.GetComponentsInChildren(own);
     glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-    for (const engine::MeshRenderer* r : own) {
-        lo = glm::min(lo, r->WorldPlacement().boundsMin);
-        hi = glm::max(hi, r->WorldPlacement().boundsMax);
+    for (const engine::DrawnMesh& own : engine::DrawnMesh::InChildren(player)) {
+        if (!own.DrawsSomething()) continue;
+        lo = glm::min(lo, own.BoundsMin());
+        hi = glm::max(hi, own.BoundsMax());
     }
-    const glm::vec3 middle = own.empty() ? player.Position() : (lo + hi) * 0.5f;
+    const glm::vec3 middle = lo.x > hi.x ? player.Position() : (lo + hi) * 0.5f;
     const glm::vec3 eye = camera->GetNode()->Position();
     const glm::vec3 screen = camera->WorldToScreen(middle, screenSize);
     entry["screen"] = {screen.x, screen.y};
     std::vector<std::pair<float, nlohmann::json>> cover;
     for (const engine::Behaviour* b : scene.Renderables()) {
-        if (!b || b->Role() != engine::RenderRole::Mesh || b->IsDestroying()) continue;
+        const engine::DrawnMesh drawn = engine::DrawnMesh::Of(b);
+        if (!drawn || !drawn.DrawsSomething()) continue;
         const engine::Node* node = b->GetNode();
         if (node == &player || node->IsChildOf(&player)) continue;
-        const auto* mesh = static_cast<const engine::MeshRenderer*>(b);
-        const engine::MeshRenderer::Placement& at = mesh->WorldPlacement();
-        float t = 0.0f;
         // What stands at the body's own middle (a pad under its feet, the stack it holds)
         // is beside it, not in front of it.
-        if (SegmentHitsBox(eye, middle - eye, at.boundsMin, at.boundsMax, t) && t < 0.97f)
-            cover.emplace_back(
-                t, nlohmann::json{{"path", node->Path()},
-                                  {"alpha", mesh->seeThrough ? camera->seeThroughAlpha : mesh->color.w}});
+        if (const std::optional<float> t = drawn.FirstHit(eye, middle); t && *t < 0.97f)
+            cover.emplace_back(*t, nlohmann::json{{"path", node->Path()},
+                                                  {"alpha", drawn.DrawnAlpha(camera->seeThroughAlpha)}});
     }
     std::stable_sort(cover.begin(), cover.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -273,12 +251,12 @@ void Collect(const engine::Scene& scene, const engine::Node& node, const engine:
                 entry["screenRect"] = {placed.rect.x, placed.rect.y, placed.rect.z, placed.rect.w};
             }
         }
-        // Meshes the renderer drew see-through last frame, standing between the camera and
-        // the player.
+        // Meshes and models the renderer drew see-through last frame, standing between the
+        // camera and the player.
         if (child->ActiveInHierarchy())
             for (const auto& b : child->Behaviours())
-                if (const auto* mesh = dynamic_cast<const engine::MeshRenderer*>(b.get());
-                    mesh && mesh->seeThrough) {
+                if (const engine::DrawnMesh drawn = engine::DrawnMesh::Of(b.get());
+                    drawn && drawn.SeeThrough()) {
                     entry["seeThrough"] = true;
                     break;
                 }

@@ -27,13 +27,14 @@ public:
     /// - for a node with a collider: `collider`: {"trigger", "on" (simulated now), and the
     ///   ground outline in world x, z: "center" and "radius" for a circle, "corners" (four
     ///   [x, z]) for a box}, and `behaviours`: the type names of the node's behaviours;
-    /// - for the player's own body: `screen` [x, y] (the middle of its meshes on screen) and
-    ///   `coveredBy`: every mesh drawn between the camera and that point, [{"path", "alpha"}],
-    ///   nearest first (alpha below 1: faded, drawn see-through);
+    /// - for the player's own body: `screen` [x, y] (the middle of its meshes and models on
+    ///   screen) and `coveredBy`: every mesh or model drawn between the camera and that point,
+    ///   [{"path", "alpha"}], nearest first (alpha: the opacity it was drawn at; below 1 faded
+    ///   or drawn see-through);
     /// - once a frame has been drawn, for a world label: `labelShown` and `screenRect` [x, y, w,
     ///   h] (pixels from the top-left of the game picture) from that frame, `labelShown` false
-    ///   when the renderer left it out; for a node with a mesh drawn see-through in front of the
-    ///   player: `seeThrough` true. A headless run lays out one frame for the dump.
+    ///   when the renderer left it out; for a node with a mesh or model drawn see-through in
+    ///   front of the player: `seeThrough` true. A headless run lays out one frame for the dump.
     static nlohmann::json Nodes(engine::Scene& scene, glm::vec2 screenSize);
     /// Every interface node (engine::UiSystem::DumpJson), and for a text its glyphs' screen
     /// rect as `ink`: [x, y, w, h] (what a reader sees of it, which may be smaller or larger

@@ -52,7 +52,7 @@ void EmployPorterControl::SetCapacity(int level) {
 
 void EmployPorterControl::SetSpeed() {
     if (!Porter) return;
-    Send::SendMsg(SendType::PorterSpeed, MsgArgs{SpeedRate > 1.5f});
+    Send::SendMsg<SendType::PorterSpeed>({.fast = SpeedRate > 1.5f});
     if (engine::NavAgent* a = agent.Get()) a->speed = nowSpeed * SpeedRate;
     AnimatorParams::SetFloat(animator.Get(), "movespeed", SpeedRate * nowSpeed / kBaseAnimSpeed);
 }

@@ -123,7 +123,7 @@ void FactoryMgr::FactoryLv(int value) {
         EventMgr::Instance().SetEvent("UnlockProductLine" + std::to_string(world), {{"LineGrade", clamped}});
     if (clamped >= 0) SetView();
     LocalSave::SetInt(WorldKey::Of(FACTORYLV), clamped);
-    Send::SendMsg(SendType::FactoryLvChange);
+    Send::SendMsg<SendType::FactoryLvChange>({});
     if (clamped == 1) {
         auto& market = MarketMgr::Instance();
         market.ChangeChocolateNum(0, market.chocolateNum()[0] + 1);

@@ -1,7 +1,5 @@
 #include "factory/PorterControl.h"
 
-#include <any>
-
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -63,12 +61,12 @@ void PorterControl::FindParts() {
 void PorterControl::Start() {
     FindParts();
     StartSpeedSmoke();
-    Send::RegisterMsg(SendType::PorterSpeed, BroadcastCallBack(this, &PorterControl::GetSpeedChange));
+    speedListener_ = Send::Listen<SendType::PorterSpeed>([this](const auto& p) { GetSpeedChange(p); });
     ReSetUI();
 }
 
 void PorterControl::OnDestroy() {
-    Send::UnregisterMsg(SendType::PorterSpeed, BroadcastCallBack(this, &PorterControl::GetSpeedChange));
+    speedListener_.Disconnect();
 }
 
 const std::vector<engine::Handle<engine::Node>>& PorterControl::Slots() const {
@@ -215,7 +213,6 @@ void PorterControl::ReSetUI() {
     LabelText::Set(capatxt.Get(), std::to_string(nowNum) + "/" + std::to_string(maxNum));
 }
 
-void PorterControl::GetSpeedChange(const MsgArgs& args) {
-    const bool* on = !args.empty() ? std::any_cast<bool>(&args[0]) : nullptr;
-    SetSpeedSmoke(on && *on);
+void PorterControl::GetSpeedChange(const SendPayload<SendType::PorterSpeed>& speed) {
+    SetSpeedSmoke(speed.fast);
 }

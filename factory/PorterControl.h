@@ -4,8 +4,9 @@
 
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
+#include "engine/core/Signal.h"
 #include "engine/nav/NavAgent.h"
-#include "framework/MsgArgs.h"
+#include "framework/SendPayload.h"
 #include "player/CarriedStack.h"
 #include "player/SleepyWorker.h"
 
@@ -69,8 +70,8 @@ public:
     void AddFxLv(float waitTime);
     /// The load label: nowNum "/" maxNum.
     void ReSetUI();
-    /// `PorterSpeed` [bool]: the speed smoke shows while the boost is on.
-    void GetSpeedChange(const MsgArgs& args);
+    /// `PorterSpeed`: the speed smoke shows while the boost is on.
+    void GetSpeedChange(const SendPayload<SendType::PorterSpeed>& speed);
     /// The carry slots of the world played.
     const std::vector<engine::Handle<engine::Node>>& Slots() const;
 
@@ -85,4 +86,5 @@ private:
     void SetOff(bool immediate);
     void AddFxLvTrue();
     bool found_ = false;
+    engine::Connection speedListener_;  ///< `PorterSpeed`, from Start to OnDestroy
 };

@@ -14,18 +14,12 @@ void corner1Control::Start() {
     bh = LineEntryNumber(GetNode(), "corner1Control");
     corner1 = FactoryUtil::Find(GetNode(), "mech_corner_1", "corner1Control");
     corner2 = FactoryUtil::Find(GetNode(), "mech_corner_2", "corner1Control");
-    Send::RegisterMsg(SendType::FactoryLvChange, BroadcastCallBack(this, &corner1Control::OnFactoryLvChange));
+    levelListener_ = Send::Listen<SendType::FactoryLvChange>([this](const auto&) { SetView(); });
     SetView();
 }
 
 void corner1Control::OnDestroy() {
-    Send::UnregisterMsg(SendType::FactoryLvChange,
-                        BroadcastCallBack(this, &corner1Control::OnFactoryLvChange));
-}
-
-void corner1Control::OnFactoryLvChange(const MsgArgs& payload) {
-    (void)payload;
-    SetView();
+    levelListener_.Disconnect();
 }
 
 void corner1Control::SetView() {

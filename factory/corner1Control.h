@@ -2,7 +2,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
-#include "framework/MsgArgs.h"
+#include "engine/core/Signal.h"
+#include "framework/SendPayload.h"
 
 /// A line entry without a container: takes the line's items straight onto the line's belt,
 /// passes the others on; its belt shows turning into the line while it is the last open line.
@@ -22,5 +23,5 @@ public:
     void SetView();
 
 private:
-    void OnFactoryLvChange(const MsgArgs& payload);
+    engine::Connection levelListener_;  ///< `FactoryLvChange`, from Start to OnDestroy
 };

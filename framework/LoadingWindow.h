@@ -1,6 +1,7 @@
 #pragma once
+#include "engine/core/Signal.h"
 #include "framework/BaseWindowWrapper.h"
-#include "framework/MsgArgs.h"
+#include "framework/SendPayload.h"
 
 /// The framework's loading screen. The game loads everything within its first frame, so the
 /// window is opened and closed again in that frame and never seen; it exists so that the
@@ -15,6 +16,8 @@ public:
     /// Subscribes to `LoadingProgress`.
     void InitMsg() override;
     void ClearMsg() override;
-    /// Reads the progress value (payload element 0, a number).
-    void OnLoadingProgress(const MsgArgs& p);
+    void OnLoadingProgress(const SendPayload<SendType::LoadingProgress>& p);
+
+private:
+    engine::Connection progressListener_;  ///< while open
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 /// Message kinds of the bus. The numbers are fixed; 0 is not used.
@@ -29,3 +30,6 @@ enum class SendType : int32_t {
     PorterSpeed = 24,
     SellerSpeed = 25,
 };
+
+/// One past the largest message number: the size of a table indexed by message number.
+inline constexpr size_t kSendTypeSlots = static_cast<size_t>(SendType::SellerSpeed) + 1;

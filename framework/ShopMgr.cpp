@@ -14,15 +14,11 @@ void ShopMgr::Init() {
 }
 
 void ShopMgr::InitMsg() {
-    Send::RegisterMsg(SendType::TryUnLockItem, {this, &ShopMgr::OnTryUnLockItem});
-    Send::RegisterMsg(SendType::TaskComplete, {this, &ShopMgr::OnTaskComplete});
+    if (!busListeners_.empty()) return;
+    busListeners_.push_back(Send::Listen<SendType::TryUnLockItem>([](const auto&) {}));
+    busListeners_.push_back(Send::Listen<SendType::TaskComplete>([](const auto&) {}));
 }
 
 void ShopMgr::ClearMsg() {
-    Send::UnregisterMsg(SendType::TryUnLockItem, {this, &ShopMgr::OnTryUnLockItem});
-    Send::UnregisterMsg(SendType::TaskComplete, {this, &ShopMgr::OnTaskComplete});
+    busListeners_.clear();
 }
-
-// Nothing in this game sends these; the template shop has no unlock rules here.
-void ShopMgr::OnTryUnLockItem(const MsgArgs&) {}
-void ShopMgr::OnTaskComplete(const MsgArgs&) {}

@@ -1,7 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "framework/MsgArgs.h"
+#include "engine/core/Signal.h"
+#include "framework/SendPayload.h"
 #include "framework/ShopItemInfo.h"
 #include "framework/Singleton.h"
 
@@ -19,6 +20,7 @@ public:
     void ClearMsg();
 
 private:
-    void OnTryUnLockItem(const MsgArgs& args);
-    void OnTaskComplete(const MsgArgs& args);
+    /// `TryUnLockItem` and `TaskComplete`: nothing in this game sends them, and the template
+    /// shop has no unlock rules here, so hearing them does nothing.
+    std::vector<engine::Connection> busListeners_;
 };

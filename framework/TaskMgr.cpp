@@ -17,12 +17,10 @@ void TaskMgr::Init() {
 }
 
 void TaskMgr::InitMsg() {
-    Send::RegisterMsg(SendType::TaskValueChange, {this, &TaskMgr::OnTaskValueChange});
+    if (!valueListener_.Connected())
+        valueListener_ = Send::Listen<SendType::TaskValueChange>([](const auto&) {});
 }
 
 void TaskMgr::ClearMsg() {
-    Send::UnregisterMsg(SendType::TaskValueChange, {this, &TaskMgr::OnTaskValueChange});
+    valueListener_.Disconnect();
 }
-
-// Nothing in this game sends task values.
-void TaskMgr::OnTaskValueChange(const MsgArgs&) {}

@@ -1,8 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "framework/MsgArgs.h"
+#include "engine/core/Signal.h"
 #include "framework/RefTask.h"
+#include "framework/SendPayload.h"
 #include "framework/Singleton.h"
 
 /// One task's saved state.
@@ -26,5 +27,6 @@ public:
     void ClearMsg();
 
 private:
-    void OnTaskValueChange(const MsgArgs& args);
+    /// `TaskValueChange`: nothing in this game sends task values, so hearing it does nothing.
+    engine::Connection valueListener_;
 };

@@ -62,7 +62,7 @@ void GardenMgr::GardenLv(int value) {
     const int old = m_GardenLv;
     m_GardenLv = value;
     LocalSave::SetInt(WorldKey::Of(GARDENLV), value);
-    Send::SendMsg(SendType::GardenLvChange, MsgArgs{value - old, value});
+    Send::SendMsg<SendType::GardenLvChange>({.change = value - old, .level = value});
     if (value == 1) FactoryMgr::Instance().SetView();
 }
 

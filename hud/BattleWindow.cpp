@@ -1,8 +1,5 @@
 #include "hud/BattleWindow.h"
 
-#include <any>
-#include <optional>
-
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -36,14 +33,6 @@ namespace {
 constexpr const char* kTipFolder = "Fx";
 /// Space between two shown counters of a row, layout units.
 constexpr float kCounterGap = 14.0f;
-
-/// Element `i` of a payload as an integer; nothing (logged) when it is missing or not one.
-std::optional<int> IntArg(const MsgArgs& p, size_t i, const char* message) {
-    if (i < p.size())
-        if (const auto* v = std::any_cast<int>(&p[i])) return *v;
-    engine::Log::Warningf("BattleWindow: {} without an integer at {}", message, i);
-    return std::nullopt;
-}
 
 using hud_show::SetShown;
 
@@ -212,10 +201,13 @@ void BattleWindow::InitMsg() {
         downListener_ =
             area->AddListener(PointerEventKind::PointerDown, [this](const auto& e) { OnPointDown(e); });
     }
-    Send::RegisterMsg(SendType::GoldChange, BroadcastCallBack(this, &BattleWindow::ChangeGold));
-    Send::RegisterMsg(SendType::ChocoaCarryChange, BroadcastCallBack(this, &BattleWindow::ChangeChocoaCarry));
-    Send::RegisterMsg(SendType::ChocolateNumChange,
-                      BroadcastCallBack(this, &BattleWindow::ChangeChocolateNum));
+    if (busListeners_.empty()) {  // heard once however often the window opens
+        busListeners_.push_back(Send::Listen<SendType::GoldChange>([this](const auto& p) { ChangeGold(p); }));
+        busListeners_.push_back(
+            Send::Listen<SendType::ChocoaCarryChange>([this](const auto& p) { ChangeChocoaCarry(p); }));
+        busListeners_.push_back(
+            Send::Listen<SendType::ChocolateNumChange>([this](const auto& p) { ChangeChocolateNum(p); }));
+    }
 
     // Buttons live inside the window and are wired once: the window is never destroyed before them.
     if (wired_) return;
@@ -242,30 +234,23 @@ void BattleWindow::ClearMsg() {
         area->RemoveListener(PointerEventKind::PointerDown, downListener_);
     }
     downListener_ = dragListener_ = upListener_ = 0;
-    Send::UnregisterMsg(SendType::GoldChange, BroadcastCallBack(this, &BattleWindow::ChangeGold));
-    Send::UnregisterMsg(SendType::ChocoaCarryChange,
-                        BroadcastCallBack(this, &BattleWindow::ChangeChocoaCarry));
-    Send::UnregisterMsg(SendType::ChocolateNumChange,
-                        BroadcastCallBack(this, &BattleWindow::ChangeChocolateNum));
+    busListeners_.clear();
 }
 
 void BattleWindow::OnPointDown(const engine::PointerEventData& e) {
-    Send::SendMsg(SendType::CtrlDown, {e});
+    Send::SendMsg<SendType::CtrlDown>({.position = e.position});
 }
 
 void BattleWindow::OnDrag(const engine::PointerEventData& e) {
-    Send::SendMsg(SendType::CtrlDrag, {e});
+    Send::SendMsg<SendType::CtrlDrag>({.position = e.position});
 }
 
 void BattleWindow::OnPointUp(const engine::PointerEventData& e) {
-    Send::SendMsg(SendType::CtrlUp, {e});
+    Send::SendMsg<SendType::CtrlUp>({.position = e.position});
 }
 
-void BattleWindow::ChangeGold(const MsgArgs& p) {
-    const std::optional<int> arg = IntArg(p, 1, "GoldChange");
-    if (!arg) return;
-    const int balance = *arg;
-    if (!SourceNum.empty()) SourceNum[GoldCounter] = balance;
+void BattleWindow::ChangeGold(const SendPayload<SendType::GoldChange>& p) {
+    if (!SourceNum.empty()) SourceNum[GoldCounter] = p.balance;
     ResetUI();
     // The price buttons follow the gold (what the balance buys may have changed either way).
     ShowAffordable();
@@ -277,20 +262,17 @@ void BattleWindow::ShowAffordable() {
     if (WorldSelectPanel* panel = worldPanel.Get()) panel->ShowAffordable();
 }
 
-void BattleWindow::ChangeChocoaCarry(const MsgArgs& p) {
-    const std::optional<int> carried = IntArg(p, 0, "ChocoaCarryChange");
-    if (!carried) return;
-    if (SourceNum.size() > CocoaCounter) SourceNum[CocoaCounter] = *carried;
+void BattleWindow::ChangeChocoaCarry(const SendPayload<SendType::ChocoaCarryChange>& p) {
+    if (SourceNum.size() > CocoaCounter) SourceNum[CocoaCounter] = p.cocoa;
     ResetUI();
 }
 
-void BattleWindow::ChangeChocolateNum(const MsgArgs& p) {
+void BattleWindow::ChangeChocolateNum(const SendPayload<SendType::ChocolateNumChange>& p) {
     for (int k = 1; k <= ChocolateKinds; ++k) {
         const size_t i = FirstChocolateCounter + k - 1;
         if (i < SourceNum.size()) SourceNum[i] = 0;
     }
-    for (size_t j = 0; j < p.size(); ++j) {
-        const int kind = IntArg(p, j, "ChocolateNumChange").value_or(0);
+    for (const int kind : p.kinds) {
         if (kind == 0) continue;
         const size_t i = static_cast<size_t>(FirstChocolateCounter + kind - 1);
         // A kind outside 1..5 has no counter: it is not counted rather than written elsewhere.

@@ -10,7 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TouchArea.h"
 #include "framework/BaseWindowWrapper.h"
-#include "framework/MsgArgs.h"
+#include "framework/SendPayload.h"
 #include "hud/BoostPanel.h"
 #include "hud/FlyObjCdt.h"
 #include "hud/ShadyCover.h"
@@ -130,12 +130,12 @@ public:
     /// Whether the staff panel is shown.
     bool IsStaffPanelShown() const;
 
-    // Bus handlers: the payload array of the message.
-    void ChangeGold(const MsgArgs& p);
-    void ChangeChocoaCarry(const MsgArgs& p);
-    void ChangeChocolateNum(const MsgArgs& p);
+    // Bus handlers.
+    void ChangeGold(const SendPayload<SendType::GoldChange>& p);
+    void ChangeChocoaCarry(const SendPayload<SendType::ChocoaCarryChange>& p);
+    void ChangeChocolateNum(const SendPayload<SendType::ChocolateNumChange>& p);
 
-    // Joystick relay: each sends its bus message with the one-element payload [e].
+    // Joystick relay: each sends its bus message with the pointer's position.
     void OnPointDown(const engine::PointerEventData& e);
     void OnDrag(const engine::PointerEventData& e);
     void OnPointUp(const engine::PointerEventData& e);
@@ -157,6 +157,8 @@ private:
     int downListener_ = 0, dragListener_ = 0, upListener_ = 0;
     /// What the game's managers announce to this HUD; dropped with it.
     std::vector<engine::Connection> connections_;
+    /// The counter messages heard while the window is open.
+    std::vector<engine::Connection> busListeners_;
     bool wired_ = false;
     static inline bool debugButtonShown_ = false;
 };

@@ -11,17 +11,6 @@ CL_REGISTER_COMPONENT(KeyboardJoystick);
 
 namespace {
 
-// The same event the joystick area relays for a real touch.
-void SendPointer(SendType type, engine::PointerEventKind kind, glm::vec2 press, glm::vec2 from,
-                 glm::vec2 to) {
-    engine::PointerEventData e;
-    e.kind = kind;
-    e.position = to;
-    e.pressPosition = press;
-    e.delta = to - from;
-    Send::SendMsg(type, MsgArgs{e});
-}
-
 /// Whether a press at `point` would reach a touch area (the joystick's): false when something
 /// else covers it, such as the dim behind a modal panel.
 bool ReachesJoystick(engine::Scene& scene, const engine::UiSystem& ui, glm::vec2 point,
@@ -64,22 +53,20 @@ void KeyboardJoystick::Update() {
     if (direction != glm::vec2(0.0f) && ui && !ReachesJoystick(*scene, *ui, anchor, input->screenSize))
         direction = glm::vec2(0.0f);  // a modal panel or window covers the joystick: the keys rest
     if (direction == glm::vec2(0.0f)) {
-        if (steering_)
-            SendPointer(SendType::CtrlUp, engine::PointerEventKind::PointerUp, press_, point_, point_);
+        if (steering_) Send::SendMsg<SendType::CtrlUp>({.position = point_});
         steering_ = false;
         return;
     }
     if (!steering_) {
         press_ = point_ = anchor;
-        SendPointer(SendType::CtrlDown, engine::PointerEventKind::PointerDown, press_, point_, point_);
+        Send::SendMsg<SendType::CtrlDown>({.position = point_});
         steering_ = true;
         direction_ = glm::vec2(0.0f);
     }
     if (direction != direction_) {
         // Pointer y grows downwards; the keys' y is screen-up.
-        const glm::vec2 from = point_;
         point_ = press_ + glm::vec2(direction.x, -direction.y) * Radius;
-        SendPointer(SendType::CtrlDrag, engine::PointerEventKind::Drag, press_, from, point_);
+        Send::SendMsg<SendType::CtrlDrag>({.position = point_});
         direction_ = direction;
     }
 }

@@ -18,17 +18,15 @@ void DiaControl::Awake() {
     // Hidden until asked (a node shown by ToShow wakes with CanShow already set). Messages
     // reach the bubble while it is hidden.
     if (!CanShow) GetNode()->SetActive(false);
-    Send::RegisterMsg(SendType::ChocolateNumChange,
-                      BroadcastCallBack(this, &DiaControl::OnChocolateNumChange));
+    carriedListener_ =
+        Send::Listen<SendType::ChocolateNumChange>([this](const auto& p) { OnChocolateNumChange(p); });
 }
 
 void DiaControl::OnDestroy() {
-    Send::UnregisterMsg(SendType::ChocolateNumChange,
-                        BroadcastCallBack(this, &DiaControl::OnChocolateNumChange));
+    carriedListener_.Disconnect();
 }
 
-void DiaControl::OnChocolateNumChange(const MsgArgs& args) {
-    (void)args;
+void DiaControl::OnChocolateNumChange(const SendPayload<SendType::ChocolateNumChange>&) {
     const PlayerControl* player = player_.Get();
     if (!player) return;
     const bool full = player->nowChocolateNum() > 0 && player->SearchChocolateMax();

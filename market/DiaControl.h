@@ -1,7 +1,8 @@
 #pragma once
 #include "engine/core/Behaviour.h"
 #include "engine/core/LifeToken.h"
-#include "framework/MsgArgs.h"
+#include "engine/core/Signal.h"
+#include "framework/SendPayload.h"
 
 class PlayerControl;
 
@@ -23,9 +24,10 @@ public:
     void ToShow();
     /// `ChocolateNumChange` (the player's carried kinds): shows the bubble when the stack of the
     /// player this bubble belongs to has just become full.
-    void OnChocolateNumChange(const MsgArgs& args);
+    void OnChocolateNumChange(const SendPayload<SendType::ChocolateNumChange>& carried);
 
 private:
+    engine::Connection carriedListener_;  ///< from Awake to OnDestroy
     engine::Handle<PlayerControl> player_;
     /// The stack was full at the last change (a full stack says so once, not at every change).
     bool wasFull_ = false;

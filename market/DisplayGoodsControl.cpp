@@ -143,9 +143,8 @@ DisplayGoodsRoot* DisplayGoodsControl::GetDisplayGoodsRoot() const {
 CrowdPlaces& DisplayGoodsControl::Places() {
     Collect();
     const engine::Node* self = GetNode();
-    // Laid out again only when the shelf has moved (customers ask every frame).
-    if (placesVersion_ == self->TransformVersion()) return places_;
-    placesVersion_ = self->TransformVersion();
+    // Laid out from where the shelf stands now: a shelf moved (or put back in the pool and
+    // spawned elsewhere) leads its crowd from its new place.
     const glm::vec3 at = self->Position();
     const glm::vec3 spot = CustomerPos ? CustomerPos->Position() : at;
     // Away from the shelf: where its customers stand, and further on where they wait.

@@ -80,8 +80,6 @@ private:
 
     bool collected_ = false;
     CrowdPlaces places_;
-    /// The shelf's transform version the places were laid out for (0: not yet).
-    uint64_t placesVersion_ = 0;
     /// The small -> middle and middle -> big pads.
     PayPad padLv1_, padLv2_;
     /// The shelf's hold on its two pads' contacts.

@@ -45,7 +45,7 @@ void EmploySellerControl::InitSpeed() {
 void EmploySellerControl::SetSpeed() {
     CounterUnLockTrigger* counter = counterUnLockTrigger.Get();
     if (!counter) return;
-    Send::SendMsg(SendType::SellerSpeed, MsgArgs{SpeedRate > 1.5f});
+    Send::SendMsg<SendType::SellerSpeed>({.fast = SpeedRate > 1.5f});
     counter->speed = nowSpeed * SpeedRate;
 }
 

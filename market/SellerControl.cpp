@@ -1,7 +1,5 @@
 #include "market/SellerControl.h"
 
-#include <any>
-
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "framework/Send.h"
@@ -12,14 +10,13 @@ void SellerControl::Start() {
     Sweat = GetNode()->Find("Sweat");
     if (!Sweat) engine::Log::Warningf("SellerControl: {} has no \"Sweat\"", GetNode()->Path());
     if (engine::Node* sweat = Sweat.Get()) sweat->SetActive(false);
-    Send::RegisterMsg(SendType::SellerSpeed, BroadcastCallBack(this, &SellerControl::GetSpeedChange));
+    speedListener_ = Send::Listen<SendType::SellerSpeed>([this](const auto& p) { GetSpeedChange(p); });
 }
 
 void SellerControl::OnDestroy() {
-    Send::UnregisterMsg(SendType::SellerSpeed, BroadcastCallBack(this, &SellerControl::GetSpeedChange));
+    speedListener_.Disconnect();
 }
 
-void SellerControl::GetSpeedChange(const MsgArgs& args) {
-    const bool* on = !args.empty() ? std::any_cast<bool>(&args[0]) : nullptr;
-    if (engine::Node* sweat = Sweat.Get()) sweat->SetActive(on && *on);
+void SellerControl::GetSpeedChange(const SendPayload<SendType::SellerSpeed>& speed) {
+    if (engine::Node* sweat = Sweat.Get()) sweat->SetActive(speed.fast);
 }

@@ -2,7 +2,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
-#include "framework/MsgArgs.h"
+#include "engine/core/Signal.h"
+#include "framework/SendPayload.h"
 
 /// The hired cashier at a counter: stands on the counter's work spot for good; sweats while
 /// the worker speed boost runs.
@@ -13,6 +14,9 @@ public:
 
     void Start() override;
     void OnDestroy() override;
-    /// `SellerSpeed` [bool].
-    void GetSpeedChange(const MsgArgs& args);
+    /// `SellerSpeed`: the sweat shows while the boost is on.
+    void GetSpeedChange(const SendPayload<SendType::SellerSpeed>& speed);
+
+private:
+    engine::Connection speedListener_;  ///< from Start to OnDestroy
 };

@@ -18,11 +18,6 @@ void AnimatorParams::SetFloat(engine::Node* animatorNode, const std::string& nam
         a->SetFloat(name, value);
 }
 
-void AnimatorParams::SetFloat(engine::ComponentCache<engine::Animator>& cache, engine::Node* animatorNode,
-                              const std::string& name, float value) {
-    if (auto* a = cache.Get(animatorNode)) a->SetFloat(name, value);
-}
-
 void AnimatorParams::SetBool(engine::Node* animatorNode, const std::string& name, bool value) {
     if (auto* a = animatorNode ? animatorNode->GetComponent<engine::Animator>() : nullptr)
         a->SetBool(name, value);
@@ -41,8 +36,6 @@ engine::Node* AnimatorParams::Find(engine::Node* root) {
 }
 
 void AnimatorParams::SetFloat(engine::Node*, const std::string&, float) {}
-void AnimatorParams::SetFloat(engine::ComponentCache<engine::Animator>&, engine::Node*, const std::string&,
-                              float) {}
 void AnimatorParams::SetBool(engine::Node*, const std::string&, bool) {}
 void AnimatorParams::SetTrigger(engine::Node*, const std::string&) {}
 

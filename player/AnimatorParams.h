@@ -1,7 +1,6 @@
 #pragma once
 #include <string>
 
-#include "engine/core/ComponentCache.h"
 #include "engine/core/Node.h"
 
 namespace engine {
@@ -16,10 +15,6 @@ public:
     /// one; null when there is none.
     static engine::Node* Find(engine::Node* root);
     static void SetFloat(engine::Node* animatorNode, const std::string& name, float value);
-    /// The same for a caller that sets parameters on one node every frame: `cache` keeps the
-    /// node's controller between calls.
-    static void SetFloat(engine::ComponentCache<engine::Animator>& cache, engine::Node* animatorNode,
-                         const std::string& name, float value);
     static void SetBool(engine::Node* animatorNode, const std::string& name, bool value);
     static void SetTrigger(engine::Node* animatorNode, const std::string& name);
 };

@@ -147,10 +147,6 @@ void ArrowMgr::PlayerStep(engine::Node* arrow) {
     }
     const glm::vec3 to = NextCorner(from, marker->Position());
     arrow->SetActive(true);
-    if (pointed_.Get() == arrow && arrow->TransformVersion() == pointedVersion_ && to == pointedAt_) return;
     arrow->LookAt(to);
-    arrow->WorldMatrix();  // clean now: any later move of the arrow or above it bumps the version
-    pointed_ = engine::Handle<engine::Node>(arrow);
-    pointedVersion_ = arrow->TransformVersion();
     pointedAt_ = to;
 }

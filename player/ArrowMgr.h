@@ -95,9 +95,5 @@ private:
     glm::vec3 pathFrom_{0.0f};
     glm::vec3 pathTo_{0.0f};
     std::vector<glm::vec3> corners_;
-    /// The head arrow as last turned: its transform version after the turn and the point it
-    /// faces. While both stand, turning it again would write the rotation it has.
-    engine::Handle<engine::Node> pointed_;
-    uint64_t pointedVersion_ = 0;
-    glm::vec3 pointedAt_{0.0f};
+    glm::vec3 pointedAt_{0.0f};  ///< where the head arrow last pointed
 };

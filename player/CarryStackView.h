@@ -1,6 +1,5 @@
 #pragma once
 #include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
 
 #include <vector>
 

@@ -5,6 +5,7 @@
 #include "engine/anim/ParticleEffect.h"
 #include "engine/core/Node.h"
 #include "engine/core/Tween.h"
+#include "engine/gfx/DrawnMesh.h"
 #include "engine/gfx/MeshRenderer.h"
 #include "engine/gfx/WorldText.h"
 #include "framework/Vibration.h"
@@ -41,7 +42,7 @@ void Celebration::BurstAtPlayer() {
 
 bool Celebration::OnlyLooks(const engine::Node& node, bool& hasMesh) {
     for (const auto& b : node.Behaviours()) {
-        if (dynamic_cast<const engine::MeshRenderer*>(b.get())) {
+        if (engine::DrawnMesh::Of(b.get())) {
             hasMesh = true;
             continue;
         }

@@ -14,8 +14,8 @@ public:
 
     /// A pad's purchase completed. The models of `piece` (may be null) pop: the direct
     /// children of the pad's own piece, or of its parent when the pad hid itself, that hold
-    /// meshes and nothing but looks (meshes, labels, particles). An `unlock` also bursts at the
-    /// piece and grows out of half its size; a level only squashes.
+    /// meshes or models and nothing but looks (meshes, models, labels, particles). An `unlock`
+    /// also bursts at the piece and grows out of half its size; a level only squashes.
     static void Purchase(engine::Node* piece, bool unlock);
     /// A machine or a worker went up a level (its own burst plays at it).
     static void LevelUp();
@@ -23,8 +23,8 @@ public:
     static void PlayerUpgrade();
 
 private:
-    /// Whether `node` and its subtree carry only meshes, world labels, particles (and an earlier pop); sets
-    /// `hasMesh` when a mesh is among them.
+    /// Whether `node` and its subtree carry only meshes or models, world labels, particles (and an
+    /// earlier pop); sets `hasMesh` when a mesh or model is among them.
     static bool OnlyLooks(const engine::Node& node, bool& hasMesh);
     /// The burst ("Fx"/"levelUpPlayer") at the player's feet, its ring widening and fading.
     static void BurstAtPlayer();

@@ -35,14 +35,14 @@ void CurrencyMgr::Init() {
 
 void CurrencyMgr::Clear() {
     Load();
-    Send::SendMsg(SendType::GoldChange, MsgArgs{0, m_gold});
+    Send::SendMsg<SendType::GoldChange>({.change = 0, .balance = m_gold});
 }
 
 void CurrencyMgr::Gold(int value) {
     const int old = m_gold;
     m_gold = value;
     LocalSave::SetInt(WorldKey::Of(GOLD), value);
-    Send::SendMsg(SendType::GoldChange, MsgArgs{ClampToInt(int64_t{value} - old), value});
+    Send::SendMsg<SendType::GoldChange>({.change = ClampToInt(int64_t{value} - old), .balance = value});
 }
 
 void CurrencyMgr::AddCoin(int value) {

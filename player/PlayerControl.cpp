@@ -1,6 +1,7 @@
 #include "player/PlayerControl.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
@@ -111,8 +112,7 @@ void PlayerControl::nowChocolateNum(int value) {
         for (size_t i = 0; i < n; ++i)
             if (ChocolateEndControl* v = (*views)[i].Get()) kinds[i] = v->bh / 2;
     }
-    // One integer per slot, as the HUD reads the payload element by element.
-    Send::SendMsg(SendType::ChocolateNumChange, MsgArgs(kinds.begin(), kinds.end()));
+    Send::SendMsg<SendType::ChocolateNumChange>({.kinds = std::move(kinds)});
 }
 
 void PlayerControl::AddBox(glm::vec3 startPos, int nowNum) {
@@ -163,7 +163,7 @@ void PlayerControl::RecycleBox(engine::Node* box, int nowNum) {
     }
     cocoaNum = nowNum;
     playerCondition = PlayerCondition::CarryCocoa;
-    Send::SendMsg(SendType::ChocoaCarryChange, MsgArgs{nowNum});
+    Send::SendMsg<SendType::ChocoaCarryChange>({.cocoa = nowNum});
     AnimatorParams::SetBool(animator_.Get(), "Carrying", true);
 }
 
@@ -204,7 +204,7 @@ void PlayerControl::UseBox(glm::vec3 EndPos) {
 
 void PlayerControl::ReSetCondition0() {
     if (playerCondition == PlayerCondition::CarryCocoa)
-        Send::SendMsg(SendType::ChocoaCarryChange, MsgArgs{0});
+        Send::SendMsg<SendType::ChocoaCarryChange>({.cocoa = 0});
     Show(Box, false);
     AnimatorParams::SetBool(animator_.Get(), "Carrying", false);
     playerCondition = PlayerCondition::CutTree;

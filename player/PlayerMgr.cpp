@@ -10,7 +10,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Tween.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/TouchArea.h"
 #include "framework/EMath.h"
 #include "framework/LevelMgr.h"
 #include "framework/LocalSave.h"
@@ -98,15 +97,14 @@ void PlayerMgr::InitPlayer() {
 }
 
 void PlayerMgr::InitMsg() {
-    Send::RegisterMsg(SendType::CtrlUp, BroadcastCallBack(this, &PlayerMgr::OnCtrlUp));
-    Send::RegisterMsg(SendType::CtrlDown, BroadcastCallBack(this, &PlayerMgr::OnCtrlDown));
-    Send::RegisterMsg(SendType::CtrlDrag, BroadcastCallBack(this, &PlayerMgr::OnCtrlDrag));
+    if (!busListeners_.empty()) return;  // heard once however often the world is built
+    busListeners_.push_back(Send::Listen<SendType::CtrlUp>([this](const auto& p) { OnCtrlUp(p); }));
+    busListeners_.push_back(Send::Listen<SendType::CtrlDown>([this](const auto& p) { OnCtrlDown(p); }));
+    busListeners_.push_back(Send::Listen<SendType::CtrlDrag>([this](const auto& p) { OnCtrlDrag(p); }));
 }
 
 void PlayerMgr::ClearMsg() {
-    Send::UnregisterMsg(SendType::CtrlUp, BroadcastCallBack(this, &PlayerMgr::OnCtrlUp));
-    Send::UnregisterMsg(SendType::CtrlDown, BroadcastCallBack(this, &PlayerMgr::OnCtrlDown));
-    Send::UnregisterMsg(SendType::CtrlDrag, BroadcastCallBack(this, &PlayerMgr::OnCtrlDrag));
+    busListeners_.clear();
 }
 
 void PlayerMgr::Clear() {
@@ -123,31 +121,13 @@ void PlayerMgr::Clear() {
 
 // ---------------------------------------------------------------- joystick
 
-bool PlayerMgr::ReadPointer(const MsgArgs& payload, glm::vec3& out) {
-    if (payload.empty()) {
-        engine::Log::Warning("PlayerMgr: a joystick message without a pointer event");
-        return false;
-    }
-    glm::vec2 pos;
-    if (const auto* d = std::any_cast<engine::PointerEventData>(&payload[0]))
-        pos = d->position;  // the HUD's joystick area relays its touch events as they are
-    else if (const auto* e = std::any_cast<engine::PointerEvent>(&payload[0]))
-        pos = e->position;
-    else if (const auto* ep = std::any_cast<const engine::PointerEvent*>(&payload[0]); ep && *ep)
-        pos = (*ep)->position;
-    else if (const auto* v = std::any_cast<glm::vec2>(&payload[0]))
-        pos = *v;
-    else {
-        engine::Log::Warning("PlayerMgr: a joystick message whose element 0 is not a pointer event");
-        return false;
-    }
+glm::vec3 PlayerMgr::JoystickPoint(glm::vec2 pointer) {
     // Pointer events count y downwards from the top; the joystick works with y up.
-    out = glm::vec3(pos.x, ScreenSize().y - pos.y, 0.0f);
-    return true;
+    return glm::vec3(pointer.x, ScreenSize().y - pointer.y, 0.0f);
 }
 
-void PlayerMgr::OnCtrlDown(const MsgArgs& payload) {
-    if (!ReadPointer(payload, MouseEnter)) return;
+void PlayerMgr::OnCtrlDown(const SendPayload<SendType::CtrlDown>& payload) {
+    MouseEnter = JoystickPoint(payload.position);
     keepFacing = true;
     if (engine::Node* root = MouseControl.Get()) root->SetActive(true);
     const glm::vec2 screen = ScreenSize();
@@ -157,8 +137,8 @@ void PlayerMgr::OnCtrlDown(const MsgArgs& payload) {
     }
 }
 
-void PlayerMgr::OnCtrlDrag(const MsgArgs& payload) {
-    if (!ReadPointer(payload, MouseDrag)) return;
+void PlayerMgr::OnCtrlDrag(const SendPayload<SendType::CtrlDrag>& payload) {
+    MouseDrag = JoystickPoint(payload.position);
     const glm::vec3 d = MouseDrag - MouseEnter;
     const float len = glm::length(d);
     nowDirection = len < JoystickRadius ? d : d / len * JoystickRadius;
@@ -183,8 +163,7 @@ float PlayerMgr::BaseRadius() const {
     return rect ? std::min(rect->LayoutSize().x, rect->LayoutSize().y) * 0.5f : 0.0f;
 }
 
-void PlayerMgr::OnCtrlUp(const MsgArgs& payload) {
-    (void)payload;
+void PlayerMgr::OnCtrlUp(const SendPayload<SendType::CtrlUp>&) {
     nowDirection = glm::vec3(0.0f);
     if (engine::Node* root = MouseControl.Get()) root->SetActive(false);
 }
@@ -193,7 +172,7 @@ void PlayerMgr::OnCtrlUp(const MsgArgs& payload) {
 
 void PlayerMgr::MoveCharacter(engine::Node& character, const glm::vec3& delta) {
 #ifdef COCOA_HAS_CHARACTER_MOVER
-    if (auto* mover = mover_.Get(&character)) {
+    if (auto* mover = character.GetComponent<engine::CharacterMover>()) {
         mover->Move(delta);
         return;
     }
@@ -209,8 +188,8 @@ void PlayerMgr::OnUpdate() {
     const float a = glm::dot(nowDirection, nowDirection) / (JoystickRadius * JoystickRadius);
     PlayerControl* pc = playerControl.Get();
     engine::Node* animator = pc ? pc->AnimatorNode() : nullptr;
-    AnimatorParams::SetFloat(animator_, animator, "speed", a);
-    AnimatorParams::SetFloat(animator_, animator, "movespeed", a * speed * 5.0f);
+    AnimatorParams::SetFloat(animator, "speed", a);
+    AnimatorParams::SetFloat(animator, "movespeed", a * speed * 5.0f);
     const bool moving = a > MoveThreshold;
     playerMoveCondition = moving ? PlayerMoveCondition::Move : PlayerMoveCondition::Idle;
     if (AttrackControl* reach = attrackControl.Get()) reach->IsMove = moving;
@@ -229,18 +208,13 @@ void PlayerMgr::OnUpdate() {
     const glm::vec3 u = len > 0.0f ? drag / len : glm::vec3(0.0f);
     const float theta = std::acos(std::clamp(u.y, -1.0f, 1.0f));
     const float yaw = MouseDrag.x > MouseEnter.x ? theta * 57.29578f : theta * -57.29578f;
-    if (character == facingNode_ && yaw == facingYaw_ && character->LocalRotation() == facingRotation_)
-        return;
     character->SetLocalEulerAngles(glm::vec3(0.0f, yaw, 0.0f));
-    facingNode_ = character;
-    facingYaw_ = yaw;
-    facingRotation_ = character->LocalRotation();
 }
 
 void PlayerMgr::Footsteps(engine::Node& character, engine::Node* animatorNode) {
     // A foot lands at the start and the middle of the walk clip: the steps keep time with the
     // legs at any speed.
-    engine::Animator* a = animator_.Get(animatorNode);
+    engine::Animator* a = animatorNode ? animatorNode->GetComponent<engine::Animator>() : nullptr;
     const engine::AnimatorStateInfo state = a ? a->GetCurrentState(0) : engine::AnimatorStateInfo{};
     if (playerMoveCondition != PlayerMoveCondition::Move || !state.IsName("walk")) {
         stepsTaken_ = -1;

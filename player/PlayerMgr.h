@@ -3,20 +3,17 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
-#include "engine/core/ComponentCache.h"
 #include "engine/core/LifeToken.h"
 #include "engine/core/Node.h"
-#include "framework/MsgArgs.h"
+#include "engine/core/Signal.h"
+#include "framework/SendPayload.h"
 #include "framework/Singleton.h"
 #include "player/PlayerMoveCondition.h"
 
 class AttrackControl;
 class PlayerControl;
-namespace engine {
-class Animator;
-class CharacterMover;
-}  // namespace engine
 
 /// The player character: spawning, the floating joystick, walking and facing, the two upgrade
 /// tracks (capacity and speed), and the coin flights of pay-in pads.
@@ -81,9 +78,9 @@ public:
     void ClearMsg();
     void Clear();
     void StartBattle() { canMove = true; }
-    void OnCtrlDown(const MsgArgs& payload);
-    void OnCtrlDrag(const MsgArgs& payload);
-    void OnCtrlUp(const MsgArgs& payload);
+    void OnCtrlDown(const SendPayload<SendType::CtrlDown>& payload);
+    void OnCtrlDrag(const SendPayload<SendType::CtrlDrag>& payload);
+    void OnCtrlUp(const SendPayload<SendType::CtrlUp>& payload);
     /// Per-frame step: animation, walking state, move and facing.
     void OnUpdate();
 
@@ -110,7 +107,8 @@ private:
     void MoveCharacter(engine::Node& character, const glm::vec3& delta);
     /// Plays a footstep each time a foot of the walk cycle lands.
     void Footsteps(engine::Node& character, engine::Node* animatorNode);
-    static bool ReadPointer(const MsgArgs& payload, glm::vec3& out);
+    /// A pointer position (pixels, y down) as the joystick's point (y up).
+    static glm::vec3 JoystickPoint(glm::vec2 pointer);
     /// Radius of the joystick base, interface units (0 without one).
     float BaseRadius() const;
 
@@ -118,13 +116,7 @@ private:
     int m_PowerMoney = 0;
     int m_SpeedLv = 0;
     int m_SpeedMoney = 0;
-    // Per-frame lookups kept between frames (see ComponentCache).
-    engine::ComponentCache<engine::Animator> animator_;
-    engine::ComponentCache<engine::CharacterMover> mover_;
-    /// The facing last written and the rotation it made: a facing that stands still on a
-    /// character nobody turned since costs no conversion every frame.
-    float facingYaw_ = 0.0f;
     int stepsTaken_ = -1;  // footfalls of the walk cycle heard so far (two a cycle); -1 standing
-    glm::quat facingRotation_{0.0f, 0.0f, 0.0f, 0.0f};
-    const engine::Node* facingNode_ = nullptr;
+    /// The joystick messages heard while a world is built.
+    std::vector<engine::Connection> busListeners_;
 };

@@ -1,6 +1,5 @@
 #pragma once
 #include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Tween.h"

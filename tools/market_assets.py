@@ -333,26 +333,22 @@ def checkout(world):
 CHAR = load("Prefab/Player/Char.json")
 
 
-def recolor(n, mapping):
-    for c in n.get("components", []):
-        if "color" in c and c["color"] in mapping:
-            c["color"] = mapping[c["color"]]
+def bare_rig(n):
+    """The rig's joint nodes without their unit shapes: the skinned model poses on them."""
+    n["components"] = [c for c in n.get("components", []) if c.get("type") != "MeshRenderer"]
+    if not n["components"]:
+        del n["components"]
     for ch in n.get("children", []):
-        recolor(ch, mapping)
+        bare_rig(ch)
 
 
-# Outline tolerance of a crowd's body parts, times the frame's: customers and workers walk and
-# swing in their dozens, so their round parts take coarser steps by size on screen (the
-# player's own body, which the eye follows, keeps the frame's tolerance).
+# Detail tolerance of a crowd's models, times the frame's: customers walk in their dozens, so
+# their bodies take coarser levels by size on screen (the player's own, which the eye
+# follows, keeps the frame's tolerance).
 CROWD_DETAIL_TOLERANCE = 8
-
-
-def loosen_detail(n):
-    for c in n.get("components", []):
-        if c.get("type") == "MeshRenderer":
-            c["detailTolerance"] = CROWD_DETAIL_TOLERANCE
-    for ch in n.get("children", []):
-        loosen_detail(ch)
+# The shoppers' eight looks in Models/Characters/Customers.glb: each shopper the pool builds
+# wears the next one (ModelRenderer's "mesh" list), walking in or off the bus alike.
+LOOKS = [f"Customer_{i}" for i in range(8)]
 
 
 def drop(n, names):
@@ -389,12 +385,8 @@ def need_bubble():
 
 def customer(bus):
     body = copy.deepcopy(next(c for c in CHAR["children"] if c["name"] == "Armature"))
-    drop(body, {"axe"})
-    loosen_detail(body)
-    if bus:
-        recolor(body, {"#3f7fd8": "#5b5f6b", "#ffd54a": "#ff8a5c", "#e8453c": "#ffcf33", "#ffd3ad": "#e8b48f"})
-    else:
-        recolor(body, {"#3f7fd8": "#6b5b95", "#ffd54a": "#7fc8a9", "#e8453c": "#3d7ea6", "#ffd3ad": "#f1c7a5"})
+    drop(body, {"axe", "Cap"})
+    bare_rig(body)
 
     def hands(name, world):
         return node(name, [0, 0.82, 0.5], children=[
@@ -417,6 +409,8 @@ def customer(bus):
     comps = [
         {"type": "CircleCollider", "isTrigger": True, "radius": 0.35},
         {"type": "NavAgent", "speed": 3.5, "acceleration": 10, "stoppingDistance": 0.15, "radius": 0.4, "height": 2},
+        {"type": "ModelRenderer", "model": "Models/Characters/Customers.glb", "mesh": LOOKS,
+         "castShadow": True, "detailTolerance": CROWD_DETAIL_TOLERANCE},
         {"type": "Animator", "controller": "customer"},
         {"type": "CustomerControl", "customerBus": 1 if bus else 0},
     ]

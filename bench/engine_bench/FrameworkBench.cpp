@@ -12,18 +12,19 @@ namespace {
 
 struct GoldLabel {
     int shown = 0;
-    void OnGold(const MsgArgs& args) { shown = MsgArg<int>(args, 1); }
+    engine::Connection listener;
 };
 
 void BM_BusSend(benchmark::State& state) {
     static constexpr ManagerEntry kBus[] = {{.name = "Send", .type = Send::Type}};
     GameContext game(kBus);
     std::vector<GoldLabel> labels(static_cast<size_t>(state.range(0)));
-    for (auto& l : labels) Send::RegisterMsg(SendType::GoldChange, {&l, &GoldLabel::OnGold});
+    for (auto& l : labels)
+        l.listener = Send::Listen<SendType::GoldChange>([&l](const auto& p) { l.shown = p.balance; });
     int gold = 0;
     for (auto _ : state) {
         ++gold;
-        Send::SendMsg(SendType::GoldChange, {1, gold});
+        Send::SendMsg<SendType::GoldChange>({.change = 1, .balance = gold});
     }
     benchmark::DoNotOptimize(labels.front().shown);
 }

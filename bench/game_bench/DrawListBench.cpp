@@ -6,7 +6,6 @@
 #include "BenchGame.h"
 #include "engine/gfx/DrawListBuilder.h"
 #include "engine/gfx/FontAtlas.h"
-#include "engine/gfx/PrimitiveMesh.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/UiSystem.h"
 
@@ -26,14 +25,10 @@ void BM_BuildDrawLists(benchmark::State& state) {
         builder.Build(game.Scene(), viewport, ui, frame);
         benchmark::DoNotOptimize(frame.opaque.data());
     }
-    double triangles = 0;
-    for (const auto* list : {&frame.opaque, &frame.transparent})
-        for (const engine::MeshBatch& b : *list)
-            triangles += static_cast<double>(engine::PrimitiveMesh::Build(b.mesh).indices.size() / 3 *
-                                             b.instances.size());
     state.counters["draw_calls"] = static_cast<double>(frame.DrawCallCount());
     state.counters["instances"] = static_cast<double>(frame.MeshInstanceCount());
-    state.counters["triangles"] = triangles;
+    // The frame's own count: primitives at their level of detail and model meshes alike.
+    state.counters["triangles"] = static_cast<double>(frame.TriangleCount());
 }
 // Target: at most 60 draw calls and 60,000 triangles a frame.
 BENCHMARK(BM_BuildDrawLists)->Unit(benchmark::kMicrosecond);

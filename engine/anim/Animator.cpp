@@ -304,11 +304,7 @@ void Animator::WritePose() {
                 if (n->LocalPosition() != b.value) n->SetLocalPosition(b.value);
                 break;
             case AnimProperty::Rotation:
-                // Unchanged angles on a rotation nobody else moved since: nothing to write.
-                if (b.value == b.writtenAngles && n->LocalRotation() == b.writtenRotation) break;
                 n->SetLocalEulerAngles(b.value);
-                b.writtenAngles = b.value;
-                b.writtenRotation = n->LocalRotation();
                 break;
             case AnimProperty::Scale:
                 if (n->LocalScale() != b.value) n->SetLocalScale(b.value);

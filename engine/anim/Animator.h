@@ -85,10 +85,6 @@ private:
         glm::vec3 rest;   ///< the value before any clip wrote it; base for partial layers
         glm::vec3 value;  ///< this step's blended value
         uint32_t stamp;   ///< step in which a layer wrote it
-        /// Rotations: the angles last written and the rotation they made, so that a pose
-        /// standing still costs no conversion to a rotation every step.
-        glm::vec3 writtenAngles{std::numeric_limits<float>::quiet_NaN()};
-        glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
     struct Param {
         float f = 0.0f;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -24,6 +25,90 @@ constexpr int kMaxNodeDepth = 64;
 constexpr size_t kMaxJoints = 255;
 
 std::atomic<uint64_t> nextMeshId{1};
+
+// Levels of detail pay for skinned meshes only: characters come by the dozen and stand small
+// on screen, while the static dressing is large on screen and drawn once, so its levels were
+// never chosen and only cost start time and draw calls (measured in the peak business view at
+// 540x960: levels for every mesh 40.4k triangles, 55-57 draw calls, first frame +20 ms; for
+// skinned meshes only, one level at 30 %: 45.4k, 49 draw calls, +5 ms; none: 74.6k, 47).
+// Meshes with fewer triangles than kMinTrianglesForLevels draw whole at any size; a level aims
+// at kLevelShare of the one before and is kept only if it comes out at most kKeepShare of it.
+// One coarse level keeps a crowd to two draws per look.
+constexpr size_t kMinTrianglesForLevels = 240;
+constexpr float kLevelShare = 0.3f;
+constexpr float kKeepShare = 0.8f;
+constexpr int kMaxLevels = 1;  // below full detail
+// Widest error a level may have, as a share of the mesh's size: beyond it the level would be
+// chosen only for meshes a few pixels high, where the coarsest one already fits.
+constexpr float kMaxLevelError = 0.08f;
+
+/// What stays the same when flat-shaded faces are welded for simplifying: one vertex per
+/// corner position, paint and skin, whatever the faces' normals.
+struct WeldKey {
+    glm::vec3 position;
+    uint8_t color[4];
+    uint8_t joints[4];
+    uint8_t weights[4];
+};
+static_assert(sizeof(WeldKey) == 24, "welded vertices compare as bytes: no padding");
+
+/// Appends simplified levels to `mesh` (level 0 must be its only level so far): the faces
+/// welded at shared corners, simplified with their outline kept, and split again into flat
+/// faces after level 0's vertices, so every level is drawn from one vertex buffer.
+void AddLevels(ModelMesh& mesh) {
+    if (mesh.indices.size() / 3 < kMinTrianglesForLevels) return;
+    std::vector<WeldKey> keys(mesh.vertices.size());
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const ModelVertex& v = mesh.vertices[i];
+        keys[i].position = v.position;
+        std::memcpy(keys[i].color, v.color, 4);
+        std::memcpy(keys[i].joints, v.joints, 4);
+        std::memcpy(keys[i].weights, v.weights, 4);
+    }
+    std::vector<unsigned int> remap(keys.size());
+    const size_t welded = meshopt_generateVertexRemap(remap.data(), mesh.indices.data(), mesh.indices.size(),
+                                                      keys.data(), keys.size(), sizeof(WeldKey));
+    std::vector<WeldKey> weldedKeys(welded);
+    meshopt_remapVertexBuffer(weldedKeys.data(), keys.data(), keys.size(), sizeof(WeldKey), remap.data());
+    std::vector<unsigned int> source(mesh.indices.size());
+    meshopt_remapIndexBuffer(source.data(), mesh.indices.data(), mesh.indices.size(), remap.data());
+    const float scale = meshopt_simplifyScale(&weldedKeys[0].position.x, welded, sizeof(WeldKey));
+    std::vector<unsigned int> simplified(source.size());
+    size_t previous = source.size();
+    for (int level = 1; level <= kMaxLevels; ++level) {
+        const size_t target = static_cast<size_t>(static_cast<float>(previous) * kLevelShare) / 3 * 3;
+        float error = 0.0f;
+        const size_t count =
+            meshopt_simplify(simplified.data(), source.data(), source.size(), &weldedKeys[0].position.x,
+                             welded, sizeof(WeldKey), target, kMaxLevelError, 0, &error);
+        if (count < 3 || static_cast<float>(count) > static_cast<float>(previous) * kKeepShare) break;
+        ModelLevel out;
+        out.firstIndex = static_cast<uint32_t>(mesh.indices.size());
+        out.indexCount = static_cast<uint32_t>(count);
+        out.error = error * scale;
+        for (size_t t = 0; t + 2 < count; t += 3) {
+            const WeldKey* corner[3] = {&weldedKeys[simplified[t]], &weldedKeys[simplified[t + 1]],
+                                        &weldedKeys[simplified[t + 2]]};
+            const glm::vec3 n = glm::cross(corner[1]->position - corner[0]->position,
+                                           corner[2]->position - corner[0]->position);
+            const float len = glm::length(n);
+            const glm::vec3 normal = len > 1e-12f ? n / len : glm::vec3(0, 1, 0);
+            for (const WeldKey* k : corner) {
+                ModelVertex v;
+                v.position = k->position;
+                v.normal = normal;
+                std::memcpy(v.color, k->color, 4);
+                std::memcpy(v.joints, k->joints, 4);
+                std::memcpy(v.weights, k->weights, 4);
+                mesh.indices.push_back(static_cast<uint32_t>(mesh.vertices.size()));
+                mesh.vertices.push_back(v);
+            }
+        }
+        mesh.levels.push_back(out);
+        source.assign(simplified.begin(), simplified.begin() + static_cast<std::ptrdiff_t>(count));
+        previous = count;
+    }
+}
 
 /// A typed window on one accessor's elements, checked to lie inside its buffer.
 class AccessorView {
@@ -333,6 +418,7 @@ private:
                                         out.vertices.data(), out.vertices.size(), sizeof(ModelVertex));
         out.vertices.resize(used);
         out.levels.push_back({0, static_cast<uint32_t>(out.indices.size()), 0.0f});
+        if (out.skin >= 0) AddLevels(out);
         glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
         for (const ModelVertex& v : out.vertices) {
             lo = glm::min(lo, v.position);
@@ -466,6 +552,9 @@ std::shared_ptr<const ModelAsset> ModelAsset::FromGlb(std::string_view bytes, st
     } catch (const std::exception& e) {
         err = e.what();
     }
+    // The library's messages end in a full stop and a line break; the caller's line goes on.
+    while (!err.empty() && (err.back() == '.' || std::isspace(static_cast<unsigned char>(err.back()))))
+        err.pop_back();
     if (!ok) return fail(err.empty() ? "it cannot be parsed" : err);
     auto asset = std::make_shared<ModelAsset>();
     if (!Reader(model, *asset).Read(why)) return fail(why);

@@ -47,8 +47,10 @@ struct ModelMesh {
     /// baked). A skinned piece has identity: its joints place it.
     glm::mat4 transform{1.0f};
     std::vector<ModelVertex> vertices;
-    /// Triangles counter-clockwise seen from outside; level 0 first, coarser levels after it.
+    /// Triangles counter-clockwise seen from outside; level 0 first, coarser levels after it
+    /// (each drawn from its own vertices, after level 0's).
     std::vector<uint32_t> indices;
+    /// Full detail first, then simplified levels, each with fewer triangles and a larger error.
     std::vector<ModelLevel> levels;
     glm::vec3 boundsMin{0.0f};  ///< mesh space, before `transform`
     glm::vec3 boundsMax{0.0f};
@@ -56,6 +58,14 @@ struct ModelMesh {
 
     size_t TriangleCount(size_t level = 0) const {
         return level < levels.size() ? levels[level].indexCount / 3 : 0;
+    }
+    /// The coarsest level whose error stays within `tolerance` pixels when one mesh unit covers
+    /// `pixelsPerUnit` pixels on screen.
+    uint8_t LevelForScreenSize(float pixelsPerUnit, float tolerance) const {
+        uint8_t chosen = 0;
+        for (size_t i = 1; i < levels.size(); ++i)
+            if (levels[i].error * pixelsPerUnit <= tolerance) chosen = static_cast<uint8_t>(i);
+        return chosen;
     }
 };
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "engine/core/Assert.h"
 
@@ -85,7 +84,6 @@ uint8_t Scene::StateOf(const Behaviour& b) {
 }
 
 void Scene::RefreshSlots(const Behaviour& b) {
-    ++listChanges_;
     const uint8_t state = StateOf(b);
     if (b.sceneSlot_ >= 0) update_.states[static_cast<size_t>(b.sceneSlot_)] = state;
     // Late updates wait for Start, which the Update loop gives.
@@ -113,7 +111,6 @@ void Scene::Unregister(Behaviour& b) {
     if (!b.registered_) return;
     b.registered_ = false;
     --liveBehaviours_;
-    ++listChanges_;
     auto leave = [](FrameList& list, int slot) {
         if (slot < 0) return;
         list.items[static_cast<size_t>(slot)] = nullptr;
@@ -150,7 +147,6 @@ void Scene::Compact() {
     if (update_.gaps) close(update_.items, &update_.states, &Behaviour::sceneSlot_);
     if (late_.gaps) close(late_.items, &late_.states, &Behaviour::lateSlot_);
     if (renderGaps_) close(renderables_, nullptr, &Behaviour::renderSlot_);
-    if (update_.gaps || late_.gaps) ++listChanges_;
     update_.gaps = late_.gaps = renderGaps_ = false;
     needsCompact_ = false;
 }
@@ -203,7 +199,6 @@ void Scene::StartEntry(size_t i) {
         update_.items[i] = nullptr;
         update_.states[i] = Idle;
         update_.gaps = true;
-        ++listChanges_;
         b->sceneSlot_ = -1;
         needsCompact_ = true;
         return;
@@ -211,35 +206,6 @@ void Scene::StartEntry(size_t i) {
     if (!b->IsActiveAndEnabled()) return;
     b->Update();
 }
-
-namespace {
-/// Eight states at once (memcpy: the states need no alignment).
-uint64_t EightStates(const uint8_t* states) {
-    uint64_t word;
-    std::memcpy(&word, states, sizeof word);
-    return word;
-}
-constexpr uint64_t EightIdle = 0;
-constexpr uint64_t EightRun = 0x0101010101010101ull;
-
-/// Calls each behaviour of [first, last) in turn while `changes` stays as it was (no callback
-/// changed any entry's state); returns how many it called. Kept out of line so that its few
-/// values stay in registers across the calls.
-template <bool Late>
-[[gnu::noinline]] size_t RunAll(Behaviour* const* first, Behaviour* const* last, const uint64_t& changes) {
-    const uint64_t seen = changes;
-    Behaviour* const* p = first;
-    while (p != last) {
-        if constexpr (Late)
-            (*p++)->LateUpdate();
-        else
-            (*p++)->Update();
-        if (changes != seen) [[unlikely]]
-            break;
-    }
-    return static_cast<size_t>(p - first);
-}
-}  // namespace
 
 template <bool Late>
 void Scene::RunBehaviours() {
@@ -251,40 +217,19 @@ void Scene::RunBehaviours() {
         explicit Depth(int& depth) : d(depth) { ++d; }
         ~Depth() { --d; }
     } depth(loopDepth_);
-    static_assert(Idle == 0 && Run == 1, "EightIdle and EightRun repeat these states");
-    // The loop measures a stretch of equal states ahead, eight at a time, then either passes
-    // over it (idle) or calls it (runs) in one go. Each entry is still taken as it is when its
-    // turn comes: every write to a state bumps `listChanges_`, a stretch being called stops at
-    // the first call that bumped it, and the states after that are read again. So a behaviour
-    // that an earlier one enables, disables, hides or destroys during the loop is seen as it
-    // now is. The vectors are read through `list` after each stretch: a callback may add to
-    // them.
-    size_t i = 0;
-    while (i < count) {
-        const uint8_t* states = list.states.data();
-        size_t end = i;
-        if (states[i] == Run) {
-            if (i + 1 == count || states[i + 1] != Run) {
-                // A stretch of one (mixed lists, as pooled pieces make them): a plain call.
-                if constexpr (Late)
-                    list.items[i]->LateUpdate();
-                else
-                    list.items[i]->Update();
-                ++i;
-                continue;
-            }
-            while (end + 8 <= count && EightStates(states + end) == EightRun) end += 8;
-            while (end < count && states[end] == Run) ++end;
-            Behaviour* const* items = list.items.data();
-            i += RunAll<Late>(items + i, items + end, listChanges_);
-        } else if (states[i] == Idle) {
-            while (end + 8 <= count && EightStates(states + end) == EightIdle) end += 8;
-            while (end < count && states[end] == Idle) ++end;
-            i = end;
-        } else {
-            // Begin: only the Update list holds it (late updates wait for Start).
+    // Each entry is taken as it is when its turn comes, so a behaviour that an earlier one
+    // enabled, disabled, hid or destroyed during the loop is seen as it now is. The lists are
+    // read by index: a callback may add to them, and they close their gaps only between loops.
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t state = list.states[i];
+        if (state == Run) {
+            if constexpr (Late)
+                list.items[i]->LateUpdate();
+            else
+                list.items[i]->Update();
+        } else if (state == Begin) {
+            // Only the Update list holds it (late updates wait for Start).
             if constexpr (!Late) StartEntry(i);
-            ++i;
         }
     }
 }

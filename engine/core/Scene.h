@@ -138,9 +138,8 @@ private:
     /// loop carries no test of which of the two it calls.
     template <bool Late>
     void RunBehaviours();
-    /// Starts the behaviour at `i` of the Update list (then runs its first Update), off the
-    /// loop's hot path.
-    [[gnu::noinline]] void StartEntry(size_t i);
+    /// Starts the behaviour at `i` of the Update list (then runs its first Update).
+    void StartEntry(size_t i);
     void Compact();
 
     GameTime time_;
@@ -155,9 +154,6 @@ private:
     size_t liveBehaviours_ = 0;
     bool renderGaps_ = false;  // renderables_ holds nulls since the last compaction
     bool needsCompact_ = false;
-    // Bumped by every write to a frame list's states or items (and when a list grows): a
-    // stretch of calls under way stops at the first call that changed it.
-    uint64_t listChanges_ = 0;
     int loopDepth_ = 0;  // behaviour or hook loops under way: their lists keep their indices
     std::vector<Handle<Node>> destroyQueue_;
     std::vector<Handle<Behaviour>> behaviourDestroyQueue_;

@@ -215,13 +215,17 @@ void DrawListBuilder::AddModel(const ModelRenderer& r) {
         r.seeThrough = !sight_.empty() && CoversTheCharacter(*r.GetNode(), place.boundsMin, place.boundsMax);
         if (r.seeThrough) color.w *= camera_->seeThroughAlpha;
         const ModelAsset& model = *r.Model();
+        const bool levels = options_.levelOfDetail && camera_;
+        const float pixelsPerUnit = levels ? out_->viewportSize.y * 0.5f * out_->projection[1][1] /
+                                                 std::max(nearDepth, camera_->nearClip) * place.unitScale
+                                           : 0.0f;
         // Each skin's joints are posed once for all the pieces it moves.
-        std::vector<int32_t> skinBases(model.skins.size(), -1);
+        skinBases_.assign(model.skins.size(), -1);
         for (uint32_t p : r.Pieces()) {
             const ModelMesh& mesh = model.meshes[p];
             MeshInstance instance{place.model * mesh.transform, color, -1};
             if (mesh.skin >= 0) {
-                int32_t& base = skinBases[static_cast<size_t>(mesh.skin)];
+                int32_t& base = skinBases_[static_cast<size_t>(mesh.skin)];
                 if (base < 0) {
                     base = static_cast<int32_t>(out_->skinTexels.size());
                     joints_.clear();
@@ -232,10 +236,13 @@ void DrawListBuilder::AddModel(const ModelRenderer& r) {
                 }
                 instance.skinBase = base;
             }
-            AddModelInstance(mesh, 0, instance, nearDepth);
+            const uint8_t level =
+                levels ? mesh.LevelForScreenSize(pixelsPerUnit, options_.detailTolerance * r.detailTolerance)
+                       : 0;
+            AddModelInstance(mesh, level, instance, nearDepth);
         }
     }
-    if (r.castShadow) AddShadow(place.boundsMin, place.boundsMax, r.color.w);
+    if (r.castShadow) AddShadow(place.restMin, place.restMax, r.color.w);
 }
 
 void DrawListBuilder::AddShadow(const glm::vec3& lo, const glm::vec3& hi, float alpha) {
@@ -374,10 +381,7 @@ void DrawListBuilder::AddModelInstance(const ModelMesh& mesh, uint8_t level, con
         transparent_.push_back({depth, MeshKey{}, &mesh, level, instance});
         return;
     }
-    MeshBatch probe;
-    probe.model = &mesh;
-    probe.level = level;
-    auto [it, added] = modelIndex_.try_emplace(ModelKey(probe), out_->opaque.size());
+    auto [it, added] = modelIndex_.try_emplace(ModelKey(mesh.id, level), out_->opaque.size());
     if (added) {
         out_->opaque.emplace_back();
         MeshBatch& b = out_->opaque.back();

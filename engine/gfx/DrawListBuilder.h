@@ -33,7 +33,7 @@ struct LabelRules {
 struct DrawOptions {
     bool cull = true;               ///< leave out meshes and shadows wholly outside the view
     bool frontToBack = true;        ///< opaque batches, and instances in each, nearest first
-    bool levelOfDetail = true;      ///< round shapes with fewer triangles when small on screen
+    bool levelOfDetail = true;      ///< round shapes and models with fewer triangles when small on screen
     float detailTolerance = 0.25f;  ///< pixels
 };
 
@@ -134,7 +134,8 @@ private:
     std::vector<MeshBatch> sortedBatches_;
     std::vector<const MeshRenderer*> renderers_;
     std::vector<const ModelRenderer*> models_;
-    std::vector<glm::mat4> joints_;
+    std::vector<glm::mat4> joints_;   ///< one skin's joint matrices, while they are copied
+    std::vector<int32_t> skinBases_;  ///< per skin of the model being added, its first texel
     std::vector<const WorldText*> texts_;
     std::vector<const ParticleEffect*> effects_;
     std::vector<GlyphQuad> glyphs_;

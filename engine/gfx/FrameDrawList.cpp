@@ -7,7 +7,7 @@
 namespace engine {
 
 uint64_t ModelKey(const MeshBatch& batch) {
-    return batch.model ? batch.model->id << 8 | batch.level : 0;
+    return batch.model ? ModelKey(batch.model->id, batch.level) : 0;
 }
 
 size_t MeshDraw::InstanceCount() const {

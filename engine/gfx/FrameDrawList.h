@@ -81,6 +81,9 @@ struct FrameDrawList;
 
 /// What tells model batches apart: the mesh's id and the level (0 for a primitive batch).
 uint64_t ModelKey(const MeshBatch& batch);
+inline uint64_t ModelKey(uint64_t meshId, uint8_t level) {
+    return meshId << 8 | level;
+}
 
 /// The mesh draws of a frame: opaque batches on one shared mesh drawn together (groups in the
 /// order they first come, so the nearest first still lead), then the transparent ones, where

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <map>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -44,6 +45,18 @@ Node* NearestNamed(const Node& root, const std::string& name) {
     }
     return nullptr;
 }
+
+/// The "mesh" parameter: a name, or a list of names of which each renderer built from that
+/// list takes the next in turn, so that the copies of one prefab (a crowd) wear its looks in
+/// rotation. One count per list, advanced in the order renderers are built: a run and its
+/// replay dress every copy alike, and no random number is drawn.
+std::string PieceInTurn(const nlohmann::json* mesh) {
+    if (!mesh || !mesh->is_array()) return JsonRead::String(mesh, "");
+    if (mesh->empty()) return "";
+    static std::map<std::string, size_t> turns;
+    size_t& turn = turns[mesh->dump()];
+    return JsonRead::String(&(*mesh)[turn++ % mesh->size()], "");
+}
 }  // namespace
 
 void ModelRenderer::Load(const nlohmann::json& params) {
@@ -69,7 +82,7 @@ void ModelRenderer::Load(const nlohmann::json& params) {
         Log::Warning("ModelRenderer: no \"model\" given; nothing is drawn");
         return;
     }
-    SetModel(path, JsonRead::String(m[Mesh], ""));
+    SetModel(path, PieceInTurn(m[Mesh]));
 }
 
 void ModelRenderer::SetModel(const std::string& path, const std::string& piece) {
@@ -107,28 +120,30 @@ const ModelRenderer::Placement& ModelRenderer::WorldPlacement() const {
     placedScale_ = scale;
     const glm::mat4 local = LocalModelMatrix();
     placement_.model = local == glm::mat4(1.0f) ? world : world * local;
-    glm::vec3 lo(1e30f), hi(-1e30f);
+    glm::vec3 lo(1e30f), hi(-1e30f), restLo(1e30f), restHi(-1e30f);
+    auto add = [](const glm::mat4& m, glm::vec3 bmin, glm::vec3 bmax, glm::vec3& out0, glm::vec3& out1) {
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec3 corner((i & 1) ? bmax.x : bmin.x, (i & 2) ? bmax.y : bmin.y,
+                                   (i & 4) ? bmax.z : bmin.z);
+            const glm::vec3 w(m * glm::vec4(corner, 1.0f));
+            out0 = glm::min(out0, w);
+            out1 = glm::max(out1, w);
+        }
+    };
     if (model_)
         for (uint32_t p : pieces_) {
             const ModelMesh& mesh = model_->meshes[p];
-            glm::vec3 bmin = mesh.boundsMin, bmax = mesh.boundsMax;
-            if (mesh.skin >= 0) {
-                const glm::vec3 room = (bmax - bmin) * kSkinBoundsGrowth;
-                bmin -= room;
-                bmax += room;
-            }
             const glm::mat4 m = placement_.model * mesh.transform;
-            for (int i = 0; i < 8; ++i) {
-                const glm::vec3 corner((i & 1) ? bmax.x : bmin.x, (i & 2) ? bmax.y : bmin.y,
-                                       (i & 4) ? bmax.z : bmin.z);
-                const glm::vec3 w(m * glm::vec4(corner, 1.0f));
-                lo = glm::min(lo, w);
-                hi = glm::max(hi, w);
-            }
+            add(m, mesh.boundsMin, mesh.boundsMax, restLo, restHi);
+            const glm::vec3 room =
+                mesh.skin >= 0 ? (mesh.boundsMax - mesh.boundsMin) * kSkinBoundsGrowth : glm::vec3(0.0f);
+            add(m, mesh.boundsMin - room, mesh.boundsMax + room, lo, hi);
         }
-    if (lo.x > hi.x) lo = hi = glm::vec3(world[3]);
+    if (lo.x > hi.x) lo = hi = restLo = restHi = glm::vec3(world[3]);
     placement_.boundsMin = lo;
     placement_.boundsMax = hi;
+    placement_.restMin = restLo;
+    placement_.restMax = restHi;
     const glm::mat4& m = placement_.model;
     placement_.unitScale = std::sqrt(
         std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),

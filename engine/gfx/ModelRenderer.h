@@ -22,8 +22,9 @@ class Node;
 /// this one named as its joints, so the node animator's clips move it.
 ///
 /// Prefab parameters: "model" (resource path, "Models/Garden/CocoaTree.glb"), "mesh" (show only
-/// the pieces of that node or mesh name, where they stand in the file; default: every mesh of
-/// the file's scene), "color" (tint), "offset" [x,y,z], "rotation" [x,y,z] degrees, "scale"
+/// the pieces of that node or mesh name, where they stand in the file; a list of names: each
+/// renderer built from it takes the next in turn; default: every mesh of the file's scene),
+/// "color" (tint), "offset" [x,y,z], "rotation" [x,y,z] degrees, "scale"
 /// [x,y,z] or a number, "castShadow", "detailTolerance" (as MeshRenderer's).
 class ModelRenderer : public Behaviour {
 public:
@@ -32,6 +33,8 @@ public:
         glm::mat4 model{1.0f};      ///< node world matrix times the model's own
         glm::vec3 boundsMin{0.0f};  ///< world box around the pieces shown (skins: with room to move)
         glm::vec3 boundsMax{0.0f};
+        glm::vec3 restMin{0.0f};  ///< world box of the pieces as they stand in the file (shadows)
+        glm::vec3 restMax{0.0f};
         float unitScale = 1.0f;  ///< world units per model unit along the longest axis
     };
 

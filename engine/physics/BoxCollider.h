@@ -17,9 +17,6 @@ public:
     void Load(const nlohmann::json& params);
 
     ColliderShape Shape() const override;
-
-protected:
-    std::span<const float> ShapeFields() const override { return {&size.x, 3}; }
 };
 
 }  // namespace engine

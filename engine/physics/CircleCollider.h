@@ -14,9 +14,6 @@ public:
     void Load(const nlohmann::json& params);
 
     ColliderShape Shape() const override;
-
-protected:
-    std::span<const float> ShapeFields() const override { return {&radius, 1}; }
 };
 
 }  // namespace engine

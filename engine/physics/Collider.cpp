@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 #include "engine/assets/JsonRead.h"
@@ -55,34 +54,7 @@ void Collider::SetHeight(float height) {
     maxY = center.y + 0.5f * height;
 }
 
-namespace {
-bool SameBits(float a, float b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-}  // namespace
-
-Collider::RawFields Collider::ReadRaw(std::span<const float> shape) const {
-    RawFields raw{center, minY, maxY, {}, isTrigger, isStatic};
-    for (size_t i = 0; i < shape.size() && i < raw.shape.size(); ++i) raw.shape[i] = shape[i];
-    return raw;
-}
-
-bool Collider::FieldsChanged(RawFields& seen, std::span<const float> shape) const {
-    // Field by field from where they live: a copy on the stack read back as wider words would
-    // stall on every step.
-    bool same = SameBits(center.x, seen.center.x) && SameBits(center.y, seen.center.y) &&
-                SameBits(center.z, seen.center.z) && SameBits(minY, seen.minY) && SameBits(maxY, seen.maxY) &&
-                isTrigger == seen.isTrigger && isStatic == seen.isStatic;
-    for (size_t i = 0; same && i < shape.size() && i < seen.shape.size(); ++i)
-        same = SameBits(shape[i], seen.shape[i]);
-    // A NaN among the fields compared as numbers never equals itself: such a collider is
-    // rebuilt every step, as the full comparison below says.
-    if (same && !std::isnan(center.x) && !std::isnan(center.y) && !std::isnan(center.z) &&
-        !std::isnan(minY) && !std::isnan(maxY))
-        return false;
-    seen = ReadRaw(shape);
-    // Something was written: the outline decides, as clamping may make two sizes one shape
-    // (and -0 equals 0). An unchanged outline is remembered so the next step is quick again.
+bool Collider::FieldsChanged() const {
     const BuiltFields now = CurrentFields();
     return now.center != built_.center || now.isTrigger != built_.isTrigger ||
            now.isStatic != built_.isStatic || now.minY != built_.minY || now.maxY != built_.maxY ||

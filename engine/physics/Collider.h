@@ -2,11 +2,9 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json_fwd.hpp>
 
-#include <array>
 #include <cstdint>
 #include <limits>
 #include <memory>
-#include <span>
 
 #include "engine/core/Behaviour.h"
 
@@ -50,8 +48,6 @@ public:
     static constexpr float Unbounded = std::numeric_limits<float>::infinity();
 
 private:
-    // The runtime state comes first so that the fields below, which every physics step polls,
-    // sit at the end of the object next to the subclass's shape fields: one cache line.
     // Runtime state owned by the PhysicsWorld while the collider is simulated.
     PhysicsWorld* world_ = nullptr;
     std::unique_ptr<b2Body, BodyDeleter> body_;
@@ -68,20 +64,10 @@ private:
     };
     BuiltFields built_;
     BuiltFields CurrentFields() const { return {center, isTrigger, isStatic, minY, maxY, Shape()}; }
-    /// The fields polled every step, as they stood when last looked at.
-    struct RawFields {
-        glm::vec3 center{0.0f};
-        float minY = 0.0f;
-        float maxY = 0.0f;
-        std::array<float, 3> shape{};
-        bool isTrigger = false;
-        bool isStatic = false;
-    };
-    RawFields ReadRaw(std::span<const float> shape) const;
-    /// Whether the built shape is out of date, given the raw fields `seen` at the last look and
-    /// the shape fields. Polled every step: a bitwise look at the raw fields (updating `seen`),
-    /// and the built outline compared only once some raw field moved.
-    bool FieldsChanged(RawFields& seen, std::span<const float> shape) const;
+    /// Whether the built shape is out of date (polled every step). The outline decides, as
+    /// clamping may make two sizes one shape; a NaN field never matches, so such a collider is
+    /// built again every step.
+    bool FieldsChanged() const;
     uint32_t serial_ = 0;
     int index_ = -1;         ///< slot in the world's collider list
     int layer_ = 0;          ///< node layer the filter was built for
@@ -135,10 +121,6 @@ public:
 protected:
     /// True when `params` names the band explicitly ("minY", "maxY" or "height").
     static bool HasBandKeys(const nlohmann::json& params);
-    /// The subclass's own shape fields (unclamped, node units; at most three floats that live
-    /// as long as the collider), so the world can notice a change every step without building
-    /// the outline: a box's size, a circle's radius.
-    virtual std::span<const float> ShapeFields() const = 0;
 };
 
 }  // namespace engine

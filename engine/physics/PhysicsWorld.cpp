@@ -211,10 +211,8 @@ struct PhysicsWorld::Impl {
     struct Slot {
         Collider* collider;
         Node* node;
-        std::span<const float> shape;  ///< the collider's own shape fields
-        Collider::RawFields seen;      ///< the polled fields at the last look
-        uint64_t version = 0;          ///< the node's transform version the pose was read at
-        int layer = 0;                 ///< the collider's layer_, copied
+        uint64_t version = 0;  ///< the node's transform version the pose was read at
+        int layer = 0;         ///< the collider's layer_, copied
         /// The target pose was read since the step last placed this collider. Without a new
         /// target, placing it again changes nothing: it stands where the last step left it.
         bool moved = true;
@@ -260,7 +258,7 @@ struct PhysicsWorld::Impl {
     void PrepareStep() {
         changed.clear();
         for (Slot& s : slots) {
-            if (s.collider->FieldsChanged(s.seen, s.shape))
+            if (s.collider->FieldsChanged())
                 changed.emplace_back(s.collider);
             else
                 RefreshTarget(s);
@@ -507,8 +505,7 @@ struct PhysicsWorld::Impl {
         colliders.push_back(&c);
         c.trigger_ = c.isTrigger;
         c.layer_ = ClampLayer(n->layer);
-        const std::span<const float> shape = c.ShapeFields();
-        slots.push_back({&c, n, shape, c.ReadRaw(shape), n->TransformVersion(), c.layer_, true});
+        slots.push_back({&c, n, n->TransformVersion(), c.layer_, true});
         c.scale_ = ReadPose(c);
         c.startPos_ = c.placedPos_ = c.targetPos_;
         c.startY_ = c.bandY_ = c.targetY_;

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/assets/TempAssetDir.h"
 #include "engine/core/Scene.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/MeshRenderer.h"
+#include "engine/gfx/ModelRenderer.h"
 #include "engine/gfx/WorldText.h"
 #include "engine/physics/BoxCollider.h"
 #include "support/CocoaloopRun.h"
@@ -21,7 +27,7 @@ protected:
         engine::Node* eye = scene.CreateNode("Camera");
         eye->SetPosition({0, 11, -30});
         eye->LookAt({0, 0, -21});
-        eye->AddComponent<engine::Camera>();
+        camera = eye->AddComponent<engine::Camera>();
     }
     engine::Node* Label(const std::string& name, glm::vec3 at, const std::string& text) {
         engine::Node* n = scene.CreateNode(name);
@@ -34,9 +40,18 @@ protected:
         mesh->Load({{"shape", "box"}, {"size", {size.x, size.y, size.z}}, {"offset", {0, size.y / 2, 0}}});
         return mesh;
     }
+    /// The test model (a block 1.3 wide, 1.1 high and 1.3 deep standing on its node) scaled
+    /// by `scale`, from a file in the test's own assets.
+    engine::ModelRenderer* Model(engine::Node* n, glm::vec3 scale, const std::string& file = "Demo.glb") {
+        auto* model = n->AddComponent<engine::ModelRenderer>();
+        model->scale = scale;
+        model->SetModel("Models/Test/" + file);
+        return model;
+    }
     nlohmann::json Dump() { return SceneDump::Nodes(scene, {540, 960}); }
 
     engine::Scene scene;
+    engine::Camera* camera = nullptr;
 };
 
 TEST_F(SceneDumpTest, AWorldLabelIsGivenItsRectOnScreenAndWhetherItIsDrawn) {
@@ -110,6 +125,53 @@ TEST_F(SceneDumpTest, WhatStandsBetweenTheCameraAndThePlayerIsListedWithItsAlpha
     wallMesh->SetAlpha(0.25f);
     covered = DumpEntry(Dump(), "Char");
     EXPECT_FLOAT_EQ((*covered)["coveredBy"][0]["alpha"].get<float>(), 0.25f);
+}
+
+// Prefabs show models where they showed unit shapes: the player's body and what stands in front
+// of it count the same whichever renderer draws them.
+TEST_F(SceneDumpTest, ModelsAreThePlayersBodyAndCoverItAsMeshesDo) {
+    engine::TempAssetDir assets;
+    std::ifstream in(std::filesystem::path(COCOA_TEST_DATA) / "models" / "Demo.glb", std::ios::binary);
+    assets.Write("Models/Test/Demo.glb",
+                 {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+    engine::Node* player = scene.CreateNode("Char");
+    player->tag = "Player";
+    player->layer = 11;
+    player->SetPosition({0, 0, -21});
+    Model(player, {0.5f, 1.5f, 0.5f});
+    engine::Node* tree = scene.CreateNode("Tree");
+    tree->SetPosition({0, 0, -24});
+    engine::ModelRenderer* crown = Model(tree, {4.0f, 6.0f, 0.5f});
+    engine::Node* aside = scene.CreateNode("Aside");
+    aside->SetPosition({8, 0, -24});
+    Model(aside, {1.0f, 4.0f, 1.0f});
+    // A model whose file is missing draws nothing: it is no part of the body's box.
+    engine::Node* lost = player->CreateChild("Hat");
+    lost->SetLocalPosition({0, 5, 0});
+    Model(lost, glm::vec3(1.0f), "Missing.glb");
+
+    auto covered = DumpEntry(Dump(), "Char");
+    ASSERT_TRUE(covered && covered->contains("coveredBy"));
+    ASSERT_EQ((*covered)["coveredBy"].size(), 1u) << covered->dump();
+    EXPECT_EQ((*covered)["coveredBy"][0]["path"], "Tree");
+    EXPECT_FLOAT_EQ((*covered)["coveredBy"][0]["alpha"].get<float>(), 1.0f);
+    // The body's middle on screen: the block runs -0.5..0.8 along x and z, 0..1.1 up.
+    const glm::vec3 middle = camera->WorldToScreen({0.075f, 0.825f, -20.925f}, {540, 960});
+    EXPECT_NEAR((*covered)["screen"][0].get<float>(), middle.x, 1.0f);
+    EXPECT_NEAR((*covered)["screen"][1].get<float>(), middle.y, 1.0f);
+
+    // A camera that keeps the player in sight draws the crown see-through, and says so.
+    camera->keepInSight = engine::Handle<engine::Node>(player);
+    const nlohmann::json dump = Dump();
+    covered = DumpEntry(dump, "Char");
+    EXPECT_NEAR((*covered)["coveredBy"][0]["alpha"].get<float>(), camera->seeThroughAlpha, 1e-5f);
+    EXPECT_TRUE(DumpEntry(dump, "Tree").value().value("seeThrough", false));
+    EXPECT_FALSE(DumpEntry(dump, "Aside").value().value("seeThrough", false));
+    EXPECT_TRUE(crown->seeThrough);
+    // Faded on top of that by its own fade.
+    crown->SetAlpha(0.5f);
+    covered = DumpEntry(Dump(), "Char");
+    EXPECT_NEAR((*covered)["coveredBy"][0]["alpha"].get<float>(), 0.5f * camera->seeThroughAlpha, 1e-5f);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST_F(FactoryMgrTest, AQuarterSecondOnTheHallsPadOpensHallAndLineOneForFree) {
     int slots = 0, alsoTold = 0;
     const engine::Connection hud = Factory().PorterSlotOpened.Connect([&slots] { ++slots; });
     const engine::Connection other = Factory().PorterSlotOpened.Connect([&alsoTold] { ++alsoTold; });
-    BusRecorder bus(SendType::FactoryLvChange);
+    BusRecorder<SendType::FactoryLvChange> bus;
     CurrencyMgr::Instance().Gold(40);
     OpenHall();
     EXPECT_EQ(Factory().FactoryLv(), 1);

@@ -8,6 +8,7 @@
 #include "factory/ChocolateControl.h"
 #include "framework/Contact.h"
 #include "garden/GardenMgr.h"
+#include "support/JoystickSend.h"
 #include "support/WholeGame.h"
 
 namespace {
@@ -26,15 +27,10 @@ protected:
     }
     /// Holds the joystick towards (dx, dy) pixels (dy up) for `frames`, then lets go.
     void Push(float dx, float dy, int frames) {
-        auto stick = [](SendType type, glm::vec2 at) {
-            engine::PointerEvent e;
-            e.position = at;
-            Send::SendMsg(type, MsgArgs{e});
-        };
-        stick(SendType::CtrlDown, {200.0f, 600.0f});
-        stick(SendType::CtrlDrag, {200.0f + dx, 600.0f - dy});
+        SendJoystick(SendType::CtrlDown, {200.0f, 600.0f});
+        SendJoystick(SendType::CtrlDrag, {200.0f + dx, 600.0f - dy});
         StepFrames(frames);
-        stick(SendType::CtrlUp, {200.0f + dx, 600.0f - dy});
+        SendJoystick(SendType::CtrlUp, {200.0f + dx, 600.0f - dy});
         StepFrames(1);
     }
     glm::vec3 Player() const { return PlayerMgr::Instance().Player->Position(); }

@@ -14,12 +14,10 @@ TEST_F(LoadingWindowTest, FollowsTheLoadingProgressOnlyWhileOpen) {
     WindowMgr::Instance().OpenWindow("LoadingWindow");
     LoadingWindow* window = LoadingWindow::Instance();
     ASSERT_NE(window, nullptr);
-    Send::SendMsg(SendType::LoadingProgress, {0.5f});
-    EXPECT_FLOAT_EQ(window->progress, 0.5f);
-    Send::SendMsg(SendType::LoadingProgress, {});  // nothing to read: kept
+    Send::SendMsg<SendType::LoadingProgress>({.progress = 0.5f});
     EXPECT_FLOAT_EQ(window->progress, 0.5f);
     WindowMgr::Instance().CloseWindow("LoadingWindow");
-    Send::SendMsg(SendType::LoadingProgress, {1.0f});
+    Send::SendMsg<SendType::LoadingProgress>({.progress = 1.0f});
     EXPECT_FLOAT_EQ(window->progress, 0.5f);
 }
 

@@ -26,7 +26,7 @@ TEST_F(GardenMgrTest, ANewWorldHasOneLockedTreePricedFiveAndNoFarmerSlot) {
 }
 
 TEST_F(GardenMgrTest, EachUnlockRaisesTheLevelAndOpensTheNextTreeAtItsPrice) {
-    BusRecorder bus(SendType::GardenLvChange);
+    BusRecorder<SendType::GardenLvChange> bus;
     int told = 0, alsoTold = 0;
     const engine::Connection hud = Garden().FarmerSlotOpened.Connect([&] { ++told; });
     const engine::Connection other = Garden().FarmerSlotOpened.Connect([&] { ++alsoTold; });
@@ -37,8 +37,8 @@ TEST_F(GardenMgrTest, EachUnlockRaisesTheLevelAndOpensTheNextTreeAtItsPrice) {
         EXPECT_EQ(Garden().GardenLv(), n + 1);
         EXPECT_EQ(LocalSave::GetInt("GARDENLV0", -1), n + 1);
         ASSERT_EQ(bus.messages.size(), static_cast<size_t>(n + 1));
-        EXPECT_EQ(MsgArg<int>(bus.messages.back(), 0), 1);
-        EXPECT_EQ(MsgArg<int>(bus.messages.back(), 1), n + 1);
+        EXPECT_EQ(bus.messages.back().change, 1);
+        EXPECT_EQ(bus.messages.back().level, n + 1);
         if (n < 5) {
             ASSERT_EQ(Garden().cocoaBase.size(), static_cast<size_t>(n + 2));
             EXPECT_EQ(Tree(static_cast<size_t>(n + 1)).money, prices[n]);

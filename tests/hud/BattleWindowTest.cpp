@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "engine/core/Scene.h"
 #include "engine/ui/CanvasGroup.h"
 #include "framework/LevelMgr.h"
+#include "framework/Send.h"
 #include "hud/LogViewer.h"
 #include "hud/ShadyCover.h"
 #include "player/CurrencyMgr.h"
@@ -22,6 +26,16 @@ std::vector<bool> Shown(const std::vector<engine::Handle<engine::Node>>& row) {
     std::vector<bool> out;
     for (const auto& c : row) out.push_back(c && c->ActiveSelf());
     return out;
+}
+
+void SendCocoa(int cocoa) {
+    Send::SendMsg<SendType::ChocoaCarryChange>({.cocoa = cocoa});
+}
+void SendKinds(std::vector<int> kinds) {
+    Send::SendMsg<SendType::ChocolateNumChange>({.kinds = std::move(kinds)});
+}
+void SendGold(int change, int balance) {
+    Send::SendMsg<SendType::GoldChange>({.change = change, .balance = balance});
 }
 
 std::string Label(const BattleWindow& hud, size_t i) {
@@ -42,88 +56,86 @@ TEST_F(BattleWindowTest, CounterMessagesSetTheCountersAndHideThoseAtZero) {
     BattleWindow& hud = OpenHud();
     struct Case {
         const char* what;
-        SendType type;
-        MsgArgs payload;
+        std::function<void()> send;
         std::vector<int> num;  // SourceNum[1..6] afterwards
         std::vector<bool> shown;
     };
     const std::vector<Case> cases = {
         {"one cocoa",
-         SendType::ChocoaCarryChange,
-         {1},
+         [] { SendCocoa(1); },
          {1, 0, 0, 0, 0, 0},
          {true, true, false, false, false, false, false}},
         {"kinds 3 and 1",
-         SendType::ChocolateNumChange,
-         {3, 1, 0, 0, 0},
+         [] {
+             SendKinds({3, 1, 0, 0, 0});
+         },
          {1, 1, 0, 1, 0, 0},
          {true, true, true, false, true, false, false}},
         {"a repeated kind",
-         SendType::ChocolateNumChange,
-         {5, 5, 2},
+         [] {
+             SendKinds({5, 5, 2});
+         },
          {1, 0, 1, 0, 0, 2},
          {true, true, false, true, false, false, true}},
         {"only zeros",
-         SendType::ChocolateNumChange,
-         {0, 0, 0, 0, 0},
+         [] {
+             SendKinds({0, 0, 0, 0, 0});
+         },
          {1, 0, 0, 0, 0, 0},
          {true, true, false, false, false, false, false}},
         {"cocoa back to zero",
-         SendType::ChocoaCarryChange,
-         {0},
+         [] { SendCocoa(0); },
          {0, 0, 0, 0, 0, 0},
          {true, false, false, false, false, false, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Send::SendMsg(c.type, c.payload);
+        c.send();
         EXPECT_EQ(std::vector<int>(hud.SourceNum.begin() + 1, hud.SourceNum.end()), c.num);
         EXPECT_EQ(Shown(hud.SourceObj), c.shown);
     }
-    Send::SendMsg(SendType::ChocolateNumChange, {4, 4, 4});
+    SendKinds({4, 4, 4});
     EXPECT_EQ(Label(hud, 5), "3");
 }
 
 TEST_F(BattleWindowTest, TheGoldLabelShowsTheBalanceTheGoldMessageAnnounces) {
     BattleWindow& hud = OpenHud();
     CurrencyMgr::Instance().Gold(1250);
-    Send::SendMsg(SendType::GoldChange, {1250, 1250});
+    SendGold(1250, 1250);
     EXPECT_EQ(hud.SourceNum[0], 1250);
     EXPECT_EQ(Label(hud, 0), "1250");
     CurrencyMgr::Instance().Gold(0);
-    Send::SendMsg(SendType::GoldChange, {-1250, 0});
+    SendGold(-1250, 0);
     EXPECT_EQ(Label(hud, 0), "0");
     EXPECT_TRUE(hud.SourceObj[0]->ActiveSelf());
 }
 
 TEST_F(BattleWindowTest, ShownCountersStandSideBySideWithoutGaps) {
     BattleWindow& hud = OpenHud();
-    Send::SendMsg(SendType::ChocolateNumChange, {4, 2});
+    SendKinds({4, 2});
     const float kind2 = CentreOf(hud.SourceObj[3].Get()).x;
     const float kind4 = CentreOf(hud.SourceObj[5].Get()).x;
     EXPECT_LT(kind2, kind4);
     // A counter shown before them takes the first place and moves them along.
-    Send::SendMsg(SendType::ChocoaCarryChange, {2});
+    SendCocoa(2);
     EXPECT_FLOAT_EQ(CentreOf(hud.SourceObj[1].Get()).x, kind2);
     EXPECT_GT(CentreOf(hud.SourceObj[3].Get()).x, kind2);
     EXPECT_GT(CentreOf(hud.SourceObj[5].Get()).x, kind4);
 }
 
-TEST_F(BattleWindowTest, MalformedCounterMessagesAreLoggedAndChangeNothingElse) {
+TEST_F(BattleWindowTest, ChocolateKindsWithoutACounterAreLoggedAndChangeNothingElse) {
     BattleWindow& hud = OpenHud();
-    Send::SendMsg(SendType::GoldChange, {5});
-    Send::SendMsg(SendType::ChocoaCarryChange, {});
-    Send::SendMsg(SendType::ChocolateNumChange, {2, 9, -1});
+    SendKinds({2, 9, -1});
     EXPECT_EQ(std::vector<int>(hud.SourceNum.begin() + 1, hud.SourceNum.end()),
               (std::vector<int>{0, 0, 1, 0, 0, 0}));
-    EXPECT_TRUE(Logged("GoldChange without an integer at 1"));
     EXPECT_TRUE(Logged("ChocolateNumChange names chocolate kind 9"));
+    EXPECT_TRUE(Logged("ChocolateNumChange names chocolate kind -1"));
 }
 
 TEST_F(BattleWindowTest, WorldOneShowsItsOwnRowAndAWorldSwitchClearsTheCarriedCounters) {
     BattleWindow& hud = OpenHud();
-    Send::SendMsg(SendType::ChocoaCarryChange, {4});
-    Send::SendMsg(SendType::ChocolateNumChange, {1});
+    SendCocoa(4);
+    SendKinds({1});
     LevelMgr::Instance().level(1);
     CurrencyMgr::Instance().Gold(2000);
     hud.ReInit();
@@ -151,42 +163,34 @@ TEST_F(BattleWindowTest, OpeningHandsTheJoystickAndTheHudSizeToThePlayer) {
     EXPECT_FLOAT_EQ(player.initheight, 1920.0f);
 }
 
-TEST_F(BattleWindowTest, APressOnTheJoystickAreaSendsExactlyOneCtrlDownWithThePointerEvent) {
+TEST_F(BattleWindowTest, APressOnTheJoystickAreaSendsExactlyOneCtrlDownWithThePointer) {
     OpenHud();
-    Record(SendType::CtrlDown);
-    Record(SendType::CtrlDrag);
-    Record(SendType::CtrlUp);
+    RecordJoystick();
     Push(engine::PointerPhase::Down, {200.0f, 800.0f});
     StepFrames(1);
-    const auto& downs = received[static_cast<int>(SendType::CtrlDown)];
+    const auto& downs = joystick->downs.messages;
     ASSERT_EQ(downs.size(), 1u);
-    ASSERT_EQ(downs[0].size(), 1u);
-    const auto* e = std::any_cast<engine::PointerEventData>(&downs[0][0]);
-    ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->kind, engine::PointerEventKind::PointerDown);
-    EXPECT_EQ(e->position, glm::vec2(200.0f, 800.0f));  // as the touch area reports it, y down
+    EXPECT_EQ(downs[0].position, glm::vec2(200.0f, 800.0f));  // as the touch area reports it, y down
 
     Push(engine::PointerPhase::Move, {230.0f, 760.0f});
     StepFrames(1);
     Push(engine::PointerPhase::Up, {230.0f, 760.0f});
     StepFrames(1);
-    ASSERT_EQ(received[static_cast<int>(SendType::CtrlDrag)].size(), 1u);
-    EXPECT_EQ(std::any_cast<engine::PointerEventData>(received[static_cast<int>(SendType::CtrlDrag)][0][0])
-                  .position,
-              glm::vec2(230.0f, 760.0f));
-    EXPECT_EQ(received[static_cast<int>(SendType::CtrlUp)].size(), 1u);
+    ASSERT_EQ(joystick->drags.messages.size(), 1u);
+    EXPECT_EQ(joystick->drags.messages[0].position, glm::vec2(230.0f, 760.0f));
+    EXPECT_EQ(joystick->ups.messages.size(), 1u);
     EXPECT_EQ(downs.size(), 1u);
 }
 
 TEST_F(BattleWindowTest, PressesAboveTheJoystickAreaAndAfterClosingSendNothing) {
     BattleWindow& hud = OpenHud();
-    Record(SendType::CtrlDown);
+    RecordJoystick();
     Tap({270.0f, 250.0f});  // the upper part of the screen belongs to the world and the counters
-    EXPECT_TRUE(received[static_cast<int>(SendType::CtrlDown)].empty());
+    EXPECT_TRUE(joystick->downs.messages.empty());
     WindowMgr::Instance().CloseWindow("BattleWindow");
     hud.GetNode()->SetActive(true);  // still on screen: only the listeners are gone
     Tap({200.0f, 800.0f});
-    EXPECT_TRUE(received[static_cast<int>(SendType::CtrlDown)].empty());
+    EXPECT_TRUE(joystick->downs.messages.empty());
 }
 
 TEST_F(BattleWindowTest, TheStaffButtonOpensOnTheFirstPageAndClosesAgain) {

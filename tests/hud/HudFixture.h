@@ -1,19 +1,19 @@
 #pragma once
 #include <glm/glm.hpp>
 
-#include <any>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/InputState.h"
 #include "engine/ui/UiSystem.h"
-#include "framework/Send.h"
 #include "framework/WindowMgr.h"
 #include "hud/BattleWindow.h"
+#include "support/BusRecorder.h"
 #include "support/FreshGame.h"
 
 /// A fresh game with the HUD opened on a 540x960 screen, and helpers to touch the screen and
-/// to record bus messages.
+/// to record the joystick's bus messages.
 class HudFixture : public FreshGame {
 protected:
     static constexpr glm::vec2 Screen{540.0f, 960.0f};
@@ -23,8 +23,7 @@ protected:
         scene->GetOrAddSystem<engine::InputState>().screenSize = Screen;
     }
     void TearDown() override {
-        for (SendType type : recorded_) Send::UnregisterMsg(type, Recorder(type));
-        recorded_.clear();
+        joystick.reset();
         BattleWindow::ShowDebugButton(false);
         FreshGame::TearDown();
     }
@@ -57,18 +56,13 @@ protected:
         return rect ? rect->Center() : glm::vec2(-1.0f);
     }
 
-    /// Starts recording the payloads of `type`.
-    void Record(SendType type) {
-        recorded_.push_back(type);
-        Send::RegisterMsg(type, Recorder(type));
-    }
-    std::vector<MsgArgs> received[32];
-
-private:
-    BroadcastCallBack Recorder(SendType type) {
-        return BroadcastCallBack(
-            this, "record" + std::to_string(static_cast<int>(type)),
-            [this, type](const MsgArgs& p) { received[static_cast<int>(type)].push_back(p); });
-    }
-    std::vector<SendType> recorded_;
+    /// The joystick messages sent since `RecordJoystick`.
+    struct JoystickMessages {
+        BusRecorder<SendType::CtrlDown> downs;
+        BusRecorder<SendType::CtrlDrag> drags;
+        BusRecorder<SendType::CtrlUp> ups;
+    };
+    /// Starts recording the joystick messages into `joystick`.
+    void RecordJoystick() { joystick.emplace(); }
+    std::optional<JoystickMessages> joystick;
 };

@@ -47,31 +47,30 @@ protected:
     void SetUp() override {
         HudFixture::SetUp();
         scene->CreateNode("KeyboardJoystick")->AddComponent<KeyboardJoystick>();
-        for (SendType t : {SendType::CtrlDown, SendType::CtrlDrag, SendType::CtrlUp}) Record(t);
+        RecordJoystick();
     }
     void Hold(Key key, bool down) { scene->GetOrAddSystem<engine::InputState>().SetKey(key, down); }
-    std::vector<MsgArgs>& Got(SendType type) { return received[static_cast<int>(type)]; }
-    static glm::vec2 At(const MsgArgs& payload) {
-        return std::any_cast<engine::PointerEventData>(payload.at(0)).position;
-    }
+    const auto& Downs() const { return joystick->downs.messages; }
+    const auto& Drags() const { return joystick->drags.messages; }
+    const auto& Ups() const { return joystick->ups.messages; }
     const glm::vec2 anchor = KeyboardJoystick::Anchor(Screen);
 };
 
 TEST_F(KeyboardJoystickTest, KeysPressDragAtFullDeflectionAndReleaseLikeATouch) {
     StepFrames(1);
-    EXPECT_TRUE(Got(SendType::CtrlDown).empty());
+    EXPECT_TRUE(Downs().empty());
 
     Hold(Key::W, true);
     StepFrames(3);
-    ASSERT_EQ(Got(SendType::CtrlDown).size(), 1u);
-    EXPECT_EQ(At(Got(SendType::CtrlDown)[0]), anchor);
-    ASSERT_EQ(Got(SendType::CtrlDrag).size(), 1u);  // a steady key sends no more drags
-    EXPECT_EQ(At(Got(SendType::CtrlDrag)[0]), anchor + glm::vec2(0, -40));
+    ASSERT_EQ(Downs().size(), 1u);
+    EXPECT_EQ(Downs()[0].position, anchor);
+    ASSERT_EQ(Drags().size(), 1u);  // a steady key sends no more drags
+    EXPECT_EQ(Drags()[0].position, anchor + glm::vec2(0, -40));
 
     Hold(Key::Right, true);
     StepFrames(1);
-    ASSERT_EQ(Got(SendType::CtrlDrag).size(), 2u);
-    const glm::vec2 diagonal = At(Got(SendType::CtrlDrag)[1]) - anchor;
+    ASSERT_EQ(Drags().size(), 2u);
+    const glm::vec2 diagonal = Drags()[1].position - anchor;
     EXPECT_NEAR(glm::length(diagonal), KeyboardJoystick::Radius, 1e-4f);
     EXPECT_NEAR(diagonal.x, -diagonal.y, 1e-4f);
     EXPECT_GT(diagonal.x, 0.0f);
@@ -79,8 +78,8 @@ TEST_F(KeyboardJoystickTest, KeysPressDragAtFullDeflectionAndReleaseLikeATouch) 
     Hold(Key::W, false);
     Hold(Key::Right, false);
     StepFrames(2);
-    ASSERT_EQ(Got(SendType::CtrlUp).size(), 1u);
-    EXPECT_EQ(Got(SendType::CtrlDown).size(), 1u);
+    ASSERT_EQ(Ups().size(), 1u);
+    EXPECT_EQ(Downs().size(), 1u);
 }
 
 TEST_F(KeyboardJoystickTest, ThePlayerReadsTheKeysAsAFullDeflection) {
@@ -103,42 +102,42 @@ TEST_F(KeyboardJoystickTest, ATouchOnTheJoystickAreaTakesOverFromTheKeys) {
     OpenHud();
     Hold(Key::A, true);
     StepFrames(1);
-    ASSERT_EQ(Got(SendType::CtrlDown).size(), 1u);
+    ASSERT_EQ(Downs().size(), 1u);
 
     // The finger's own press resets the joystick; the keys neither release nor drag under it.
     Push(engine::PointerPhase::Down, {100, 700});
     StepFrames(1);
     Push(engine::PointerPhase::Move, {100, 650});
     StepFrames(3);
-    EXPECT_EQ(Got(SendType::CtrlDown).size(), 2u);
-    EXPECT_TRUE(Got(SendType::CtrlUp).empty());
-    ASSERT_EQ(Got(SendType::CtrlDrag).size(), 2u);
-    EXPECT_EQ(At(Got(SendType::CtrlDrag)[1]), glm::vec2(100, 650));
+    EXPECT_EQ(Downs().size(), 2u);
+    EXPECT_TRUE(Ups().empty());
+    ASSERT_EQ(Drags().size(), 2u);
+    EXPECT_EQ(Drags()[1].position, glm::vec2(100, 650));
 
     // Keys still held when the finger lifts steer again from a fresh press.
     Push(engine::PointerPhase::Up, {100, 650});
     StepFrames(2);
-    EXPECT_EQ(Got(SendType::CtrlUp).size(), 1u);
-    ASSERT_EQ(Got(SendType::CtrlDown).size(), 3u);
-    EXPECT_EQ(At(Got(SendType::CtrlDown)[2]), anchor);
-    EXPECT_EQ(At(Got(SendType::CtrlDrag).back()), anchor + glm::vec2(-40, 0));
+    EXPECT_EQ(Ups().size(), 1u);
+    ASSERT_EQ(Downs().size(), 3u);
+    EXPECT_EQ(Downs()[2].position, anchor);
+    EXPECT_EQ(Drags().back().position, anchor + glm::vec2(-40, 0));
 }
 
 TEST_F(KeyboardJoystickTest, KeysRestWhileAModalPanelCoversTheJoystick) {
     BattleWindow& hud = OpenHud();
     Hold(Key::W, true);
     StepFrames(1);
-    ASSERT_EQ(Got(SendType::CtrlDown).size(), 1u);
+    ASSERT_EQ(Downs().size(), 1u);
 
     // The panel opens under the held key: the steer is released and no new one starts.
     hud.boostPanel->DoubleUI->SetActive(true);
     StepFrames(3);
-    EXPECT_EQ(Got(SendType::CtrlUp).size(), 1u);
-    EXPECT_EQ(Got(SendType::CtrlDown).size(), 1u);
+    EXPECT_EQ(Ups().size(), 1u);
+    EXPECT_EQ(Downs().size(), 1u);
 
     hud.boostPanel->DoubleUI->SetActive(false);
     StepFrames(1);
-    EXPECT_EQ(Got(SendType::CtrlDown).size(), 2u);
+    EXPECT_EQ(Downs().size(), 2u);
 }
 
 }  // namespace

@@ -14,8 +14,8 @@ namespace {
 
 using CurrencyMgrTest = FreshGame;
 
-std::pair<int, int> Change(const MsgArgs& m) {
-    return {MsgArg<int>(m, 0), MsgArg<int>(m, 1)};
+std::pair<int, int> Change(const SendPayload<SendType::GoldChange>& m) {
+    return {m.change, m.balance};
 }
 
 TEST_F(CurrencyMgrTest, AFreshWorldStartsWithItsDefaultBalance) {
@@ -23,7 +23,7 @@ TEST_F(CurrencyMgrTest, AFreshWorldStartsWithItsDefaultBalance) {
     gold.Init();
     EXPECT_EQ(gold.Gold(), 50);
     LevelMgr::Instance().level(1);
-    BusRecorder bus(SendType::GoldChange);
+    BusRecorder<SendType::GoldChange> bus;
     gold.Clear();
     EXPECT_EQ(gold.Gold(), 2000);
     ASSERT_EQ(bus.messages.size(), 1u);
@@ -37,7 +37,7 @@ TEST_F(CurrencyMgrTest, AFreshWorldStartsWithItsDefaultBalance) {
 TEST_F(CurrencyMgrTest, EveryWriteSavesAndAnnouncesTheChangeEvenWhenTheValueIsTheSame) {
     auto& gold = CurrencyMgr::Instance();
     gold.Init();
-    BusRecorder bus(SendType::GoldChange);
+    BusRecorder<SendType::GoldChange> bus;
     gold.Gold(80);
     gold.Gold(80);
     ASSERT_EQ(bus.messages.size(), 2u);

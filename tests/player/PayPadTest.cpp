@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/gfx/MeshRenderer.h"
+#include "engine/gfx/ModelRenderer.h"
 #include "engine/platform/Haptics.h"
 #include "framework/LocalSave.h"
 #include "framework/ObjectPool.h"
@@ -160,6 +161,8 @@ TEST_F(PayPadTest, ACompletedPurchaseBurstsAtThePlayerPopsTheModelsAndBuzzesUnle
     engine::Haptics::SetSink([&buzzes](int ms) { buzzes.push_back(ms); });
     engine::Node* model = padNode->CreateChild("model");
     model->AddComponent<engine::MeshRenderer>();
+    engine::Node* statue = padNode->CreateChild("statue");  // shown by a model file, not a unit shape
+    statue->AddComponent<engine::ModelRenderer>();
     engine::Node* spots = padNode->CreateChild("CustomerPos");  // read by game code: never scaled
     spots->CreateChild("0")->AddComponent<engine::MeshRenderer>();
     spots->CreateChild("trigger")->AddComponent<TestPad>();
@@ -175,6 +178,7 @@ TEST_F(PayPadTest, ACompletedPurchaseBurstsAtThePlayerPopsTheModelsAndBuzzesUnle
         EXPECT_EQ(buzzes, soundOn ? std::vector<int>{Vibration::PurchaseMs} : std::vector<int>{});
         EXPECT_NE(Character().Find("levelUpPlayer(Clone)"), nullptr) << "the burst where the player stands";
         EXPECT_NE(model->GetComponent<SquashPop>(), nullptr);
+        EXPECT_NE(statue->GetComponent<SquashPop>(), nullptr);
         EXPECT_EQ(spots->GetComponent<SquashPop>(), nullptr);
         StepFrames(30);
         EXPECT_EQ(model->LocalScale(), glm::vec3(1.0f));

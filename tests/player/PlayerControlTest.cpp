@@ -15,7 +15,7 @@ using PlayerControlTest = PlayerWorld;
 
 TEST_F(PlayerControlTest, AFullStackTakesNothingAndSendsNothing) {
     for (int i = 0; i < 5; ++i) Control().IsCarryChocolate(3);
-    BusRecorder bus(SendType::ChocolateNumChange);
+    BusRecorder<SendType::ChocolateNumChange> bus;
     EXPECT_TRUE(Control().SearchChocolateMax());
     Control().IsCarryChocolate(5);
     EXPECT_EQ(Control().nowChocolateNum(), 5);
@@ -29,16 +29,14 @@ TEST_F(PlayerControlTest, RemovingAnItemShiftsTheRestDownAndTellsTheHudTheKinds)
         Control().ChocolateEnds[static_cast<size_t>(i)]->SetActive(true);  // flights landed
     EXPECT_FALSE(Control().axe->ActiveSelf());
     EXPECT_EQ(Control().playerCondition, PlayerCondition::CarryChocolate);
-    BusRecorder bus(SendType::ChocolateNumChange);
+    BusRecorder<SendType::ChocolateNumChange> bus;
     Control().RemoveChocolate(3);
     EXPECT_EQ(Control().chocoNum, (std::vector<int>{5, 3}));
     EXPECT_EQ(Control().chocolateEndControls[0]->bh, 5);
     EXPECT_EQ(Control().chocolateEndControls[1]->bh, 3);
     EXPECT_FALSE(Control().ChocolateEnds[2]->ActiveSelf());
     ASSERT_EQ(bus.messages.size(), 1u);
-    std::vector<int> kinds;
-    for (size_t i = 0; i < bus.messages[0].size(); ++i) kinds.push_back(MsgArg<int>(bus.messages[0], i));
-    EXPECT_EQ(kinds, (std::vector<int>{2, 1, 0, 0, 0}));
+    EXPECT_EQ(bus.messages[0].kinds, (std::vector<int>{2, 1, 0, 0, 0}));
     EXPECT_TRUE(Control().GetEndChocolatebh2D(5));
     EXPECT_FALSE(Control().GetEndChocolatebh2D(7));
 }
@@ -91,7 +89,7 @@ TEST_F(PlayerControlTest, TheStackOfTheCurrentWorldIsShown) {
 }
 
 TEST_F(PlayerControlTest, ABoxFliesOntoThePlayerAndLandsWithItsCount) {
-    BusRecorder bus(SendType::ChocoaCarryChange);
+    BusRecorder<SendType::ChocoaCarryChange> bus;
     Control().AddBox(glm::vec3(3, 0, -15), 7);
     EXPECT_EQ(Control().playerCondition, PlayerCondition::CarryFlyCocoa);
     EXPECT_TRUE(Control().JudgeCarry() == false);
@@ -103,42 +101,41 @@ TEST_F(PlayerControlTest, ABoxFliesOntoThePlayerAndLandsWithItsCount) {
     for (const auto& c : Control().cocoaSum) shown += c->ActiveSelf() ? 1 : 0;
     EXPECT_EQ(shown, 7);
     ASSERT_EQ(bus.messages.size(), 1u);
-    EXPECT_EQ(MsgArg<int>(bus.messages[0], 0), 7);
+    EXPECT_EQ(bus.messages[0].cocoa, 7);
     EXPECT_TRUE(Control().JudgeCarry());
     EXPECT_FALSE(Control().attrackControl->CanAttrack);
     EXPECT_EQ(ObjectPool::Instance().poolDic["woodBacket(Clone)"].size(), 1u);
 }
 
 TEST_F(PlayerControlTest, TwoOverlappingBoxFlightsEachLandWithTheirOwnCount) {
-    std::vector<int> counts;
-    BroadcastCallBack rec(this, "rec", [&](const MsgArgs& a) { counts.push_back(MsgArg<int>(a, 0)); });
-    Send::RegisterMsg(SendType::ChocoaCarryChange, rec);
+    BusRecorder<SendType::ChocoaCarryChange> bus;
     Control().AddBox(glm::vec3(3, 0, -15), 4);
     StepFrames(10);
     Control().AddBox(glm::vec3(3, 0, -15), 6);
     StepFrames(40);
-    EXPECT_EQ(counts, (std::vector<int>{4, 6}));
+    ASSERT_EQ(bus.messages.size(), 2u);
+    EXPECT_EQ(bus.messages[0].cocoa, 4);
+    EXPECT_EQ(bus.messages[1].cocoa, 6);
     EXPECT_EQ(Control().cocoaNum, 6);
-    Send::UnregisterMsg(SendType::ChocoaCarryChange, rec);
 }
 
 TEST_F(PlayerControlTest, UsingTheBoxFliesEveryCocoaAndFreesTheHands) {
     Control().AddBox(glm::vec3(0, 0, -15), 3);
     StepFrames(31);
-    BusRecorder bus(SendType::ChocoaCarryChange);
+    BusRecorder<SendType::ChocoaCarryChange> bus;
     Control().UseBox(glm::vec3(2, 0, -17));
     EXPECT_EQ(Control().playerCondition, PlayerCondition::CutTree);
     EXPECT_FALSE(Control().Box->ActiveSelf());
     EXPECT_TRUE(Control().axe->ActiveSelf());
     EXPECT_TRUE(Control().attrackControl->CanAttrack);
     ASSERT_EQ(bus.messages.size(), 1u);
-    EXPECT_EQ(MsgArg<int>(bus.messages[0], 0), 0);
+    EXPECT_EQ(bus.messages[0].cocoa, 0);
     StepFrames(31);
     EXPECT_EQ(ObjectPool::Instance().poolDic["cocoa(Clone)"].size(), 3u);
 }
 
 TEST_F(PlayerControlTest, UsingAnEmptyBoxFliesNothingAndOnlyResets) {
-    BusRecorder bus(SendType::ChocoaCarryChange);
+    BusRecorder<SendType::ChocoaCarryChange> bus;
     Control().UseBox(glm::vec3(2, 0, -17));
     EXPECT_EQ(Control().playerCondition, PlayerCondition::CutTree);
     EXPECT_TRUE(bus.messages.empty());

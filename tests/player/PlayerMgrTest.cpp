@@ -8,7 +8,6 @@
 #include "player/AttrackControl.h"
 #include "player/CurrencyMgr.h"
 #include "sdkbundle/AdManager.h"
-#include "support/LogCapture.h"
 #include "support/PlayerWorld.h"
 
 namespace {
@@ -145,13 +144,6 @@ TEST_F(PlayerMgrTest, ABarePressKeepsTheFacingUntilTheFirstDrag) {
     Touch(SendType::CtrlDrag, 400, 330);  // then up
     Walk(1);
     EXPECT_NEAR(Character().Forward().z, 1.0f, 1e-4f);
-}
-
-TEST_F(PlayerMgrTest, AJoystickMessageWithoutAPointerIsLoggedAndIgnored) {
-    Send::SendMsg(SendType::CtrlDrag, MsgArgs{});
-    Send::SendMsg(SendType::CtrlDrag, MsgArgs{42});
-    EXPECT_EQ(Mgr().nowDirection, glm::vec3(0.0f));
-    EXPECT_EQ(LoggedCount("joystick message"), 2u);
 }
 
 // ---------------------------------------------------------------- upgrades

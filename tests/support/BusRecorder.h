@@ -3,19 +3,13 @@
 
 #include "framework/Send.h"
 
-/// Records every payload of one message type while it lives.
+/// Records every payload of message `T` while it lives.
+template <SendType T>
 class BusRecorder {
 public:
-    explicit BusRecorder(SendType type) : type_(type) { Send::RegisterMsg(type_, Callback()); }
-    ~BusRecorder() { Send::UnregisterMsg(type_, Callback()); }
-    BusRecorder(const BusRecorder&) = delete;
-    BusRecorder& operator=(const BusRecorder&) = delete;
-
-    std::vector<MsgArgs> messages;
+    std::vector<SendPayload<T>> messages;
 
 private:
-    BroadcastCallBack Callback() {
-        return BroadcastCallBack(this, "record", [this](const MsgArgs& a) { messages.push_back(a); });
-    }
-    SendType type_;
+    engine::Connection listener_ =
+        Send::Listen<T>([this](const SendPayload<T>& p) { messages.push_back(p); });
 };

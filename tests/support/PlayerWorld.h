@@ -3,11 +3,11 @@
 #include "framework/LevelMgr.h"
 #include "framework/ManagerManifest.h"
 #include "framework/ObjectPool.h"
-#include "framework/Send.h"
 #include "player/PlayerControl.h"
 #include "player/PlayerMgr.h"
 #include "support/FreshGame.h"
 #include "support/GameplayPrefabs.h"
+#include "support/JoystickSend.h"
 
 /// A fresh game with the pool, the pooled templates and the player spawned in world `World()`.
 class PlayerWorld : public FreshGame {
@@ -35,11 +35,7 @@ protected:
         }
     }
     /// Sends a joystick message at screen pixel (x, y), y counted up from the bottom.
-    void Touch(SendType type, float x, float y) {
-        engine::PointerEvent e;
-        e.position = {x, 960.0f - y};
-        Send::SendMsg(type, MsgArgs{e});
-    }
+    void Touch(SendType type, float x, float y) { SendJoystick(type, {x, 960.0f - y}); }
     /// Presses at (x, y) and drags by (dx, dy) pixels (y up).
     void Drag(float dx, float dy, float x = 200.0f, float y = 300.0f) {
         Touch(SendType::CtrlDown, x, y);

@@ -8,10 +8,10 @@
 #include "engine/core/Log.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/LevelMgr.h"
-#include "framework/Send.h"
 #include "hud/BattleWindow.h"
 #include "player/PlayerMgr.h"
 #include "support/FreshGame.h"
+#include "support/JoystickSend.h"
 
 /// The whole game booted from the manifest on a 540x960 screen, with the real assets: seed the
 /// store, then Boot(). Helpers tap interface nodes and play world switches to their end.
@@ -51,11 +51,7 @@ protected:
     /// The player arrives at `where` mid-stride and stops there: a step onto whatever lies
     /// there (a pad sleeps under a player put there standing still). Three frames.
     void StepOnto(const glm::vec3& where) {
-        auto stick = [](SendType type, float dy) {
-            engine::PointerEvent e;
-            e.position = {200.0f, 600.0f - dy};
-            Send::SendMsg(type, MsgArgs{e});
-        };
+        auto stick = [](SendType type, float dy) { SendJoystick(type, {200.0f, 600.0f - dy}); };
         stick(SendType::CtrlDown, 0.0f);
         stick(SendType::CtrlDrag, 60.0f);
         StepFrames(1);

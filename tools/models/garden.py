@@ -27,7 +27,7 @@ def G(x, y, z):
     return (x, -z, y)
 
 
-def _object(name, bm):
+def mesh_object(name, bm):
     mesh = bpy.data.meshes.new(name)
     bm.to_mesh(mesh)
     bm.free()
@@ -36,7 +36,7 @@ def _object(name, bm):
     return obj
 
 
-def _paint_faces(obj, colors):
+def paint_faces(obj, colors):
     """One colour per face (`colors[i]` for polygon i, or one colour for all). Faces get their
     own vertices (the model is flat shaded anyway) so the colour can live on the vertices, as
     modelkit's shapes carry theirs."""
@@ -55,11 +55,12 @@ def _paint_faces(obj, colors):
 
 
 def lathe(profile, segments=8, base=(0, 0, 0), color="wood", ribs=None, twist=0.0, tilt=(0, 0),
-          yaw=0.0, name="lathe"):
+          yaw=0.0, name="lathe", bottom=True):
     """A solid of revolution around the game's y axis: `profile` is [(radius, height), ...]
     from the bottom up (a radius of 0 closes that end to a point). `ribs` alternates face
     colours around (a pod's grooves); `tilt` leans the axis (degrees about game x, z);
-    `twist` turns each ring by that many degrees more than the one below."""
+    `twist` turns each ring by that many degrees more than the one below; `bottom` False
+    leaves the underside open (a thing standing on the ground never shows it)."""
     bm = bmesh.new()
     rings = []
     for k, (r, h) in enumerate(profile):
@@ -86,12 +87,12 @@ def lathe(profile, segments=8, base=(0, 0, 0), color="wood", ribs=None, twist=0.
             bm.faces.new(f)
             colors.append(ribs[i % len(ribs)] if ribs else (color[k] if isinstance(color, list) else color))
     for ring, up in ((rings[0], False), (rings[-1], True)):
-        if len(ring) > 2:
+        if len(ring) > 2 and (up or bottom):
             bm.faces.new(ring if up else list(reversed(ring)))
             colors.append(ribs[0] if ribs else (color[0 if not up else -1] if isinstance(color, list) else color))
     bmesh.ops.recalc_face_normals(bm, faces=bm.faces)
-    obj = _object(name, bm)
-    _paint_faces(obj, colors)
+    obj = mesh_object(name, bm)
+    paint_faces(obj, colors)
     obj.rotation_euler = (math.radians(-tilt[0]), math.radians(-tilt[1]), 0)
     obj.location = G(*base)
     return obj
@@ -130,21 +131,21 @@ def frond(root, heading, length, width, droop, colors, fold=0.06, segments=4, ri
         right = bm.verts.new(G(cx - px * half, y + fold * (half > 0), cz - pz * half))
         rows.append((left, mid, right))
     colours = []
-    for k in range(segments):
-        (l0, m0, r0), (l1, m1, r1) = rows[k], rows[k + 1]
-        for quad, side in (([l0, m0, m1, l1], 0), ([m0, r0, r1, m1], 1)):
-            verts = [v for i, v in enumerate(quad) if v not in quad[:i]]
-            if len(set(verts)) < 3:
-                continue
-            try:
+    # Each half twice, the second on its own vertices wound the other way: a leaf seen from
+    # below must not vanish (faces are drawn from their front only).
+    for back in (False, True):
+        for k in range(segments):
+            (l0, m0, r0), (l1, m1, r1) = rows[k], rows[k + 1]
+            for quad, side in (([l0, m0, m1, l1], 0), ([m0, r0, r1, m1], 1)):
+                verts = [v for i, v in enumerate(quad) if v not in quad[:i]]
+                if len(verts) < 3:
+                    continue
+                if back:
+                    verts = [bm.verts.new(v.co) for v in reversed(verts)]
                 bm.faces.new(verts)
                 colours.append(colors[side % len(colors)])
-                bm.faces.new(list(reversed(verts)))
-                colours.append(colors[side % len(colors)])
-            except ValueError:
-                pass
-    obj = _object("frond", bm)
-    _paint_faces(obj, colours)
+    obj = mesh_object("frond", bm)
+    paint_faces(obj, colours)
     return obj
 
 
@@ -510,24 +511,26 @@ def axe_gate(w, p, parts):
         parts.append(blob(0.45, (side * 7.6, 0.25, 10.6), p["grass"], scale=(2.2, 0.6, 0.8), seed=300 + side))
 
 
-def fence_south(w, p, parts):
+def fence_south(w, p, parts, extras):
     fence_run((-8.5, -10.5), (8.5, -10.5), p, w, parts)
-    work_corner(w, p, parts)
+    work_corner(w, p, extras)
 
 
-def fence_west(w, p, parts):
+def fence_west(w, p, parts, extras):
     fence_run((-8.5, -10.5), (-8.5, 9.8), p, w, parts)
-    shrubs(w, p, parts, -1)
+    shrubs(w, p, extras, -1)
 
 
-def fence_east(w, p, parts):
+def fence_east(w, p, parts, extras):
     fence_run((8.5, -10.5), (8.5, 9.8), p, w, parts)
-    shrubs(w, p, parts, 1)
+    shrubs(w, p, extras, 1)
 
 
 # The garden scene's pieces: each is built in the garden's frame and shown by the node named
 # in the garden prefab (its place x, z and turn), whose own bounds it keeps to: a model
-# holding the player within its bounds is faded, so the tall parts stay off the floor's.
+# holding the player within its bounds is faded, so the tall parts stay off the floor's. A
+# fence's file holds the fence (mesh "Fence", on the node with the wall's collider, which it
+# matches) and what stands inside it (mesh "Extras", on a child node).
 GARDEN_PIECES = [
     ("GardenGround", (0.0, 0.0, 0.0), garden_ground),
     ("AxeGate", (0.0, 9.8, 0.0), axe_gate),
@@ -555,9 +558,15 @@ def main():
             save("Models/Garden/%s%s.glb" % (name, suffix))
         for name, (x, z, yaw), build in GARDEN_PIECES:
             mk.reset()
-            parts = []
-            build(w, WORLD[w], parts)
-            to_node(finish(name, parts), (x, 0, z), yaw)
+            if name.startswith("GardenFence"):
+                parts, extras = [], []
+                build(w, WORLD[w], parts, extras)
+                to_node(finish("Fence", parts), (x, 0, z), yaw)
+                to_node(finish("Extras", extras), (x, 0, z), yaw)
+            else:
+                parts = []
+                build(w, WORLD[w], parts)
+                to_node(finish(name, parts), (x, 0, z), yaw)
             save("Models/Garden/%s%s.glb" % (name, suffix))
 
 

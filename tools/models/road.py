@@ -18,7 +18,9 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import modelkit as mk  # noqa: E402
-from garden import G, barrel, blob, branch, finish, frond, gbox, gcyl, lathe  # noqa: E402
+import bmesh  # noqa: E402
+from garden import (G, barrel, blob, branch, finish, frond, gbox, gcyl, lathe, mesh_object,  # noqa: E402
+                    paint_faces)
 
 WORLD = [
     {   # 0: green farmland
@@ -43,9 +45,11 @@ WORLD = [
 # ---------------------------------------------------------------------------------------------
 # Fences (along the fence node's local z; the node carries the collider)
 
-def fence(w, length, parts, gap=2.0, hedge=0, lamps=0, seed=0):
-    """A fence of `length` metres centred on the origin along z, with a hedge of shrubs on its
-    outer side when `hedge` is 1 (+x) or -1 (-x), and lamps every `lamps` posts."""
+def fence(w, length, parts, extras, gap=2.0, hedge=0, lamps=0, seed=0):
+    """A fence of `length` metres centred on the origin along z, with lamps every `lamps`
+    posts, into `parts`; into `extras` the grass strip at its foot and, when `hedge` is 1 (+x)
+    or -1 (-x), a hedge of shrubs on its outer side (they overhang the fence's wall, so they
+    are a piece of their own)."""
     p = WORLD[w]
     rng = random.Random(seed)
     n = max(1, round(length / gap))
@@ -64,15 +68,16 @@ def fence(w, length, parts, gap=2.0, hedge=0, lamps=0, seed=0):
             parts.append(gbox((0.07, 0.11, length), (0, y, 0), "#f7f1e6"))
         else:
             parts.append(gbox((0.09, 0.09, length), (0, y, 0), p["post"]))
-    parts.append(gbox((1.2, 0.012, length), (0, 0.006, 0), p["strip"]))
+    if extras is not None:
+        extras.append(gbox((1.2, 0.012, length), (0, 0.006, 0), p["strip"]))
     if hedge:
         z = -length / 2 + 0.8
         k = 0
         while z < length / 2 - 0.6:
             r = 0.55 + 0.2 * rng.random()
-            parts.append(blob(r, (0.9 * hedge, r * 0.55, z), p["hedge"][k % 3], scale=(1.0, 0.9, 1.3), seed=seed * 1000 + k))
+            extras.append(blob(r, (0.9 * hedge, r * 0.55, z), p["hedge"][k % 3], scale=(1.0, 0.9, 1.3), seed=seed * 1000 + k))
             if k % 4 == 1:
-                parts.append(blob(0.09, (0.75 * hedge, r * 1.05, z - 0.2), p["flowers"][k % 4], seed=seed * 1000 + 500 + k,
+                extras.append(blob(0.09, (0.75 * hedge, r * 1.05, z - 0.2), p["flowers"][k % 4], seed=seed * 1000 + 500 + k,
                                   jitter=0.05))
             z += r * 2.6
             k += 1
@@ -96,11 +101,15 @@ def lamp(w, base, parts, height=2.4):
                            color="#ffb13b"))
 
 
-def fence_model(w, name, length, **kw):
+def fence_model(w, name, length, strip=True, **kw):
+    """One file per fence side holding the fence itself (mesh "Fence", shown by the node with
+    the wall's collider) and its strip and hedge (mesh "Hedge", shown by a child node)."""
     mk.reset()
-    parts = []
-    fence(w, length, parts, **kw)
-    finish(name, parts)
+    parts, extras = [], []
+    fence(w, length, parts, extras if strip else None, **kw)
+    finish("Fence", parts)
+    if extras:
+        finish("Hedge", extras)
     save(name, w)
 
 
@@ -135,13 +144,12 @@ def tree(w):
                                [p["crown"][i % 4], p["crown"][(i + 1) % 4]]))
         for x, z in ((0.22, 0.12), (0.45, -0.1), (0.3, -0.18)):
             parts.append(mk.sphere(0.1, loc=G(x, top[1] - 0.18, z), color="#6e4a2a", segments=6, rings=4))
-    shadow(w, 1.1, parts)
     finish("Tree", parts)
 
 
 def shadow(w, radius, parts, at=(0, 0)):
-    """A patch of shaded ground under a thing: the dressing draws no shadow blob of its own
-    (a combined model's blob would cover its whole area), so its shade is painted on."""
+    """A patch of shaded ground under a thing that casts no shadow blob of its own (the
+    lamps, benches, planters and crates; the trees, shrubs, bales and rocks cast theirs)."""
     parts.append(lathe([(radius, 0.004), (radius * 0.98, 0.012), (0, 0.014)], segments=10, base=(at[0], 0, at[1]),
                        color=WORLD[w]["shade"]))
 
@@ -163,7 +171,6 @@ def bush(w):
             parts.append(lathe([(0.11, 0), (0.11, h1 - h0), (0, h1 - h0 + 0.1)], segments=6, base=(0.32 * sx, h0, 0),
                                ribs=["#5aa55a", "#4a944a"]))
         parts.append(blob(0.09, (0, 1.5, 0), "#ff7aa8", seed=820, jitter=0.05))
-    shadow(w, 0.7, parts)
     finish("Bush", parts)
 
 
@@ -186,7 +193,6 @@ def hay(w):
         parts.append(lathe([(0.21, 0), (0, 0.02)], segments=10, base=(0, 0.94, 0), color="#6a4028"))
         for i in range(4):
             parts.append(frond((0, 0.95, 0), 90 * i + 30, 0.6, 0.25, 0.1, [p["crown"][i % 4]], segments=3, rise=0.4))
-    shadow(w, 0.6, parts)
     finish("Hay", parts)
 
 
@@ -195,7 +201,6 @@ def rock(w):
     cols = ["#b9b4aa", "#9d988f"] if w == 0 else ["#d9b98a", "#cdbfae"]
     parts = [blob(0.6, (0, 0.22, 0), cols[0], scale=(1.3, 0.65, 1.0), seed=1100 + w, jitter=0.18),
              blob(0.35, (0.5, 0.16, 0.25), cols[1], scale=(1, 0.75, 1), seed=1110 + w, jitter=0.18)]
-    shadow(w, 0.8, parts)
     finish("Rock", parts)
 
 
@@ -336,9 +341,30 @@ KEEP_CLEAR = [(-12.3, -12.3, 20.3, 5.3), (-0.3, -30.3, 30.3, -13.7), (-50, 5.2, 
               (-3.0, -20.5, 0.0, -10.5), (-4.2, -14.3, 22.2, -11.7), (19.8, -1.9, 38.2, 1.9)]
 
 
+# Meadow patches (centre x, z and radius) on greens beside the walks.
+MEADOWS = [(-3.2, -24.8, 2.4), (-8.6, -22.0, 1.6), (-7.5, -34.0, 2.4), (-26.0, -15.0, 3.0), (-21.0, -9.0, 2.6), (-14.0, -1.0, 2.2),
+           (25.0, -7.5, 2.6), (33.0, -40.0, 3.0), (12.0, -38.0, 2.8)]
+
+
 def clear(x, z, margin=0.0):
     return all(not (x0 - margin <= x <= x1 + margin and z0 - margin <= z <= z1 + margin)
                for x0, z0, x1, z1 in KEEP_CLEAR)
+
+
+def blade(at, angle, height, color, parts, width=0.11, lean=0.07):
+    """A blade of grass: one thin triangle seen from both sides, its tip leaning out from `at`
+    towards `angle` (radians)."""
+    x, z = at
+    dx, dz = math.cos(angle), math.sin(angle)
+    bm = bmesh.new()
+    for back in (False, True):
+        pts = [(x - dz * width / 2, 0.0, z + dx * width / 2), (x + dz * width / 2, 0.0, z - dx * width / 2),
+               (x + dx * lean, height, z + dz * lean)]
+        verts = [bm.verts.new(G(*q)) for q in pts]
+        bm.faces.new(list(reversed(verts)) if back else verts)
+    obj = mesh_object("blade", bm)
+    paint_faces(obj, color)
+    parts.append(obj)
 
 
 def ground_cover(w):
@@ -348,31 +374,48 @@ def ground_cover(w):
     rng = random.Random(1200 + w)
     parts = []
     placed = 0
-    while placed < 260:
+    while placed < 370:
         x = rng.uniform(FLOOR[0], FLOOR[2])
         z = rng.uniform(FLOOR[1], FLOOR[3])
         if not clear(x, z, 0.4):
             continue
+        # Thicker where the camera looks most: within a few metres of the lots and paths.
+        if clear(x, z, 6.0) and rng.random() < 0.6:
+            continue
         kind = rng.random()
-        if kind < 0.6:
+        if kind < 0.7:
             h = rng.uniform(0.16, 0.3)
             for k in range(3):
                 a = 2 * math.pi * k / 3 + rng.random()
-                parts.append(lathe([(0.045, 0), (0, h * (0.7 + 0.3 * k / 2))], segments=3,
-                                   base=(x + 0.06 * math.cos(a), 0, z + 0.06 * math.sin(a)),
-                                   color=p["tuft"][k % 2], tilt=(rng.uniform(-15, 15), rng.uniform(-15, 15))))
-        elif kind < 0.82:
+                blade((x, z), a, h * (0.7 + 0.15 * k), p["tuft"][k % 2], parts)
+        elif kind < 0.87:
             c = p["flowers"][rng.randrange(4)]
             for k in range(2):
                 fx, fz = x + rng.uniform(-0.2, 0.2), z + rng.uniform(-0.2, 0.2)
-                parts.append(lathe([(0.015, 0), (0.015, 0.22)], segments=3, base=(fx, 0, fz), color=p["tuft"][0]))
-                parts.append(lathe([(0.02, 0), (0.08, 0.04), (0, 0.07)], segments=4, base=(fx, 0.21, fz), color=c))
+                blade((fx, fz), rng.uniform(0, 6.3), 0.22, p["tuft"][0], parts, width=0.03, lean=0.02)
+                parts.append(lathe([(0.02, 0), (0.08, 0.04), (0, 0.07)], segments=4, base=(fx, 0.21, fz), color=c,
+                                   bottom=False))
         else:
             for k in range(rng.randrange(1, 3)):
                 r = rng.uniform(0.08, 0.18)
                 parts.append(lathe([(r, 0), (r * 0.7, r * 0.4), (0, r * 0.55)], segments=5,
-                                   base=(x + 0.25 * k, 0, z + rng.uniform(-0.2, 0.2)), color=p["pebble"]))
+                                   base=(x + 0.25 * k, 0, z + rng.uniform(-0.2, 0.2)), color=p["pebble"],
+                                   bottom=False))
         placed += 1
+    # Meadows: thick patches of flowers and grass on the greens the camera passes most.
+    for mx, mz, r in MEADOWS:
+        for k in range(46):
+            a, d = rng.uniform(0, 2 * math.pi), r * math.sqrt(rng.random())
+            x, z = mx + d * math.cos(a), mz + d * math.sin(a)
+            if not clear(x, z, 0.3):
+                continue
+            if k % 3:
+                blade((x, z), rng.uniform(0, 6.3), rng.uniform(0.18, 0.3), p["tuft"][k % 2], parts)
+                blade((x, z), rng.uniform(0, 6.3), rng.uniform(0.14, 0.26), p["tuft"][(k + 1) % 2], parts)
+            else:
+                blade((x, z), rng.uniform(0, 6.3), 0.24, p["tuft"][0], parts, width=0.03, lean=0.02)
+                parts.append(lathe([(0.02, 0), (0.09, 0.04), (0, 0.08)], segments=4, base=(x, 0.23, z),
+                                   color=p["flowers"][(k // 3) % 4], bottom=False))
     finish("GroundCover", parts)
 
 
@@ -455,7 +498,7 @@ def main():
         fence_model(w, "FenceSouth", 71.0, hedge=1, seed=2)
         fence_model(w, "FenceWest", 52.96, hedge=-1, seed=3)
         fence_model(w, "FenceEast", 52.96, hedge=1, seed=4)
-        fence_model(w, "FenceShort", 1.94, gap=1.94)
+        fence_model(w, "FenceShort", 1.94, strip=False, gap=1.94)
     mk.reset()
     boardwalk()
     save("Boardwalk", 1)

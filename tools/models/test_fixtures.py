@@ -2,7 +2,8 @@
 
 Demo.glb: a wooden block with a red nose at its front (+Z in the game), a blue marker on its
 +X side and a green cone on top, so a picture shows at once whether the model stands up,
-faces the right way and keeps its palette colours. Rig.glb: a column of two bones, Root
+faces the right way and keeps its palette colours. Blob.glb: a faceted ball (348 triangles with its stand)
+skinned to one bone, dense enough to be simplified into a level of detail. Rig.glb: a column of two bones, Root
 (0..1 m) and Tip (1..2 m), its vertices weighted to one bone or, at the joint, to both."""
 import os
 import sys
@@ -25,6 +26,22 @@ def demo():
     mk.cone(0.4, 0.0, 0.6, loc=(0, 0, 0.8), color="leaf", segments=8)
     mk.join("Demo")
     mk.export(os.path.abspath(os.path.join(OUT, "Demo.glb")))
+
+
+def blob():
+    mk.reset()
+    mk.ico(0.5, loc=(0, 0, 0.9), color="leaf", subdivisions=3)
+    mk.cylinder(0.1, 0.4, loc=(0, 0, 0.2), color="bark", segments=8)
+    ball = mk.join("Blob")
+    # Skinned to one bone, as characters are: only skinned meshes get levels of detail.
+    bpy.ops.object.armature_add(enter_editmode=False, location=(0, 0, 0))
+    arm = bpy.context.active_object
+    arm.name = "Armature"
+    arm.data.bones[0].name = "Root"
+    ball.vertex_groups.new(name="Root").add([v.index for v in ball.data.vertices], 1.0, "REPLACE")
+    ball.parent = arm
+    ball.modifiers.new("Armature", "ARMATURE").object = arm
+    mk.export(os.path.abspath(os.path.join(OUT, "Blob.glb")), objects=[arm, ball])
 
 
 def rig():
@@ -76,4 +93,5 @@ def rig():
 
 
 demo()
+blob()
 rig()

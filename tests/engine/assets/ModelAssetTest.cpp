@@ -75,6 +75,44 @@ TEST(ModelAssetTest, TrianglesKeepTheirCountAndEveryIndexPointsAtAVertex) {
     for (const ModelVertex& v : mesh.vertices) EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
 }
 
+TEST(ModelAssetTest, ADenseSkinnedMeshGetsACoarserLevelWithFewerTrianglesAndALargerError) {
+    const auto model = ModelAsset::FromGlb(Fixture("Blob.glb"));
+    ASSERT_NE(model, nullptr);
+    const ModelMesh& mesh = model->meshes[0];
+    ASSERT_EQ(mesh.skin, 0);
+    ASSERT_GE(mesh.levels.size(), 2u);
+    for (size_t i = 1; i < mesh.levels.size(); ++i) {
+        const ModelLevel& level = mesh.levels[i];
+        EXPECT_LE(mesh.TriangleCount(i), mesh.TriangleCount(i - 1) * 8 / 10) << i;
+        EXPECT_GT(mesh.TriangleCount(i), 0u) << i;
+        EXPECT_GT(level.error, mesh.levels[i - 1].error) << i;
+        EXPECT_LT(level.error, 0.2f) << i;  // of a ball 1 m across
+        ASSERT_LE(size_t{level.firstIndex} + level.indexCount, mesh.indices.size());
+        // Faces stay flat and keep the paint of the corners they came from.
+        for (uint32_t k = level.firstIndex; k < level.firstIndex + level.indexCount; ++k) {
+            ASSERT_LT(mesh.indices[k], mesh.vertices.size());
+            const ModelVertex& v = mesh.vertices[mesh.indices[k]];
+            EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-3f);
+            EXPECT_TRUE(v.color[1] > v.color[0] || v.color[0] > v.color[2]);            // leaf or bark
+            EXPECT_EQ(v.weights[0] + v.weights[1] + v.weights[2] + v.weights[3], 255);  // and its skin
+        }
+    }
+    // A small mesh is drawn whole at any size.
+    EXPECT_EQ(ModelAsset::FromGlb(Fixture("Demo.glb"))->meshes[0].levels.size(), 1u);
+}
+
+TEST(ModelAssetTest, TheLevelForAScreenSizeIsTheCoarsestWithinTheTolerance) {
+    const auto model = ModelAsset::FromGlb(Fixture("Blob.glb"));
+    ASSERT_NE(model, nullptr);
+    const ModelMesh& mesh = model->meshes[0];
+    ASSERT_GE(mesh.levels.size(), 2u);
+    EXPECT_EQ(mesh.LevelForScreenSize(1000.0f, 0.25f), 0u);  // a metre over the whole screen
+    EXPECT_EQ(mesh.LevelForScreenSize(0.01f, 0.25f), mesh.levels.size() - 1);
+    const float justLevel1 = 0.25f / mesh.levels[1].error;
+    EXPECT_EQ(mesh.LevelForScreenSize(justLevel1 * 0.99f, 0.25f), 1u);
+    EXPECT_EQ(mesh.LevelForScreenSize(justLevel1 * 1.01f, 0.25f), 0u);
+}
+
 TEST(ModelAssetTest, ASkinNamesItsJointsAndWeighsEveryVertexToAWhole) {
     const auto model = ModelAsset::FromGlb(Fixture("Rig.glb"));
     ASSERT_NE(model, nullptr);

@@ -225,10 +225,9 @@ TEST(SceneLoopTest, ChangesMadeDuringTheUpdateLoopTakeEffectAtTheEntriesStillAhe
     }
 }
 
-// The loop takes long stretches of running (or idle) entries in one go; a change made by one
-// behaviour must still reach the entries ahead of it in the same stretch, in the next one, and
-// survive the lists growing under the loop.
-TEST(SceneLoopTest, ChangesMadeInsideALongStretchOfTheUpdateLoopReachTheEntriesAheadOfIt) {
+// A change made by one behaviour's Update reaches the entries ahead of it, running or idle,
+// in the same loop, and the loop survives its lists growing under it.
+TEST(SceneLoopTest, ChangesMadeDuringTheUpdateLoopReachTheEntriesAheadOfIt) {
     constexpr int Count = 40;
     constexpr int Actor = 3;  // its Update makes the change
     const struct {
@@ -237,18 +236,12 @@ TEST(SceneLoopTest, ChangesMadeInsideALongStretchOfTheUpdateLoopReachTheEntriesA
         std::vector<int> skipped;  // running entries that no longer update this frame
         std::vector<int> woken;    // of the idle ones (30 to 35), those that update this frame
     } cases[] = {
-        {"one ahead in the same stretch disabled",
-         [](std::vector<Noter*>& n) { n[20]->SetEnabled(false); },
-         {20},
-         {}},
+        {"one ahead disabled", [](std::vector<Noter*>& n) { n[20]->SetEnabled(false); }, {20}, {}},
         {"the next one disabled and enabled again",
          [](std::vector<Noter*>& n) { n[4]->SetEnabled(false), n[4]->SetEnabled(true); },
          {},
          {}},
-        {"one in the idle stretch ahead enabled",
-         [](std::vector<Noter*>& n) { n[33]->SetEnabled(true); },
-         {},
-         {33}},
+        {"an idle one ahead enabled", [](std::vector<Noter*>& n) { n[33]->SetEnabled(true); }, {}, {33}},
         {"one ahead destroyed", [](std::vector<Noter*>& n) { n[12]->Destroy(); }, {12}, {}},
         {"a node ahead hidden", [](std::vector<Noter*>& n) { n[25]->GetNode()->SetActive(false); }, {25}, {}},
         {"a node ahead destroyed and flushed at once",

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/ModelAsset.h"
@@ -31,6 +33,7 @@ protected:
     ModelRendererTest() {
         assets.Write("Models/Test/Demo.glb", Fixture("Demo.glb"));
         assets.Write("Models/Test/Rig.glb", Fixture("Rig.glb"));
+        assets.Write("Models/Test/Blob.glb", Fixture("Blob.glb"));
         Node* cam = scene.CreateNode("Camera");
         cam->SetPosition({0, 11, -45});
         cam->LookAt({0, 0, -8});
@@ -98,6 +101,23 @@ TEST_F(ModelRendererTest, AMissingFileOrPieceDrawsNothingAndTheFrameGoesOn) {
     EXPECT_EQ(ModelInstances(frame.opaque), 0u);
 }
 
+TEST_F(ModelRendererTest, CopiesOfAPrefabWithAListOfMeshesWearThemInTurnCountedPerList) {
+    // Two names that one file cannot both hold are enough to see the turns: the piece taken is
+    // what the renderer shows (or warns it cannot).
+    const char* crowd = R"({"model": "Models/Test/Demo.glb", "mesh": ["Demo", "Lid", "Cap"]})";
+    const char* pair = R"({"model": "Models/Test/Demo.glb", "mesh": ["Lid", "Demo"]})";
+    std::vector<std::string> crowdPieces, pairPieces;
+    for (int i = 0; i < 4; ++i) {
+        crowdPieces.push_back(Add("shopper", {0, 0, 0}, crowd)->Piece());
+        if (i < 2) pairPieces.push_back(Add("twin", {0, 0, 0}, pair)->Piece());
+    }
+    EXPECT_EQ(crowdPieces, (std::vector<std::string>{"Demo", "Lid", "Cap", "Demo"}));
+    EXPECT_EQ(pairPieces, (std::vector<std::string>{"Lid", "Demo"}));
+    EXPECT_EQ(Add("empty", {0, 0, 0}, R"({"model": "Models/Test/Demo.glb", "mesh": []})")->Pieces().size(),
+              1u)
+        << "an empty list shows the whole file";
+}
+
 TEST_F(ModelRendererTest, CopiesOfAModelAreOneBatchAndThoseOutOfViewAreLeftOut) {
     for (int i = 0; i < 5; ++i)
         Add("copy", {static_cast<float>(i) * 2.0f - 4.0f, 0, -10}, R"({"model": "Models/Test/Demo.glb"})");
@@ -127,6 +147,26 @@ TEST_F(ModelRendererTest, AFadedModelIsDrawnBackToFrontAmongFadedPrimitives) {
     std::vector<MeshDraw> draws;
     GroupMeshDraws(frame, draws);
     EXPECT_EQ(draws.size(), 3u);
+}
+
+TEST_F(ModelRendererTest, FarCopiesAreDrawnAtACoarserLevelUnlessLevelsAreOff) {
+    Add("near", {0, 0, -25}, R"({"model": "Models/Test/Blob.glb"})");
+    Add("far", {0, 0, 60}, R"({"model": "Models/Test/Blob.glb"})");
+    Add("far crowd member", {3, 0, 60}, R"({"model": "Models/Test/Blob.glb", "detailTolerance": 8})");
+    Build();
+    std::vector<uint8_t> levels;
+    for (const MeshBatch& b : frame.opaque)
+        if (b.model)
+            for (size_t i = 0; i < b.instances.size(); ++i) levels.push_back(b.level);
+    ASSERT_EQ(levels.size(), 3u);
+    std::sort(levels.begin(), levels.end());
+    EXPECT_EQ(levels[0], 0);  // near
+    EXPECT_EQ(levels[2], 1);  // far, with a crowd's looser tolerance
+    const size_t fewer = frame.TriangleCount();
+    builder.SetOptions({.levelOfDetail = false});
+    Build();
+    EXPECT_EQ(frame.TriangleCount(), 3u * 348u);
+    EXPECT_LT(fewer, frame.TriangleCount());
 }
 
 TEST_F(ModelRendererTest, ACasterLaysABlobUnderItsFootprint) {
@@ -218,6 +258,16 @@ TEST_F(SkinnedModelTest, ARigBuiltAgainIsFoundAgain) {
     again->SetLocalPosition({0, 3, 0});
     Skinned({0.15f, 2.0f, 0.15f});  // notices the lost joints
     ExpectNear(Skinned({0.15f, 2.0f, 0.15f}), {0.15f, 4.0f, -9.85f});
+}
+
+TEST_F(SkinnedModelTest, ItIsCulledByARoomierBoxThanTheShadowItCasts) {
+    column->castShadow = true;
+    const ModelRenderer::Placement& at = column->WorldPlacement();
+    EXPECT_LT(at.boundsMin.x, at.restMin.x);  // limbs may swing out of the rest pose
+    EXPECT_GT(at.boundsMax.y, at.restMax.y);
+    Build();
+    ASSERT_EQ(frame.shadows.size(), 1u);
+    EXPECT_NEAR(frame.shadows[0].centerRadiusX.w, 0.15f * 1.45f, 1e-4f);  // the column's half width, spread
 }
 
 TEST_F(SkinnedModelTest, EachCopyHasItsOwnPoseInOneBatch) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "engine/assets/ModelAsset.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/gfx/Camera.h"
@@ -411,6 +412,25 @@ TEST_P(ModelDrawingTest, ASkinnedColumnBendsWithItsJointNode) {
     img = RenderFrame();
     EXPECT_GT(ColorDistance(seen(img, straightTop), teal), 0.35f);
     EXPECT_LT(ColorDistance(seen(img, bentTop), teal), 0.35f);
+}
+
+TEST_P(ModelDrawingTest, AFarModelIsDrawnFromItsCoarserLevel) {
+    Node* n = scene_.CreateNode("Blob");
+    n->SetLocalPosition({-1.6f, 0.0f, -15.0f});
+    auto* blob = n->AddComponent<ModelRenderer>();
+    blob->SetModel("models/Blob.glb");
+    blob->detailTolerance = 16.0f;
+    n->SetLocalScale(glm::vec3(0.8f));
+    scene_.CreateNode("Root", scene_.CreateNode("Armature", n));  // its one joint
+    const Picture img = RenderFrame();
+    int level = -1;
+    for (const MeshBatch& b : frame_.opaque)
+        if (b.model && b.model->TriangleCount() == 348) level = b.level;
+    EXPECT_GT(level, 0);
+    const glm::vec3 ball = camera_->WorldToScreen({-1.6f, 0.72f, -15.0f}, {img.width, img.height});
+    const glm::vec4 seen = ToColor(img.At(static_cast<int>(ball.x), static_cast<int>(ball.y)));
+    EXPECT_GT(ColorDistance(seen, frame_.lighting.clearColor), 0.2f) << "the ball, not the sky";
+    EXPECT_GT(seen.y, seen.x) << "leaf green";
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, ModelDrawingTest, ::testing::Bool(),
