@@ -390,7 +390,7 @@ def hall0(world):
                          active=False)])])])
         ]),
         # the stock sign is part of the grinder's model
-        node("sign", [-0.2, 0, -1.35], [], [label("num", "0", 0.5, [0.14, 1.9, -0.1], "#6b3f1f", False)]),
+        node("sign", [-0.2, 0, -1.2], [], [label("num", "0", 0.5, [0.14, 1.9, -0.1], "#6b3f1f", False)]),
         # The staff pads lie south of the roaster's belt, away from the drop-off and off the way
         # from it to the lines (round the grinder's north side): a newcomer never stands on them
         # by chance. The grinder's, which pays while the player walks, lies at the far end, so
@@ -411,11 +411,14 @@ def hall0(world):
          label("title", "Grinder staff", 0.29, [0.3, 0.25, -1.05], "#ffffff"),
          node("post", [0, 0, 0.95], [mesh("cylinder", look["dark"], radius=0.04, height=0.9, offset=[0, 0.45, 0])])]
         + marks("lv", look, (0, 0.95, 0.95)))
+    # The roaster's model stands on its blocker, whose footprint it fills.
+    roaster_solid = blocker("solid", [0, 0, 0], [(0, 0, 1.75, 1.55)], nav=False)
+    roaster_solid["components"].append(fm("Roaster", world, "body", castShadow=True))
     roaster = node("roaster", [rx, 0, gz], [anim_up()], [
-        blocker("solid", [0, 0, 0], [(0, 0, 1.75, 1.55)], nav=False),
+        roaster_solid,
         node("roaster", [0, 0, 0], [{"type": "RoasterTrigger"},
                                     {"type": "CircleCollider", "static": True, "radius": 0.4, "center": [0, 0, 1.0]}], [
-            node("body", [0, 0, 0], [fm("Roaster", world, "body", castShadow=True)]),
+            node("body", [0, 0, 0]),
             # the heater's glow: an effect, drawn with the pads' shapes
             node("light", [0, 1.2, 0], [mesh("box", "#ff9a3c", size=[1.4, 0.06, 1.1]),
                                         mesh("box", "#ffd27a", size=[1.2, 0.02, 0.9], offset=[0, -0.04, 0])], active=False),
@@ -472,7 +475,8 @@ def line(world, n):
     mold_x, proc_x = x0 - 0.75, x0 - 1.85
     proc_reach = MACHINE_PAD_Z - LINE_Z + 0.45  # north end of the processing machine's volume
     tx = x0 - JOG + TABLE_DX
-    kind_colors = ["#a8693f", "#4a2817", "#efe3c8", "#e86a8a", "#5fcf9f"]
+    # each kind's colour is its bar's wrapper (strawberry's white wrapper: its pink), as the shelves'
+    kind_colors = ["#2f7fe0", "#d93b3b", "#8a55e6", "#f08aa8", "#1d7a4c"]
     kind_names = ["MILK", "DARK", "WHITE", "STRAWBERRY", "MINT"]
     kc = kind_colors[n - 1]
 

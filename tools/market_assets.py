@@ -29,8 +29,9 @@ def node(name, position=None, components=None, children=None, **kw):
 
 
 KIND_NAMES = ["Milk", "Dark", "White", "Berry", "Mint"]
-# The chocolate's own colour per kind, which the shelves' trims and stands take.
-KIND_COLORS = ["#a8693f", "#4a2817", "#f6ecd6", "#f08aa8", "#6ccf9a"]
+# Each kind's colour, which its shelf's trims and stand take: its bar's wrapper colour (the
+# strawberry bar's white wrapper: the pink of its sash), so a bar in hand matches its shelf.
+KIND_COLORS = ["#2f7fe0", "#d93b3b", "#8a55e6", "#f08aa8", "#1d7a4c"]
 
 
 def kind_meshes(kind, world=0):

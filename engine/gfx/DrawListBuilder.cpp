@@ -22,6 +22,9 @@ namespace {
 
 // Blob shadows reach a little past the caster's footprint so they show around its base.
 constexpr float kShadowSpread = 1.45f;
+// Least blob radius as a share of the caster's height, and the most that rule asks (world units).
+constexpr float kShadowHeightShare = 0.28f;
+constexpr float kShadowLeastLimit = 0.55f;
 // Lifted off the surface under the caster so the disc does not fight it for depth.
 constexpr float kShadowLift = 0.02f;
 // Outline width beyond the ink, atlas texels (so it grows with the text: about 1/13 of the
@@ -249,17 +252,28 @@ void DrawListBuilder::AddShadow(const glm::vec3& lo, const glm::vec3& hi, float 
     if (alpha <= 0.0f) return;
     // The footprint is the world box of the mesh bounds seen from above; the blob lies at the
     // bottom of that box, so raised casters shadow what they stand on.
-    const glm::vec2 radius = glm::vec2(hi.x - lo.x, hi.z - lo.z) * 0.5f * kShadowSpread;
+    // A slim upright caster (a character, a post) still shows a blob round its foot.
+    const float least = std::min((hi.y - lo.y) * kShadowHeightShare, kShadowLeastLimit);
+    const glm::vec2 radius = glm::max(glm::vec2(hi.x - lo.x, hi.z - lo.z) * 0.5f * kShadowSpread, least);
     if (radius.x <= 0.0f || radius.y <= 0.0f) return;
     ShadowInstance s;
-    s.centerRadiusX = {(lo.x + hi.x) * 0.5f, lo.y + kShadowLift, (lo.z + hi.z) * 0.5f, radius.x};
+    // A caster standing in a floor slab shadows the slab's top.
+    const float under = std::max(lo.y, out_->lighting.shadowFloor);
+    s.centerRadiusX = {(lo.x + hi.x) * 0.5f, under + kShadowLift, (lo.z + hi.z) * 0.5f, radius.x};
     s.radiusZOpacity = {radius.y, out_->lighting.shadowOpacity * std::min(alpha, 1.0f), 0.0f, 0.0f};
+    // The sun throws the caster's top away from itself by its height over its steepness.
+    const LightSettings& light = out_->lighting;
+    if (light.sunDirection.y < -1e-3f) {
+        const glm::vec2 slope = glm::vec2(light.sunDirection.x, light.sunDirection.z) / -light.sunDirection.y;
+        s.cast = glm::vec4(slope * (hi.y - lo.y) * light.shadowThrow, 0.0f, 0.0f);
+    }
     // The blob reaches past its caster, so it is tested on its own: a caster just outside
     // the view may still shadow the ground inside it.
     if (options_.cull && camera_) {
         const glm::vec3 c(s.centerRadiusX);
         const glm::vec3 half(radius.x, 0.0f, radius.y);
-        if (frustum_.Excludes(c - half, c + half)) return;
+        const glm::vec3 thrown = c + glm::vec3(s.cast.x, 0.0f, s.cast.y);
+        if (frustum_.Excludes(glm::min(c, thrown) - half, glm::max(c, thrown) + half)) return;
     }
     out_->shadows.push_back(s);
 }

@@ -36,6 +36,7 @@ struct MeshBatch {
 struct ShadowInstance {
     glm::vec4 centerRadiusX{0.0f};   ///< world centre xyz, half width along x
     glm::vec4 radiusZOpacity{0.0f};  ///< half depth along z, centre darkness, unused, unused
+    glm::vec4 cast{0.0f};            ///< x, z: the sun's throw of the caster's top from the centre
 };
 
 /// One glyph of world text: a parallelogram origin + axisX * u + axisY * v over u, v in 0..1.

@@ -13,16 +13,28 @@ namespace {
 // ---- shaders (a version and precision header is put in front of each) ----
 
 // The scene's light, one chunk for every lit vertex shader (primitives and models), so the
-// two always light alike: Light(n) is what reaches a surface of world normal n.
+// two always light alike: Shade(albedo, n, p) is the colour of a surface of that albedo and
+// world normal n at world point p. Hemisphere ambient (sky above, ground below) and a sun;
+// upright faces darken towards the ground they stand on, where the floor hides the sky; and
+// faces seen edge-on turn towards the rim colour, which sets a silhouette apart from the floor
+// behind it (floors and tops, facing up, keep their colour).
 const char* kLightFunctions = R"(
 uniform vec3 uSkyColor;
 uniform vec3 uGroundColor;
 uniform float uAmbient;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
-vec3 Light(vec3 n) {
+uniform vec3 uEye;
+uniform vec4 uRim;      // colour, share taken by a face seen exactly edge-on
+uniform vec2 uContact;  // darkness at the ground, height it fades over (m)
+vec3 Shade(vec3 albedo, vec3 n, vec3 p) {
     vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) * uAmbient;
-    return ambient + uSunColor * max(dot(n, uToSun), 0.0);
+    vec3 light = ambient + uSunColor * max(dot(n, uToSun), 0.0);
+    float upright = 1.0 - abs(n.y);
+    light *= 1.0 - uContact.x * upright * (1.0 - smoothstep(0.0, uContact.y, p.y));
+    float edge = 1.0 - max(dot(n, normalize(uEye - p)), 0.0);
+    float rim = edge * edge * (1.0 - max(n.y, 0.0)) * uRim.a;
+    return mix(albedo * light, uRim.rgb, rim);
 }
 )";
 
@@ -46,12 +58,13 @@ void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     // Inverse transpose keeps normals right under squash-and-stretch scaling.
     vec3 n = normalize(transpose(inverse(mat3(model))) * aNormal);
-    vFront = iColor.rgb * Light(n);
-    vBack = iColor.rgb * Light(-n);
-    vAlpha = iColor.a;
     // Shared meshes: rounded corners and caps move out from their centres by the radius.
     vec3 local = aPosition * iShape.xyz + aNormal * iShape.w;
-    gl_Position = uViewProjection * (model * vec4(local, 1.0));
+    vec4 world = model * vec4(local, 1.0);
+    vFront = Shade(iColor.rgb, n, world.xyz);
+    vBack = Shade(iColor.rgb, -n, world.xyz);
+    vAlpha = iColor.a;
+    gl_Position = uViewProjection * world;
 }
 )";
 
@@ -96,10 +109,11 @@ void main() {
     }
     vec3 n = normalize(transpose(inverse(mat3(model))) * normal);
     vec4 color = aColor * iColor;
-    vFront = color.rgb * Light(n);
-    vBack = color.rgb * Light(-n);
+    vec4 world = model * local;
+    vFront = Shade(color.rgb, n, world.xyz);
+    vBack = Shade(color.rgb, -n, world.xyz);
     vAlpha = color.a;
-    gl_Position = uViewProjection * (model * local);
+    gl_Position = uViewProjection * world;
 }
 )";
 
@@ -113,30 +127,40 @@ void main() {
 }
 )";
 
+// Soft contact shadows on the ground: a blob at the caster's foot, and a fainter one drawn out
+// from it to where the sun throws the caster's top (iCast, world x and z from the centre),
+// fading along the way. One quad holds both.
 const char* kShadowVs = R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iCenterRadiusX;
 layout(location = 2) in vec4 iRadiusZOpacity;
+layout(location = 3) in vec4 iCast;
 uniform mat4 uViewProjection;
-out vec2 vOffset;
-out float vOpacity;
+out vec2 vAt;
+flat out vec2 vCast;
+flat out float vOpacity;
 void main() {
-    vOffset = aCorner * 2.0 - 1.0;
+    // In units of the blob's radii from its centre.
+    vec2 radius = vec2(iCenterRadiusX.w, iRadiusZOpacity.x);
+    vCast = iCast.xy / radius;
     vOpacity = iRadiusZOpacity.y;
-    vec3 p = iCenterRadiusX.xyz + vec3(vOffset.x * iCenterRadiusX.w, 0.0, vOffset.y * iRadiusZOpacity.x);
+    vAt = mix(min(vCast, 0.0) - 1.0, max(vCast, 0.0) + 1.0, aCorner);
+    vec3 p = iCenterRadiusX.xyz + vec3(vAt.x * radius.x, 0.0, vAt.y * radius.y);
     gl_Position = uViewProjection * vec4(p, 1.0);
 }
 )";
 
 const char* kShadowFs = R"(
-in vec2 vOffset;
-in float vOpacity;
+in vec2 vAt;
+flat in vec2 vCast;
+flat in float vOpacity;
 uniform vec3 uShadowColor;
 out vec4 fragColor;
 void main() {
-    float r = length(vOffset);
-    float a = vOpacity * (1.0 - smoothstep(0.4, 1.0, r));
-    fragColor = vec4(uShadowColor, a);
+    float foot = 1.0 - smoothstep(0.4, 1.0, length(vAt));
+    float t = clamp(dot(vAt, vCast) / max(dot(vCast, vCast), 1e-4), 0.0, 1.0);
+    float thrown = (1.0 - smoothstep(0.2, 1.0, length(vAt - vCast * t))) * (0.6 - 0.4 * t);
+    fragColor = vec4(uShadowColor, vOpacity * max(foot, thrown));
 }
 )";
 
@@ -521,8 +545,7 @@ void Renderer::Draw(const FrameDrawList& frame, const Viewport& viewport, glm::i
     gl_.BlendFuncSeparate(gl::SrcAlpha, gl::OneMinusSrcAlpha, gl::One, gl::OneMinusSrcAlpha);
 
     if (frame.hasCamera) {
-        DrawMeshes(frame);
-        DrawShadows(frame);
+        DrawMeshes(frame);  // and the shadows, between the opaque and the see-through meshes
         DrawWorldText(frame);
     }
     DrawUi(frame);
@@ -550,7 +573,10 @@ void Renderer::DrawMeshes(const FrameDrawList& frame) {
                 g.shape = shared.shape;
             }
         }
-    if (staging_.empty()) return;
+    if (staging_.empty()) {
+        DrawShadows(frame);  // casters out of view may still shadow the ground in it
+        return;
+    }
     UploadSkins(frame);
     Upload(meshInstances_, meshInstanceBytes_, staging_.data(), staging_.size() * sizeof(GpuInstance));
 
@@ -559,6 +585,7 @@ void Renderer::DrawMeshes(const FrameDrawList& frame) {
     const GlFunctions& g = gl_;
     const glm::vec3 toSun = -glm::normalize(l.sunDirection);
     const glm::vec3 sun = l.sunColor * l.sunIntensity;
+    const glm::vec3 eye = frame.cameraPosition;
     for (Program* p : {&modelProgram_, &meshProgram_}) {
         g.UseProgram(p->program.Id());
         g.UniformMatrix4fv(p->Uniform(g, "uViewProjection"), 1, 0, glm::value_ptr(viewProjection));
@@ -567,6 +594,9 @@ void Renderer::DrawMeshes(const FrameDrawList& frame) {
         g.Uniform1f(p->Uniform(g, "uAmbient"), l.ambientIntensity);
         g.Uniform3f(p->Uniform(g, "uToSun"), toSun.x, toSun.y, toSun.z);
         g.Uniform3f(p->Uniform(g, "uSunColor"), sun.x, sun.y, sun.z);
+        g.Uniform3f(p->Uniform(g, "uEye"), eye.x, eye.y, eye.z);
+        g.Uniform4f(p->Uniform(g, "uRim"), l.rimColor.x, l.rimColor.y, l.rimColor.z, l.rimIntensity);
+        g.Uniform2f(p->Uniform(g, "uContact"), l.contactShade, std::max(l.contactHeight, 1e-3f));
     }
     bool modelProgram = false;  // the primitives' program is in use
 
@@ -581,7 +611,14 @@ void Renderer::DrawMeshes(const FrameDrawList& frame) {
 
     size_t offset = 0;
     bool blending = true;  // set on the first draw
+    bool shadowsDrawn = false;
     for (const MeshDraw& d : draws_) {
+        // Shadows lie on the opaque ground, under whatever is see-through.
+        if (d.transparent && !shadowsDrawn) {
+            DrawShadows(frame);
+            shadowsDrawn = true;
+            g.UseProgram((modelProgram ? modelProgram_ : meshProgram_).program.Id());
+        }
         if (blending != d.transparent || offset == 0) {
             blending = d.transparent;
             // Transparent meshes show their back faces too but do not hide what lies behind them.
@@ -614,6 +651,7 @@ void Renderer::DrawMeshes(const FrameDrawList& frame) {
         ++lastDrawCalls_;
     }
     g.DepthMask(1);
+    if (!shadowsDrawn) DrawShadows(frame);
 }
 
 void Renderer::DrawShadows(const FrameDrawList& frame) {
@@ -630,7 +668,7 @@ void Renderer::DrawShadows(const FrameDrawList& frame) {
     gl_.EnableVertexAttribArray(0);
     gl_.VertexAttribPointer(0, 2, gl::Float, 0, 0, nullptr);
     gl_.BindBuffer(gl::ArrayBuffer, shadowInstances_.Id());
-    BindInstanceAttribs(1, 2, sizeof(ShadowInstance), 0);
+    BindInstanceAttribs(1, 3, sizeof(ShadowInstance), 0);
     gl_.Disable(gl::CullFaceCap);
     gl_.Enable(gl::DepthTest);
     gl_.DepthMask(0);

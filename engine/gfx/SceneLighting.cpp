@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/JsonRead.h"
 
@@ -20,6 +22,12 @@ void SceneLighting::Load(const nlohmann::json& params) {
     s.sunIntensity = JsonRead::Float(params, "sunIntensity", s.sunIntensity);
     s.clearColor = JsonRead::Color(params, "clearColor", s.clearColor);
     s.shadowOpacity = glm::clamp(JsonRead::Float(params, "shadowOpacity", s.shadowOpacity), 0.0f, 1.0f);
+    s.shadowThrow = std::max(JsonRead::Float(params, "shadowThrow", s.shadowThrow), 0.0f);
+    s.shadowFloor = JsonRead::Float(params, "shadowFloor", s.shadowFloor);
+    s.rimColor = glm::vec3(JsonRead::Color(params, "rimColor", glm::vec4(s.rimColor, 1.0f)));
+    s.rimIntensity = glm::clamp(JsonRead::Float(params, "rimIntensity", s.rimIntensity), 0.0f, 1.0f);
+    s.contactShade = glm::clamp(JsonRead::Float(params, "contactShade", s.contactShade), 0.0f, 1.0f);
+    s.contactHeight = std::max(JsonRead::Float(params, "contactHeight", s.contactHeight), 0.01f);
 }
 
 }  // namespace engine

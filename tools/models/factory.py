@@ -178,12 +178,12 @@ def grinder(look):
         # the hub the gear turns on
         gcyl(0.09, 0.1, (-0.75, 0.97, -1.1), metal, axis="z", segments=8),
         # the stock sign in front (node "sign", whose label shows the store)
-        sign_board(look, (-0.2, 0, -1.35)),
+        sign_board(look, (-0.2, 0, -1.2)),
     ]
     hopper = [
         gcone(0.95, 0.35, 0.8, (-0.3, 0.45, 0), metal, segments=12, flip=True),
         gcyl(0.98, 0.12, (-0.3, 0.86, 0), acc, segments=12),
-        gcyl(0.84, 0.02, (-0.3, 0.91, 0), "#3b2417", segments=12),
+        gcyl(0.84, 0.02, (-0.3, 0.935, 0), "#3b2417", segments=12),   # the cocoa inside, clear of the rim
         # cocoa pods heaped in the mouth
         [gsphere(0.14, (-0.3 + 0.42 * math.cos(a), 0.94, 0.42 * math.sin(a)), c, scale=(1, 0.8, 1.4), segments=6, rings=4)
          for a, c in ((0.3, "#e07b2a"), (2.1, "#f2b53a"), (4.0, "#9ccc3c"))],
@@ -397,8 +397,8 @@ def sign_board(look, at):
 
 def hall_decor(look):
     """The first hall's dressing along its south side, as world places (node "decor" stands at
-    the world origin): "West" cocoa crates and a pallet of sacks, "East" sacks, barrels and a
-    potted plant. Two clusters, each turning see-through only for a player right behind it;
+    the world origin): "West" cocoa crates, a pallet of sacks and a potted plant, "East" sacks
+    and barrels. Two clusters, each turning see-through only for a player right behind it;
     the west one clear of where the player starts (0, -21)."""
     crate, acc, acc2, dark = look["crate"], look["accent"], look["accent2"], look["dark"]
 
@@ -420,10 +420,11 @@ def hall_decor(look):
         east += [gcyl(0.3, 0.8, (x, 0.4, z), c, segments=12),
                  gcyl(0.315, 0.05, (x, 0.2, z), dark, segments=12),
                  gcyl(0.315, 0.05, (x, 0.62, z), dark, segments=12)]
-    plant = [gcone(0.25, 0.3, 0.4, (12.3, 0.2, -20.7), look["wallTop"], segments=10),
-             mk.ico(0.38, g((12.3, 0.7, -20.7)), "#4caf50", scale=(1, 1, 1.1)),
-             mk.ico(0.22, g((12.45, 1.0, -20.6)), "#6cc04f")]
-    return {"West": west, "East": east + plant}
+    # between the pallet and the roaster's staff pad, off the belt that runs south at x 12.2
+    plant = [gcone(0.25, 0.3, 0.4, (5.6, 0.2, -20.9), look["wallTop"], segments=10),
+             mk.ico(0.38, g((5.6, 0.7, -20.9)), "#4caf50", scale=(1, 1, 1.1)),
+             mk.ico(0.22, g((5.75, 1.0, -20.8)), "#6cc04f")]
+    return {"West": west + plant, "East": east}
 
 
 # ---------------------------------------------------------------- chocolate items
@@ -494,7 +495,7 @@ def main():
     model("Packer", packer)
     model("Container", container)
     model("Turntable", turntable)
-    model("Belt", belt)
+    model("Belt", belt, worlds=(0,))  # one conveyor serves both worlds
     model("Table", output_table)
     model("Tarp", tarp, worlds=(0,))
     model("HallFloor", hall_floor)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/anim/ParticleEffect.h"
 #include "engine/core/Scene.h"
 #include "engine/gfx/Camera.h"
@@ -143,11 +145,41 @@ TEST_F(DrawListBuilderTest, ShadowsLieUnderCastersSizedByTheirFootprint) {
     ASSERT_EQ(frame.shadows.size(), 1u);
     const ShadowInstance& s = frame.shadows[0];
     EXPECT_NEAR(s.centerRadiusX.x, 0.0f, 1e-5f);
-    EXPECT_NEAR(s.centerRadiusX.y, 0.0f, 0.05f);  // at the caster's base, on the ground
-    EXPECT_GT(s.centerRadiusX.w, 1.0f);           // reaches past the 1-unit half width
+    // At the caster's foot, on top of the floor slabs it stands in.
+    EXPECT_NEAR(s.centerRadiusX.y, LightSettings{}.shadowFloor, 0.05f);
+    EXPECT_GT(s.centerRadiusX.w, 1.0f);  // reaches past the 1-unit half width
     EXPECT_LT(s.centerRadiusX.w, 2.0f);
     EXPECT_NEAR(s.radiusZOpacity.x, s.centerRadiusX.w, 1e-5f);
     EXPECT_GT(s.radiusZOpacity.y, 0.0f);
+}
+
+TEST_F(DrawListBuilderTest, TheSunThrowsShadowsAwayFromItselfByTheCastersHeight) {
+    MeshKey post = BoxKey();
+    post.size = {0.2f, 2.0f, 0.2f};
+    MeshKey tall = post;
+    tall.size.y = 4.0f;
+    Add("post", {0, 1, 0}, post)->castShadow = true;
+    Add("tall post", {3, 2, 0}, tall)->castShadow = true;
+    Add("box on a table", {-3, 1.5f, 0}, BoxKey())->castShadow = true;
+    Build();
+    ASSERT_EQ(frame.shadows.size(), 3u);
+    auto at = [&](float x) {
+        for (const ShadowInstance& s : frame.shadows)
+            if (std::abs(s.centerRadiusX.x - x) < 1e-3f) return s;
+        ADD_FAILURE() << "no shadow at x = " << x;
+        return ShadowInstance{};
+    };
+    const ShadowInstance low = at(0), high = at(3), raised = at(-3);
+    const glm::vec3 sun = LightSettings{}.sunDirection;
+    const glm::vec2 away = glm::normalize(glm::vec2(sun.x, sun.z));
+    const glm::vec2 thrown(low.cast.x, low.cast.y);
+    EXPECT_GT(glm::dot(glm::normalize(thrown), away), 0.999f);
+    EXPECT_NEAR(glm::length(glm::vec2(high.cast.x, high.cast.y)), 2.0f * glm::length(thrown), 1e-4f);
+    // A slim post still shows a blob round its foot, wider than its own 0.2 footprint.
+    EXPECT_GT(low.centerRadiusX.w, 0.4f);
+    EXPECT_FLOAT_EQ(low.centerRadiusX.w, low.radiusZOpacity.x);
+    // Above the floor a caster shadows what it stands on.
+    EXPECT_NEAR(raised.centerRadiusX.y, 1.0f, 0.05f);
 }
 
 TEST_F(DrawListBuilderTest, FadingCasterFadesItsShadow) {

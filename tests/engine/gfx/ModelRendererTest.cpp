@@ -267,7 +267,11 @@ TEST_F(SkinnedModelTest, ItIsCulledByARoomierBoxThanTheShadowItCasts) {
     EXPECT_GT(at.boundsMax.y, at.restMax.y);
     Build();
     ASSERT_EQ(frame.shadows.size(), 1u);
-    EXPECT_NEAR(frame.shadows[0].centerRadiusX.w, 0.15f * 1.45f, 1e-4f);  // the column's half width, spread
+    // The blob is the rest pose's: its half width spread, or for a slim upright caster a
+    // share of its rest height (at most 0.55), never the roomier culling box's.
+    const float restHeight = at.restMax.y - at.restMin.y;
+    const float expected = std::max(0.15f * 1.45f, std::min(restHeight * 0.28f, 0.55f));
+    EXPECT_NEAR(frame.shadows[0].centerRadiusX.w, expected, 1e-4f);
 }
 
 TEST_F(SkinnedModelTest, EachCopyHasItsOwnPoseInOneBatch) {
