@@ -7,7 +7,7 @@ FUZZ_BUILD ?= build-fuzz
 # Seconds each fuzz target runs (side by side); 0 runs them until stopped.
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps configure build build-game run test bench fuzz clean format format-check web test-web serve-web bench-web market-shots market-two-hours idle-half-hour journey economy-report shots layout-pending soundscape music-check models
+.PHONY: deps configure build build-game run test bench fuzz clean format format-check web test-web serve-web bench-web market-shots market-two-hours idle-half-hour journey economy-report shots layout-pending soundscape music-check models figures
 
 deps:
 	@scripts/install-deps
@@ -113,6 +113,15 @@ market-two-hours: build
 SEED ?= 1
 idle-half-hour: build
 	@cd $(BUILD) && COCOA_LONG_RUNS=1 COCOA_IDLE_SEED=$(SEED) tests/game_tests --gtest_filter='IdleHalfHour*'
+
+# The figures the size and speed budgets hold this build to, in one table (several minutes; not
+# part of `make test`): web download, the browser's frame time in the grown market, draw calls and
+# triangles of the peak business view at 1080x1920, the software renderer's drawn frames, the
+# offscreen start. FIGURES_JSON=FILE keeps them; BEFORE=FILE prints another build's beside them.
+figures: build web
+	@scripts/install-web-deps --test
+	@scripts/figures --build $(BUILD) --web-build $(WEB_BUILD) $(if $(FIGURES_JSON),--json $(FIGURES_JSON)) \
+		$(if $(BEFORE),--before $(BEFORE))
 
 # Writes every model under assets/Models from the Blender scripts in tools/models (one per
 # family; modelkit.py is what they share). The .glb files are committed: only this needs Blender.

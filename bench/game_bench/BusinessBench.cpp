@@ -1,108 +1,42 @@
-// The whole business at its peak running by itself, booted headless: six trees with four
-// top-level farmers, the finished factory (five lines, every machine staffed to the top) fed by
-// them and kept full, five top-level porters carrying from the lines' tables to the shelves, the
-// grown market with both counters staffed by top-level sellers and 40 customers. Workers that
-// fall asleep are woken between measured frames. BM_BusinessFrame: one iteration is one frame of
-// game logic, physics and navigation, without drawing. BM_BusinessDrawnFrame: one iteration is a
-// whole drawn frame at the phone's 540x960 offscreen (logic, interface and draw lists, GL submit
-// and the driver's drawing, waited for), drawn whole (argument 0: no culling, no ordering, full
-// detail, as frames were drawn before those savings) or lean (1: the game's own options); 2 is the
-// lean frame with its text left out (world labels and interface glyphs), so that 1 less 2 is
-// what the text costs.
+// The whole business at its peak running by itself (GrownBusiness), booted headless. Workers
+// that fall asleep are woken between measured frames. BM_BusinessFrame: one iteration is one
+// frame of game logic, physics and navigation, without drawing. BM_BusinessDrawnFrame: one
+// iteration is a whole drawn frame at the phone's 540x960 offscreen (logic, interface and draw
+// lists, GL submit and the driver's drawing, waited for), drawn whole (argument 0: no culling,
+// no ordering, full detail, as frames were drawn before those savings) or lean (1: the game's
+// own options); 2 is the lean frame with its text left out (world labels and interface glyphs),
+// so that 1 less 2 is what the text costs. BM_BusinessView: the same drawn frames, lean, from where a player
+// looks at each part of the business (view 0 where the player starts, as BM_BusinessDrawnFrame looks; 1 the
+// factory's first hall at the grinder, 2 the garden, 3 the market) at the phone's two sizes
+// (height 960: 540x960, 1920: 1080x1920), over the same 90 game frames of each view; its
+// counters give what the GPU was handed (mean and peak) and each frame's wall time (median and
+// 95th percentile), the figures compared from one build to the next.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <string>
+#include <chrono>
 #include <vector>
 
-#include "BenchGame.h"
-#include "engine/gfx/DrawListBuilder.h"
-#include "engine/gfx/FontAtlas.h"
-#include "engine/gfx/Renderer.h"
-#include "engine/platform/Letterbox.h"
-#include "engine/platform/Window.h"
-#include "engine/store/MemoryStore.h"
-#include "engine/ui/UiSystem.h"
-#include "factory/Factory0Control.h"
-#include "factory/FactoryMgr.h"
-#include "factory/PorterControl.h"
-#include "garden/FarmerControl.h"
-#include "hud/BattleWindow.h"
-#include "hud/StaffPanel.h"
-#include "market/CustomerMgr.h"
-#include "player/SleepyWorker.h"
-#include "tests/support/BusyMarketSave.h"
+#include "GrownBusiness.h"
+#include "OffscreenDrawer.h"
 
 namespace {
 
-/// Frames between top-ups (outside the timing).
-constexpr int FramesPerTopUp = 60;
-constexpr int Crowd = 40;
-
-class Business {
-public:
-    Business() : game_(Store()) {
-        // A minute of work: farmers at their trees, porters loaded, belts full, shoppers in.
-        for (int i = 0; i < 3600; ++i) {
-            game_.Frame();
-            if (i % FramesPerTopUp == 0) Fill();
-        }
-        Fill();
-    }
-    void Frame() { game_.Frame(); }
-    /// Keeps the grinder's store full, the crowd at its size and every worker awake.
-    void Fill() {
-        if (Factory0Control* hall = FactoryMgr::Instance().factory0Control.Get())
-            hall->cocoaNum(hall->cocoaNumMax);
-        auto& customers = CustomerMgr::Instance();
-        for (int n = customers.LiveCount(); n < Crowd; ++n)
-            customers.AddCustomer(1 + n % 5, {2.0f, 0.0f, 4.5f});
-        WakeAll(game_.Scene().Root());
-    }
-    static void WakeAll(engine::Node& n) {
-        if (auto* worker = n.GetComponent<SleepyWorker>(); worker && worker->IsAsleep())
-            worker->RemovedizzyFx();
-        for (const auto& c : n.Children()) WakeAll(*c);
-    }
-    static int Customers() { return CustomerMgr::Instance().LiveCount(); }
-    /// Hired workers of page `kind` whose character is in the world.
-    static int Working(StaffKind kind) {
-        const BattleWindow* hud = BattleWindow::Instance();
-        const StaffPanel* staff = hud ? hud->staffPanel.Get() : nullptr;
-        if (!staff) return 0;
-        int n = 0;
-        for (const auto& c : staff->Page(kind).controls) n += c && c->Lv() > 0 ? 1 : 0;
-        return n;
-    }
-    size_t Behaviours() { return game_.Scene().BehaviourCount(); }
-    engine::Scene& Scene() { return game_.Scene(); }
-
-private:
-    engine::MemoryStore& Store() {
-        SeedGrownBusiness(store_, 1000000);
-        return store_;
-    }
-
-    engine::MemoryStore store_;
-    BenchGame game_;
-};
-
 void BM_BusinessFrame(benchmark::State& state) {
-    Business game;
+    GrownBusiness game;
     int frames = 0;
     for (auto _ : state) {
         game.Frame();
-        if (++frames % FramesPerTopUp == 0) {
+        if (++frames % GrownBusiness::FramesPerTopUp == 0) {
             state.PauseTiming();
             game.Fill();
             state.ResumeTiming();
         }
     }
-    state.counters["farmers"] = Business::Working(StaffKind::Farmer);
-    state.counters["porters"] = Business::Working(StaffKind::Porter);
-    state.counters["sellers"] = Business::Working(StaffKind::Seller);
-    state.counters["customers"] = Business::Customers();
+    state.counters["farmers"] = GrownBusiness::Working(StaffKind::Farmer);
+    state.counters["porters"] = GrownBusiness::Working(StaffKind::Porter);
+    state.counters["sellers"] = GrownBusiness::Working(StaffKind::Seller);
+    state.counters["customers"] = GrownBusiness::Customers();
     state.counters["behaviours"] = static_cast<double>(game.Behaviours());
 }
 BENCHMARK(BM_BusinessFrame)->Unit(benchmark::kMicrosecond);
@@ -119,41 +53,22 @@ void LeaveOutText(engine::FrameDrawList& frame) {
 }
 
 void BM_BusinessDrawnFrame(benchmark::State& state) {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) engine::Window::UseOffscreenDriver();
-    engine::WindowOptions options;
-    options.hidden = true;
-    std::string why;
-    auto window = engine::Window::Create(options, &why);
-    auto font = engine::FontAtlas::Load();
-    auto renderer = window && font
-                        ? engine::Renderer::Create(window->Gl(), window->ShaderHeader(), font.get(), &why)
-                        : nullptr;
-    if (!renderer) {
-        state.SkipWithError(("no GL context: " + why).c_str());
+    OffscreenDrawer drawer({540, 960});
+    if (!drawer.Ready()) {
+        state.SkipWithError(("no GL context: " + drawer.Error()).c_str());
         return;
     }
-    Business game;
-    engine::DrawListBuilder builder(font.get());
-    if (state.range(0) == 0)
-        builder.SetOptions({.cull = false, .frontToBack = false, .levelOfDetail = false});
-    const glm::ivec2 drawable = window->DrawableSize();
-    const engine::Viewport viewport = engine::Letterbox::Fit(drawable);
-    const glm::vec2 size(viewport.size);
-    engine::UiDrawList ui;
-    engine::FrameDrawList frame;
+    GrownBusiness game;
+    if (state.range(0) == 0) drawer.SetOptions({.cull = false, .frontToBack = false, .levelOfDetail = false});
     double drawCalls = 0, triangles = 0;
     int frames = 0;
     for (auto _ : state) {
         game.Frame();
-        ui.clear();
-        game.Scene().GetOrAddSystem<engine::UiSystem>().BuildDrawList(ui, size);
-        builder.Build(game.Scene(), size, ui, frame);
-        if (state.range(0) == 2) LeaveOutText(frame);
-        renderer->Draw(frame, viewport, drawable);
-        window->Gl().Finish();
-        drawCalls += static_cast<double>(renderer->LastDrawCalls());
-        triangles += static_cast<double>(frame.TriangleCount());
-        if (++frames % FramesPerTopUp == 0) {
+        const OffscreenDrawer::Drawn drawn =
+            drawer.Draw(game.Scene(), state.range(0) == 2 ? LeaveOutText : nullptr);
+        drawCalls += static_cast<double>(drawn.drawCalls);
+        triangles += static_cast<double>(drawn.triangles);
+        if (++frames % GrownBusiness::FramesPerTopUp == 0) {
             state.PauseTiming();
             game.Fill();
             state.ResumeTiming();
@@ -161,8 +76,73 @@ void BM_BusinessDrawnFrame(benchmark::State& state) {
     }
     state.counters["draw_calls"] = drawCalls / std::max(frames, 1);
     state.counters["triangles"] = triangles / std::max(frames, 1);
-    state.counters["customers"] = Business::Customers();
+    state.counters["customers"] = GrownBusiness::Customers();
 }
 BENCHMARK(BM_BusinessDrawnFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+/// Where the player stands for each view: the paths the look-book's scenes walk.
+const std::vector<std::vector<glm::vec3>> ViewWalks = {
+    {},                                                // where the player starts
+    {{2.0f, 0.0f, -14.0f}, {4.7f, 0.0f, -15.5f}},      // the factory's first hall, at the grinder
+    {{-19.0f, 0.0f, -22.5f}, {-19.0f, 0.0f, -26.0f}},  // through the gate into the garden
+    {{2.0f, 0.0f, -14.0f}, {2.0f, 0.0f, -5.5f}},       // the market, before the counters
+};
+constexpr int ViewFrames = 90;
+
+/// The share `q` (0 to 1) of the sorted `values` lies at or below the result.
+double Quantile(std::vector<double> values, double q) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[static_cast<size_t>(q * static_cast<double>(values.size() - 1) + 0.5)];
+}
+
+void BM_BusinessView(benchmark::State& state) {
+    const int height = static_cast<int>(state.range(1));
+    OffscreenDrawer drawer({height * 9 / 16, height});
+    if (!drawer.Ready()) {
+        state.SkipWithError(("no GL context: " + drawer.Error()).c_str());
+        return;
+    }
+    GrownBusiness game;
+    for (const glm::vec3& point : ViewWalks.at(static_cast<size_t>(state.range(0))))
+        if (!game.WalkTo(point)) {
+            state.SkipWithError("the player did not reach the view");
+            return;
+        }
+    // A second for the camera to settle behind the player.
+    for (int i = 0; i < 60; ++i) game.Frame();
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> milliseconds;
+    double drawCalls = 0, triangles = 0, peakDrawCalls = 0, peakTriangles = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        game.Frame();
+        const OffscreenDrawer::Drawn drawn = drawer.Draw(game.Scene());
+        milliseconds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        drawCalls += static_cast<double>(drawn.drawCalls);
+        triangles += static_cast<double>(drawn.triangles);
+        peakDrawCalls = std::max(peakDrawCalls, static_cast<double>(drawn.drawCalls));
+        peakTriangles = std::max(peakTriangles, static_cast<double>(drawn.triangles));
+        if (++frames % GrownBusiness::FramesPerTopUp == 0) {
+            state.PauseTiming();
+            game.Fill();
+            state.ResumeTiming();
+        }
+    }
+    const double n = std::max(frames, 1);
+    state.counters["draw_calls"] = drawCalls / n;
+    state.counters["draw_calls_peak"] = peakDrawCalls;
+    state.counters["triangles"] = triangles / n;
+    state.counters["triangles_peak"] = peakTriangles;
+    state.counters["frame_ms_median"] = Quantile(milliseconds, 0.5);
+    state.counters["frame_ms_p95"] = Quantile(milliseconds, 0.95);
+    state.counters["customers"] = GrownBusiness::Customers();
+}
+BENCHMARK(BM_BusinessView)
+    ->ArgNames({"view", "height"})
+    ->ArgsProduct({{0, 1, 2, 3}, {960, 1920}})
+    ->Iterations(ViewFrames)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

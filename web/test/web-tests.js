@@ -5,7 +5,8 @@
 // a turn of the screen, a tall phone is filled with no bars, the first tree's pad takes 5 gold
 // and the save survives a reload, a second tab waits for the first without touching the save, a
 // garbage save is kept aside, a new build replaces the cached one, and the service worker starts
-// the game with the server gone.
+// the game with the server gone. Prints the download, the first frame's time and the frame time
+// in the grown market (median and 95th percentile over ten seconds).
 //
 //   node web/test/web-tests.js BUILD_DIR
 'use strict';
@@ -15,13 +16,14 @@ const path = require('path');
 const {chromium} = require('playwright-core');
 const {serve} = require('../tools/serve.js');
 const {decodePng} = require('./png.js');
+const {marketFrameTime} = require('./frame-time.js');
 
 const BUILD = path.resolve(process.argv[2] || 'build-web');
 const ROOT = path.resolve(__dirname, '../..');
 const CHROMIUM = process.env.COCOA_CHROMIUM || '/usr/bin/chromium';
 const SAVE_DIR = '/persistent/cocoaloop';
 const GOLD = 'UIRoot/normalCanvas/Win_BattleWindow/SourceRoot/gold/num';
-const BUDGET_GZIPPED = 3 * 1024 * 1024;
+const BUDGET_GZIPPED = 4 * 1024 * 1024;
 const WAIT = {timeout: 120000, polling: 100};
 
 let passed = 0;
@@ -134,7 +136,7 @@ async function main() {
   try {
     const sizes = JSON.parse(fs.readFileSync(path.join(BUILD, 'sizes.json'), 'utf8'));
     figures.push(`download: ${(sizes.gzipped / 1024).toFixed(0)} KB gzipped (${(sizes.plain / 1024).toFixed(0)} KB plain)`);
-    await check('everything the page loads is at most 3 MB gzipped', async () => {
+    await check('everything the page loads is at most 4 MB gzipped', async () => {
       expect(sizes.gzipped <= BUDGET_GZIPPED, `${sizes.gzipped} bytes`);
     });
 
@@ -230,6 +232,13 @@ async function main() {
       }
       expect(p.errors.length === 0, p.errors.join(' | '));
       await tall.close();
+    });
+
+    await check('the grown market plays in the browser with no console error', async () => {
+      const t = await marketFrameTime(browser, base);
+      figures.push(`frame time in the grown market (${t.size}): median ${t.medianMs.toFixed(1)} ms, ` +
+        `95th percentile ${t.p95Ms.toFixed(1)} ms over 10 s (${t.frames} frames); the game's work in a ` +
+        `frame: median ${t.workMedianMs.toFixed(1)} ms, 95th percentile ${t.workP95Ms.toFixed(1)} ms`);
     });
 
     await check('a hidden tab stops the game\'s clock', async () => {

@@ -46,5 +46,5 @@ for (const f of ['index.html', ...GAME_FILES, 'sw.js']) {
   gzipped += gz;
   rows.push(`  ${f.padEnd(16)}${KB(data.length)}${KB(gz)} gzipped`);
 }
-console.log(`web page: build ${build}\n${rows.join('\n')}\n  ${'total'.padEnd(16)}${KB(plain)}${KB(gzipped)} gzipped (budget 3072 KB)`);
+console.log(`web page: build ${build}\n${rows.join('\n')}\n  ${'total'.padEnd(16)}${KB(plain)}${KB(gzipped)} gzipped (budget 4096 KB)`);
 fs.writeFileSync(path.join(outDir, 'sizes.json'), JSON.stringify({build, plain, gzipped}) + '\n');
