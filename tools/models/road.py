@@ -185,8 +185,10 @@ def hay(w):
         for x in (-0.41, 0.41):
             parts.append(lathe([(0.4, 0), (0.4, 0.01)], segments=12, color=p["hay_dark"], tilt=(0, 90)))
             parts[-1].location = G(x, 0.55, 0)
-        parts.append(gbox((0.04, 1.12, 0.03), (0.15, 0.55, -0.55), "#c98a4f"))
-        parts.append(gbox((0.04, 1.12, 0.03), (-0.15, 0.55, -0.55), "#c98a4f"))
+        # Twine bands round the bale, a little proud of its face.
+        for x in (-0.15, 0.15):
+            parts.append(lathe([(0.565, -0.025), (0.565, 0.025)], segments=12, color="#c98a4f", tilt=(0, 90)))
+            parts[-1].location = G(x, 0.55, 0)
     else:
         parts.append(lathe([(0.2, 0), (0.4, 0.15), (0.48, 0.45), (0.36, 0.78), (0.24, 0.84), (0.27, 0.98), (0.2, 0.98)],
                            segments=10, color=[p["pot"], p["pot"], "#e8a070", p["pot"], p["pot"], p["hay_dark"]]))
