@@ -202,7 +202,7 @@ void DrawListBuilder::AddRenderer(const MeshRenderer& r) {
         glm::vec4 color = r.color;
         r.seeThrough = !sight_.empty() && CoversTheCharacter(*r.GetNode(), place.boundsMin, place.boundsMax);
         if (r.seeThrough) color.w *= camera_->seeThroughAlpha;
-        AddInstance(mesh, place.model, color, nearDepth);
+        AddInstance(mesh, place.model, color, nearDepth, r.seeThrough);
     }
     if (r.castShadow) AddShadow(place.boundsMin, place.boundsMax, r.color.w);
 }
@@ -242,7 +242,7 @@ void DrawListBuilder::AddModel(const ModelRenderer& r) {
             const uint8_t level =
                 levels ? mesh.LevelForScreenSize(pixelsPerUnit, options_.detailTolerance * r.detailTolerance)
                        : 0;
-            AddModelInstance(mesh, level, instance, nearDepth);
+            AddModelInstance(mesh, level, instance, nearDepth, r.seeThrough);
         }
     }
     if (r.castShadow) AddShadow(place.restMin, place.restMax, r.color.w);
@@ -366,14 +366,14 @@ void DrawListBuilder::AddMeshInstance(const MeshKey& mesh, const glm::mat4& mode
 }
 
 void DrawListBuilder::AddInstance(const MeshKey& mesh, const glm::mat4& model, glm::vec4 color,
-                                  float nearDepth) {
+                                  float nearDepth, bool seeThrough) {
     CL_ASSERT(out_, "AddMeshInstance outside BuildWorld");
     const MeshInstance instance{model, color, -1};
     if (color.w < 0.999f) {
         const glm::vec3 centre(model[3]);
         // Distance along the view direction (whatever the view's handedness).
         const float depth = glm::dot(centre - out_->cameraPosition, cameraForward_);
-        transparent_.push_back({depth, mesh, nullptr, 0, instance});
+        transparent_.push_back({depth, mesh, nullptr, 0, seeThrough, instance});
         return;
     }
     auto [it, added] = opaqueIndex_.try_emplace(mesh, out_->opaque.size());
@@ -389,10 +389,10 @@ void DrawListBuilder::AddInstance(const MeshKey& mesh, const glm::mat4& model, g
 }
 
 void DrawListBuilder::AddModelInstance(const ModelMesh& mesh, uint8_t level, const MeshInstance& instance,
-                                       float nearDepth) {
+                                       float nearDepth, bool seeThrough) {
     if (instance.color.w < 0.999f) {
         const float depth = glm::dot(glm::vec3(instance.model[3]) - out_->cameraPosition, cameraForward_);
-        transparent_.push_back({depth, MeshKey{}, &mesh, level, instance});
+        transparent_.push_back({depth, MeshKey{}, &mesh, level, seeThrough, instance});
         return;
     }
     auto [it, added] = modelIndex_.try_emplace(ModelKey(mesh.id, level), out_->opaque.size());
@@ -424,11 +424,35 @@ void DrawListBuilder::CollectParticles() {
         }
 }
 
+uint32_t DrawListBuilder::GhostGroupOf(const TransparentItem& item) {
+    const auto next = static_cast<uint32_t>(ghostGroupsUsed_);
+    const uint32_t group =
+        item.model ? ghostModels_.try_emplace(ModelKey(item.model->id, item.level), next).first->second
+                   : ghostShapes_.try_emplace(PrimitiveMesh::SharedOf(item.mesh).key, next).first->second;
+    if (group == next) {
+        if (ghostGroups_.size() <= ghostGroupsUsed_) ghostGroups_.emplace_back();
+        ghostGroups_[ghostGroupsUsed_++].clear();
+    }
+    return group;
+}
+
 void DrawListBuilder::FinishTransparent() {
     // Farthest first; equal depths keep scene order so the picture does not flicker.
     std::stable_sort(transparent_.begin(), transparent_.end(),
                      [](const TransparentItem& a, const TransparentItem& b) { return a.depth > b.depth; });
-    for (const TransparentItem& item : transparent_) {
+    ghostModels_.clear();
+    ghostShapes_.clear();
+    ghostGroupsUsed_ = 0;
+    ghostGroupOfItem_.assign(transparent_.size(), 0);
+    for (uint32_t i = 0; i < transparent_.size(); ++i)
+        if (transparent_[i].seeThrough) {
+            const uint32_t group = GhostGroupOf(transparent_[i]);
+            ghostGroupOfItem_[i] = group;
+            ghostGroups_[group].push_back(i);
+        }
+    // Runs of one mesh join; primitive runs that share a mesh are joined into one draw later
+    // (GroupMeshDraws) as long as they stand next to each other.
+    const auto append = [this](const TransparentItem& item) {
         const MeshBatch* last = out_->transparent.empty() ? nullptr : &out_->transparent.back();
         if (!last || last->model != item.model || last->level != item.level ||
             (!item.model && !(last->mesh == item.mesh))) {
@@ -441,6 +465,16 @@ void DrawListBuilder::FinishTransparent() {
                 item.model ? item.model->TriangleCount(item.level) : TrianglesOf(item.mesh);
         }
         out_->transparent.back().instances.push_back(item.instance);
+    };
+    for (uint32_t i = 0; i < transparent_.size(); ++i) {
+        if (!transparent_[i].seeThrough) {
+            append(transparent_[i]);
+            continue;
+        }
+        // A see-through group is drawn whole at its nearest member, the last of it in this order.
+        const std::vector<uint32_t>& group = ghostGroups_[ghostGroupOfItem_[i]];
+        if (group.back() != i) continue;
+        for (uint32_t member : group) append(transparent_[member]);
     }
 }
 

@@ -68,6 +68,7 @@ private:
         MeshKey mesh;
         const ModelMesh* model;
         uint8_t level;
+        bool seeThrough;  ///< faded by the camera's keep-in-sight, not by its own colour
         MeshInstance instance;
     };
 
@@ -89,10 +90,11 @@ private:
     /// before shading. Ties keep their order, so the picture is the same as unsorted.
     void SortOpaque();
     /// AddMeshInstance with the depth the opaque ordering uses.
-    void AddInstance(const MeshKey& mesh, const glm::mat4& model, glm::vec4 color, float nearDepth);
+    void AddInstance(const MeshKey& mesh, const glm::mat4& model, glm::vec4 color, float nearDepth,
+                     bool seeThrough = false);
     /// The same for a model mesh at detail `level`.
-    void AddModelInstance(const ModelMesh& mesh, uint8_t level, const MeshInstance& instance,
-                          float nearDepth);
+    void AddModelInstance(const ModelMesh& mesh, uint8_t level, const MeshInstance& instance, float nearDepth,
+                          bool seeThrough);
     /// Live particles of the active effects, drawn as small cubes.
     void CollectParticles();
     void AddWorldText(const WorldText& text);
@@ -107,7 +109,13 @@ private:
     /// Where a billboard label laid out in `glyphs_` is drawn so that an upright board through
     /// `anchor` does not cut it; `up` is the label's page up in world units.
     glm::vec3 InFrontOfItsBoard(const glm::vec3& anchor, const glm::vec3& up) const;
+    /// Transparent batches farthest first. See-through instances of one mesh join in one batch
+    /// (back to front inside it), drawn where the nearest of them falls in the order: these faint
+    /// ghosts take a draw per mesh, not per instance, and whatever faded thing lies behind the
+    /// nearest of them is still drawn before them.
     void FinishTransparent();
+    /// Index of `item`'s see-through group in ghostGroups_, added when new.
+    uint32_t GhostGroupOf(const TransparentItem& item);
     /// The lines of sight from the camera to the character it keeps in sight, for this frame
     /// (none without one).
     void SightLines();
@@ -126,6 +134,13 @@ private:
     std::unordered_map<MeshKey, size_t, MeshKeyHash> opaqueIndex_;
     std::unordered_map<uint64_t, size_t> modelIndex_;  ///< opaque model batches by ModelKey
     std::vector<TransparentItem> transparent_;
+    /// See-through items by what they are drawn with (a model mesh and level, or a shared
+    /// primitive mesh): their indices in transparent_, farthest first.
+    std::vector<std::vector<uint32_t>> ghostGroups_;
+    size_t ghostGroupsUsed_ = 0;
+    std::vector<uint32_t> ghostGroupOfItem_;
+    std::unordered_map<uint64_t, uint32_t> ghostModels_;
+    std::unordered_map<MeshKey, uint32_t, MeshKeyHash> ghostShapes_;
     std::unordered_map<MeshKey, size_t, MeshKeyHash> triangles_;
     std::vector<std::pair<float, uint32_t>> order_;
     std::vector<MeshInstance> sorted_;

@@ -36,6 +36,14 @@ vec3 Shade(vec3 albedo, vec3 n, vec3 p) {
     float rim = edge * edge * (1.0 - max(n.y, 0.0)) * uRim.a;
     return mix(albedo * light, uRim.rgb, rim);
 }
+// A normal from a model's space into the world, by m's inverse transpose (right under
+// squash-and-stretch scaling): the transposed inverse is the cofactor matrix over the
+// determinant, and only the determinant's sign survives the normalising, so three cross
+// products do what a full inverse per vertex did.
+vec3 NormalToWorld(mat3 m, vec3 n) {
+    mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    return normalize(cofactors * n) * sign(dot(m[0], cofactors[0]));
+}
 )";
 
 // Lit per vertex: the light is the same along a flat face, and over round shapes it blends
@@ -56,8 +64,7 @@ out vec3 vBack;
 out float vAlpha;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    // Inverse transpose keeps normals right under squash-and-stretch scaling.
-    vec3 n = normalize(transpose(inverse(mat3(model))) * aNormal);
+    vec3 n = NormalToWorld(mat3(model), aNormal);
     // Shared meshes: rounded corners and caps move out from their centres by the radius.
     vec3 local = aPosition * iShape.xyz + aNormal * iShape.w;
     vec4 world = model * vec4(local, 1.0);
@@ -88,26 +95,31 @@ uniform highp sampler2D uSkin;
 out vec3 vFront;
 out vec3 vBack;
 out float vAlpha;
-const int kSkinWidth = 1024;
+// A joint is the top three rows of its matrix, three texels from the skin's first; rows of
+// 1024 texels (a power of two: the texel's place takes a mask and a shift).
+const int kSkinWidthShift = 10;
+const int kSkinWidthMask = (1 << kSkinWidthShift) - 1;
 vec4 SkinTexel(int i) {
-    return texelFetch(uSkin, ivec2(i % kSkinWidth, i / kSkinWidth), 0);
-}
-mat4 Joint(int first, float joint) {
-    int i = first + int(joint + 0.5) * 3;
-    return transpose(mat4(SkinTexel(i), SkinTexel(i + 1), SkinTexel(i + 2), vec4(0.0, 0.0, 0.0, 1.0)));
+    return texelFetch(uSkin, ivec2(i & kSkinWidthMask, i >> kSkinWidthShift), 0);
 }
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 local = vec4(aPosition, 1.0);
     vec3 normal = aNormal;
     if (iSkin.x >= 0.0) {
+        // The weighted sum of the joints' rows is the blended matrix's rows.
         int first = int(iSkin.x + 0.5);
-        mat4 skin = Joint(first, aJoints.x) * aWeights.x + Joint(first, aJoints.y) * aWeights.y +
-                    Joint(first, aJoints.z) * aWeights.z + Joint(first, aJoints.w) * aWeights.w;
-        local = skin * local;
-        normal = mat3(skin) * normal;
+        ivec4 at = ivec4(aJoints + 0.5) * 3 + first;
+        vec4 row0 = vec4(0.0), row1 = vec4(0.0), row2 = vec4(0.0);
+        for (int k = 0; k < 4; ++k) {
+            row0 += SkinTexel(at[k]) * aWeights[k];
+            row1 += SkinTexel(at[k] + 1) * aWeights[k];
+            row2 += SkinTexel(at[k] + 2) * aWeights[k];
+        }
+        local = vec4(dot(row0, local), dot(row1, local), dot(row2, local), dot(aWeights, vec4(1.0)));
+        normal = vec3(dot(row0.xyz, normal), dot(row1.xyz, normal), dot(row2.xyz, normal));
     }
-    vec3 n = normalize(transpose(inverse(mat3(model))) * normal);
+    vec3 n = NormalToWorld(mat3(model), normal);
     vec4 color = aColor * iColor;
     vec4 world = model * local;
     vFront = Shade(color.rgb, n, world.xyz);

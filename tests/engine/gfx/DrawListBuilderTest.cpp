@@ -400,6 +400,40 @@ TEST_F(DrawListBuilderTest, MeshesBetweenTheCameraAndTheCharacterItKeepsInSightA
     EXPECT_FALSE(crown->seeThrough);
 }
 
+TEST_F(DrawListBuilderTest, SeeThroughCopiesOfOneMeshDrawInOneBatchFarthestFirstAfterWhatFadesBehindThem) {
+    // The camera at (0, 11, -45) looks at the character at (0, 0, -8); the ghosts stand on
+    // that line of sight, the faded crate (an alpha tween's) beside it, between the crates.
+    Node* hero = scene.CreateNode("hero");
+    hero->SetPosition({0, 0, -8});
+    Camera* camera = scene.FindComponent<Camera>();
+    camera->keepInSight = Handle<Node>(hero);
+    Add("near crate", {0, 6.4f, -28}, BoxKey());
+    Add("crown", {0, 5.3f, -24}, SphereKey(0.8f));
+    Add("fading crate", {5, 0, -22}, BoxKey(), {1, 1, 1, 0.5f});
+    Add("middle crate", {0, 4.3f, -20}, BoxKey());
+    Add("far crate", {0, 2.6f, -14}, BoxKey());
+    Build();
+    ASSERT_EQ(frame.transparent.size(), 3u);
+    ASSERT_EQ(frame.transparent[0].instances.size(), 1u);
+    EXPECT_FLOAT_EQ(frame.transparent[0].instances[0].color.w, 0.5f) << "faded by its own colour: not joined";
+    EXPECT_EQ(frame.transparent[1].mesh, SphereKey(0.8f).Normalized());
+    const MeshBatch& ghosts = frame.transparent[2];
+    ASSERT_EQ(ghosts.instances.size(), 3u) << "the three crates in one batch, where the nearest stands";
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(ghosts.instances[i].color.w, camera->seeThroughAlpha, 1e-4f);
+        if (i > 0) {
+            EXPECT_LT(ghosts.instances[i].model[3].z, ghosts.instances[i - 1].model[3].z) << "farthest first";
+        }
+    }
+    std::vector<MeshDraw> draws;
+    GroupMeshDraws(frame, draws);
+    size_t ghostDraws = 0;
+    for (const MeshDraw& d : draws)
+        for (const auto& [batch, shared] : d.batches)
+            if (batch == &ghosts) ++ghostDraws;
+    EXPECT_EQ(ghostDraws, 1u);
+}
+
 struct LabelCase {
     const char* what;
     glm::vec3 at;
