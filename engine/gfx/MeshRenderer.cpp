@@ -13,15 +13,11 @@
 #include "engine/assets/JsonRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/gfx/DrawParams.h"
 
 namespace engine {
 
 CL_REGISTER_COMPONENT(MeshRenderer);
-
-namespace {
-// A prefab may loosen a part's outline this far; beyond it every round part is at its coarsest.
-constexpr float kMaxDetailTolerance = 16.0f;
-}  // namespace
 
 void MeshRenderer::Load(const nlohmann::json& params) {
     // A world holds thousands of meshes: their keys are found in one pass over each entry.
@@ -58,20 +54,8 @@ void MeshRenderer::Load(const nlohmann::json& params) {
     k.cornerRadius = JsonRead::Float(m[CornerRadius], 0.1f);
     k.segments = JsonRead::Int(m[Segments], 0);
     SetMesh(k);
-    color = JsonRead::Color(m[Colour], color);
-    offset = JsonRead::Vec3(m[Offset], offset);
-    // Degrees applied z, x, y, as node rotations are.
-    const glm::vec3 r = glm::radians(JsonRead::Vec3(m[Rotation], glm::vec3(0.0f)));
-    rotation = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-               glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-    if (m[Scale] && m[Scale]->is_number())
-        scale = glm::vec3(m[Scale]->get<float>());
-    else
-        scale = JsonRead::Vec3(m[Scale], scale);
-    castShadow = JsonRead::Bool(m[CastShadow], castShadow);
-    // Below 1 would ask for finer than the frame's own tolerance: no use, and NaN-safe.
-    const float tolerance = JsonRead::Float(m[DetailTolerance], detailTolerance);
-    detailTolerance = tolerance > 1.0f ? std::min(tolerance, kMaxDetailTolerance) : 1.0f;
+    DrawParams{m[Colour], m[Offset], m[Rotation], m[Scale], m[CastShadow], m[DetailTolerance]}.ReadInto(
+        *this);
 }
 
 glm::mat4 MeshRenderer::LocalMeshMatrix() const {

@@ -19,14 +19,13 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/gfx/DrawParams.h"
 
 namespace engine {
 
 CL_REGISTER_COMPONENT(ModelRenderer);
 
 namespace {
-// As MeshRenderer's: beyond this every piece is at its coarsest anyway.
-constexpr float kMaxDetailTolerance = 16.0f;
 // A skinned model's limbs swing past its rest pose box: the culling box grows by this share
 // of its size on every side.
 constexpr float kSkinBoundsGrowth = 0.35f;
@@ -64,19 +63,8 @@ void ModelRenderer::Load(const nlohmann::json& params) {
     static constexpr std::array<std::string_view, KeyCount> kKeys = {
         "model", "mesh", "color", "offset", "rotation", "scale", "castShadow", "detailTolerance"};
     const auto m = JsonRead::Members(params, kKeys);
-    color = JsonRead::Color(m[Colour], color);
-    offset = JsonRead::Vec3(m[Offset], offset);
-    // Degrees applied z, x, y, as node rotations are.
-    const glm::vec3 r = glm::radians(JsonRead::Vec3(m[Rotation], glm::vec3(0.0f)));
-    rotation = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-               glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-    if (m[Scale] && m[Scale]->is_number())
-        scale = glm::vec3(m[Scale]->get<float>());
-    else
-        scale = JsonRead::Vec3(m[Scale], scale);
-    castShadow = JsonRead::Bool(m[CastShadow], castShadow);
-    const float tolerance = JsonRead::Float(m[DetailTolerance], detailTolerance);
-    detailTolerance = tolerance > 1.0f ? std::min(tolerance, kMaxDetailTolerance) : 1.0f;
+    DrawParams{m[Colour], m[Offset], m[Rotation], m[Scale], m[CastShadow], m[DetailTolerance]}.ReadInto(
+        *this);
     const std::string path = JsonRead::String(m[ModelPathKey], "");
     if (path.empty()) {
         Log::Warning("ModelRenderer: no \"model\" given; nothing is drawn");
