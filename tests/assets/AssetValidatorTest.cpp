@@ -27,6 +27,7 @@
 #include "engine/physics/Collider.h"
 #include "framework/LevelMgr.h"
 #include "player/PlayerControl.h"
+#include "support/AssetFiles.h"
 #include "support/FreshGame.h"
 
 namespace {
@@ -35,20 +36,7 @@ namespace fs = std::filesystem;
 
 constexpr int kWarnLevel = 3;  // spdlog: warn and above count as asset faults
 
-// Resource paths ("Prefab/garden/cocoa") of every JSON asset below a top folder of the assets.
-std::vector<std::string> AssetsUnder(const std::string& top) {
-    std::vector<std::string> out;
-    const fs::path root = fs::path(engine::Resources::Root());
-    if (!fs::exists(root / top)) return out;
-    for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-        fs::path rel = fs::relative(entry.path(), root);
-        rel.replace_extension();
-        out.push_back(rel.generic_string());
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
+using testing_support::AssetsUnder;
 
 /// A need met by whatever the renderer draws there: unit shapes or a model.
 constexpr const char* Drawn = "a mesh or model";

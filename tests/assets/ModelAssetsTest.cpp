@@ -22,6 +22,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
 #include "player/PlayerMgr.h"
+#include "support/AssetFiles.h"
 #include "support/FreshGame.h"
 #include "support/TempFolder.h"
 #include "support/WholeGame.h"
@@ -60,20 +61,7 @@ constexpr float kFootprintShare = 0.15f;
 // down on them, and a character under them is kept in sight).
 constexpr float kWalkHeight = 1.2f;
 
-// Resource paths of every JSON asset under a top folder ("Prefab", "ui").
-std::vector<std::string> AssetsUnder(const std::string& top) {
-    std::vector<std::string> out;
-    const fs::path root = fs::path(engine::Resources::Root());
-    if (!fs::exists(root / top)) return out;
-    for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-        fs::path rel = fs::relative(entry.path(), root);
-        rel.replace_extension();
-        out.push_back(rel.generic_string());
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
+using testing_support::AssetsUnder;
 
 /// "Garden" of "Models/Garden/CocoaTree.glb"; empty when the path is not under a family.
 std::string FamilyOf(const std::string& path) {
